@@ -1,0 +1,285 @@
+// Linux implementation of the platform services.
+#include "ryi18n.h"
+
+#include <dirent.h>
+#include <locale.h>
+#include <unistd.h>
+#include <wctype.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsWhiteSpace(unsigned char c, const char* extra) {
+  switch (c) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+      return true;
+    default:
+      return c != 0 && extra != nullptr && std::strchr(extra, c) != nullptr;
+  }
+}
+
+// Decodes one UTF-8 sequence of at most four bytes at `p` (with `left` bytes
+// available). Returns its length, or 0 when the bytes are not valid UTF-8.
+std::size_t DecodeUtf8(const unsigned char* p, std::size_t left, wint_t* out) {
+  const unsigned char lead = p[0];
+  std::size_t length;
+  wint_t value;
+  if (lead < 0x80) {
+    *out = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (length > left) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  const wint_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (value < minimum || value > 0x10FFFF ||
+      (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *out = value;
+  return length;
+}
+
+void EncodeUtf8(wint_t value, std::string& out) {
+  if (value < 0x80) {
+    out += static_cast<char>(value);
+  } else if (value < 0x800) {
+    out += static_cast<char>(0xC0 | (value >> 6));
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  } else if (value < 0x10000) {
+    out += static_cast<char>(0xE0 | (value >> 12));
+    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (value >> 18));
+    out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (value & 0x3F));
+  }
+}
+
+// The locale whose case tables map non-ASCII letters; null when the system
+// has none, in which case only ASCII letters are upper-cased.
+locale_t UnicodeCaseLocale() {
+  static const locale_t locale = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (l == static_cast<locale_t>(0)) {
+      l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(0));
+    }
+    return l;
+  }();
+  return locale;
+}
+
+wint_t ToUpper(wint_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 0x20 : c;
+  const locale_t locale = UnicodeCaseLocale();
+  if (locale == static_cast<locale_t>(0)) return c;
+  return towupper_l(c, locale);
+}
+
+bool IsReadableFileType(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsValidLocaleName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+           c == '@';
+  });
+}
+
+}  // namespace
+
+int RyStat(const char* path, struct stat* st) {
+  if (path == nullptr || st == nullptr) return -1;
+  return ::stat(path, st) == 0 ? 0 : -1;
+}
+
+int RyIfstreamOpen(std::ifstream& stream, const char* path,
+                   std::ios_base::openmode mode) {
+  if (path == nullptr || !IsReadableFileType(path)) {
+    stream.setstate(std::ios_base::failbit);
+    return -1;
+  }
+  stream.open(path, mode);
+  return stream.is_open() ? 0 : -1;
+}
+
+int RyOfstreamOpen(std::ofstream& stream, const char* path,
+                   std::ios_base::openmode mode) {
+  if (path == nullptr) {
+    stream.setstate(std::ios_base::failbit);
+    return -1;
+  }
+  stream.open(path, mode);
+  return stream.is_open() ? 0 : -1;
+}
+
+int RyMakeDir(const char* path, int mode) {
+  if (path == nullptr) return -1;
+  return ::mkdir(path, static_cast<mode_t>(mode)) == 0 ? 0 : -1;
+}
+
+char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
+  if (text == nullptr) return nullptr;
+  if (length == 0) length = std::strlen(text);
+  char* begin = text;
+  char* end = text + length;
+  if (mode & kRyTrimLeading) {
+    while (begin < end && IsWhiteSpace(static_cast<unsigned char>(*begin), extra)) {
+      ++begin;
+    }
+  }
+  if (mode & kRyTrimTrailing) {
+    while (end > begin &&
+           IsWhiteSpace(static_cast<unsigned char>(end[-1]), extra)) {
+      --end;
+    }
+  }
+  *end = 0;
+  return begin;
+}
+
+int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb) {
+  if (dir == nullptr || cb == nullptr) return -1;
+  DIR* handle = ::opendir(dir);
+  if (handle == nullptr) return -1;
+  std::vector<std::string> names;
+  try {
+    while (const dirent* entry = ::readdir(handle)) {
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      names.emplace_back(name);
+    }
+  } catch (...) {
+    ::closedir(handle);
+    throw;
+  }
+  ::closedir(handle);
+  std::sort(names.begin(), names.end());
+  std::string path(dir);
+  if (path.empty() || path.back() != '/') path += '/';
+  const std::size_t prefix = path.size();
+  for (const std::string& name : names) {
+    path.resize(prefix);
+    path += name;
+    struct stat st;
+    const bool isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    cb->process(name.c_str(), isDirectory);
+  }
+  return 0;
+}
+
+const char* RyGetAdminLocale() {
+  thread_local std::string value;
+  value.clear();
+  if (const char* env = std::getenv("RYI18N_ADMIN_LOCALE"); env && *env) {
+    value = env;
+  } else {
+    const char* file = std::getenv("RYI18N_ADMIN_LOCALE_FILE");
+    if (file == nullptr || *file == 0) file = "/etc/ryi18n/admin-locale";
+    std::ifstream in;
+    if (RyIfstreamOpen(in, file, std::ios_base::in) != 0) return nullptr;
+    std::string line;
+    // A locale name is short; a huge first line is not one.
+    char buffer[128] = {};
+    in.getline(buffer, sizeof buffer);
+    line = buffer;
+    char* trimmed = RyUTF8Trim(line.data(), kRyTrimBoth, 0, nullptr);
+    value = trimmed;
+  }
+  if (!IsValidLocaleName(value)) return nullptr;
+  return value.c_str();
+}
+
+void CRyTextHolder::assign(const char* value, std::size_t length) {
+  if (m_IsDynamic && m_Dynamic != nullptr) freeDynamicBuffer(m_Dynamic);
+  m_Dynamic = nullptr;
+  if (value == nullptr) {
+    m_IsDynamic = true;
+    m_Buffer[0] = 0;
+    return;
+  }
+  if (length < kInlineSize) {
+    std::memcpy(m_Buffer, value, length);
+    m_Buffer[length] = 0;
+    m_IsDynamic = false;
+    return;
+  }
+  char* heap = static_cast<char*>(std::malloc(length + 1));
+  if (heap == nullptr) throw std::bad_alloc();
+  std::memcpy(heap, value, length);
+  heap[length] = 0;
+  m_Dynamic = heap;
+  m_IsDynamic = true;
+}
+
+void freeDynamicBuffer(void* buffer) { std::free(buffer); }
+
+CRyExecutablePath::CRyExecutablePath() {
+  std::vector<char> buffer(kInlineSize);
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return;  // no text
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      assign(buffer.data(), static_cast<std::size_t>(n));
+      return;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+const char* CRyGetEnv::set(const char* name) {
+  const char* value = name ? std::getenv(name) : nullptr;
+  assign(value, value ? std::strlen(value) : 0);
+  return text();
+}
+
+CRyUTF8ToUpper::CRyUTF8ToUpper(const char* text) {
+  if (text == nullptr) return;
+  const std::size_t length = std::strlen(text);
+  std::string upper;
+  upper.reserve(length);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  std::size_t i = 0;
+  while (i < length) {
+    wint_t c;
+    const std::size_t n = DecodeUtf8(p + i, length - i, &c);
+    if (n == 0) {
+      upper += static_cast<char>(p[i]);
+      ++i;
+      continue;
+    }
+    EncodeUtf8(ToUpper(c), upper);
+    i += n;
+  }
+  assign(upper.data(), upper.size());
+}

@@ -1,0 +1,21 @@
+// Dictionary: the case-insensitive ordered map of a dictionary translator.
+#ifndef RYXLATE_DICTIONARY_DICTIONARY_H_
+#define RYXLATE_DICTIONARY_DICTIONARY_H_
+
+#include <strings.h>
+
+#include <map>
+#include <string>
+
+// Orders strings byte by byte ignoring the case of ASCII letters (strcasecmp).
+struct StringILess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+};
+
+// Key (owned) to pooled text. Keys that differ only in case are one entry,
+// which keeps the spelling of its first insertion.
+using Dictionary = std::map<std::string, const char*, StringILess>;
+
+#endif  // RYXLATE_DICTIONARY_DICTIONARY_H_

@@ -1,0 +1,101 @@
+// CRealRyXlate: the translator built from ".lang" dictionary files.
+#ifndef RYXLATE_DICTIONARY_REAL_XLATE_H_
+#define RYXLATE_DICTIONARY_REAL_XLATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "RyXlate.h"
+#include "common/cpa_lock.h"
+#include "dictionary/dictionary.h"
+
+// The directory that holds the dictionary base; the dictionary side's log
+// goes below it. Set at the dictionary side's first lookup.
+extern std::string c_root;
+
+class RYXLATE_API CRealRyXlate : public CRyXlate {
+ public:
+  // Builds the translator for `application` in `language` (and `country`
+  // when not null or empty) from up to four dictionary files.
+  CRealRyXlate(const char* application, const char* language,
+               const char* country);
+  CRealRyXlate(const CRealRyXlate&) = delete;
+  CRealRyXlate& operator=(const CRealRyXlate&) = delete;
+
+  void Release() override;
+  void AddRef() override;
+  const char* getApplication() const override;
+  const char* getISO() const override;
+  const char* getCountry() const override;
+  const char* getLongName() const override;
+  const char* getCharSet() const override;
+  int64_t getInc() const override;
+  const char* getImageDir() const override;
+  const char* getDirection() const override;
+  const char* getPromptSuffix() override;
+  bool getDirectory(char* buffer, size_t size, const char* name) override;
+  bool Translate(char* buffer, size_t size, const char* key,
+                 const char* defaultText) override;
+  bool ButtonTranslate(char* buffer, size_t size, const char* button) override;
+  bool PromptTranslate(char* buffer, size_t size, const char* key,
+                       const char* defaultText) override;
+  const char* getDirectory(const char* name) override;
+  const char* Translate(const char* key) override;
+  const char* ButtonTranslate(const char* button) override;
+  ~CRealRyXlate() override;
+  // The visual code, such as "FR-ca (MyApp)", quoted in log lines.
+  virtual const char* getVisualCode() const;
+
+  // Whether a file read at construction has changed or gone.
+  bool IsDirty() const;
+
+  // Fixes c_BasePath and c_root once per process. Caller holds c_TableLock.
+  static void ProcessInit();
+  // Gives back the cache's references and empties the cache.
+  static void ReleaseCache();
+
+  // Positional inserts: fills `templ` with `count` inserts into `out`.
+  static void Insert(std::string& out, const char* templ, size_t count,
+                     const char** args);
+  // The same with 13 insert pointers; the count is one more than the
+  // position of the last non-null one.
+  static void Insert(std::string& out, const char* templ, const char* a0,
+                     const char* a1, const char* a2, const char* a3,
+                     const char* a4, const char* a5, const char* a6,
+                     const char* a7, const char* a8, const char* a9,
+                     const char* a10, const char* a11, const char* a12);
+
+  // The next serial number.
+  static int64_t c_NextInc;
+  // The dictionary base directory, ending in "/" once ProcessInit has run.
+  static std::string c_BasePath;
+  // ProcessInit has run.
+  static bool c_bInitialized;
+  // Guards the cache, every construction, the string pool and c_NextInc.
+  static CpaLock c_TableLock;
+
+  // Members written by the loader (LoadingContext) and discovery.
+  std::string m_Application;
+  std::string m_ISO;
+  std::string m_Country;
+  std::string m_VisualCode;
+  bool m_Loaded = false;
+  std::string m_FilePath[4];
+  int64_t m_FileTime[4] = {0, 0, 0, 0};
+  const char* m_LongName = nullptr;
+  const char* m_ImageDir = nullptr;
+  std::string m_CharSet;
+  std::string m_Direction;
+  const char* m_PromptSuffix = nullptr;
+  bool m_Debug = false;
+  Dictionary m_Texts;
+  Dictionary m_Buttons;
+  Dictionary m_Directories;
+
+ private:
+  CpaLock m_Lock;
+  int64_t m_RefCount = 0;
+  int64_t m_Inc = 0;
+};
+
+#endif  // RYXLATE_DICTIONARY_REAL_XLATE_H_

@@ -1,0 +1,60 @@
+// The public lookup entry points: bundles first, then dictionary files.
+#include <string>
+
+#include "RyXlate.h"
+#include "bundle/bundle_lookup.h"
+#include "bundle/resource_scan.h"
+#include "common/cpa_lock.h"
+#include "common/locale_split.h"
+#include "common/resource_root.h"
+#include "dictionary/real_xlate.h"
+
+namespace {
+bool IsMissing(const char* text) { return text == nullptr || *text == 0; }
+}  // namespace
+
+CRyXlate* CRyXlate::GetLanguage(const char* application, const char* language,
+                                const char* country) {
+  if (IsMissing(application)) return nullptr;
+  const char* lang = IsMissing(language) ? "en" : language;
+  std::string locale(lang);
+  if (!IsMissing(country)) {
+    locale += '-';
+    locale += country;
+  }
+  if (CRyXlate* bundle = getPropetiesXlate(application, locale.c_str())) {
+    return bundle;
+  }
+  return CRyXlate_GetLanguage(application, lang, country);
+}
+
+CRyXlate* CRyXlate::GetBundle(const char* application, const char* locale) {
+  if (IsMissing(application)) return nullptr;
+  // A null locale is outside the contract; it is read as the empty locale.
+  if (locale == nullptr) locale = "";
+  if (CRyXlate* bundle = getPropetiesXlate(application, locale)) return bundle;
+  std::string language;
+  std::string country;
+  switch (SplitLocale(locale, language, country)) {
+    case 0:
+      return CRyXlate_GetLanguage(application, "en", nullptr);
+    case 1:
+      return CRyXlate_GetLanguage(application, language.c_str(), nullptr);
+    default:
+      return CRyXlate_GetLanguage(application, language.c_str(),
+                                  country.c_str());
+  }
+}
+
+bool CRyXlate::SetResourceDirectory(const char* directory) {
+  // A null directory is outside the contract; it is refused.
+  if (directory == nullptr) return false;
+  if (!initializeLocales(directory)) return false;
+  // The dictionary side reads g_XlateRoot under its table lock at its first
+  // lookup; writing it under the same lock keeps the two apart.
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  g_XlateRoot = directory;
+  return true;
+}
+
+void CRyXlate::FreeCache() { CRealRyXlate::ReleaseCache(); }

@@ -1,0 +1,182 @@
+// The platform services of libryi18n, on real files and directories.
+#include "ryi18n.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_tree.h"
+
+namespace {
+
+using ryx::test::TempTree;
+
+struct TrimCase {
+  const char* text;
+  int mode;
+  const char* expected;
+};
+
+TEST(PlatformTest, TrimRemovesAsciiWhiteSpaceAtTheChosenEnds) {
+  const TrimCase cases[] = {
+      {"  Key  ", kRyTrimBoth, "Key"},
+      {"\t\r\n\v\f x \r\n", kRyTrimBoth, "x"},
+      {"  x  ", kRyTrimLeading, "x  "},
+      {"  x  ", kRyTrimTrailing, "  x"},
+      {"   ", kRyTrimBoth, ""},
+      {"", kRyTrimBoth, ""},
+      // A no-break space (C2 A0) is text, not white space.
+      {"\xC2\xA0x\xC2\xA0", kRyTrimBoth, "\xC2\xA0x\xC2\xA0"},
+  };
+  for (const TrimCase& c : cases) {
+    std::string buffer = c.text;
+    const char* trimmed = RyUTF8Trim(buffer.data(), c.mode, 0, nullptr);
+    EXPECT_STREQ(trimmed, c.expected) << '"' << c.text << '"';
+    EXPECT_GE(trimmed, buffer.data());
+    EXPECT_LE(trimmed, buffer.data() + buffer.size());
+  }
+  EXPECT_EQ(RyUTF8Trim(nullptr, kRyTrimBoth, 0, nullptr), nullptr);
+  std::string extra = "--x--";
+  EXPECT_STREQ(RyUTF8Trim(extra.data(), kRyTrimBoth, 0, "-"), "x");
+}
+
+TEST(PlatformTest, UpperCaseMapsUnicodeLettersAndKeepsBadBytes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"fr", "FR"},
+      {"zh-Hant_tw", "ZH-HANT_TW"},
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},  // été -> ÉTÉ
+      {"\xFF" "a\xC3", "\xFF" "A\xC3"},            // invalid bytes kept
+      {"", ""},
+  };
+  for (const auto& [text, expected] : cases) {
+    CRyUTF8ToUpper upper(text);
+    EXPECT_STREQ(upper.text(), expected);
+    if (upper.m_IsDynamic) freeDynamicBuffer(upper.m_Dynamic);
+  }
+  CRyUTF8ToUpper none(nullptr);
+  EXPECT_EQ(none.text(), nullptr);
+  const std::string longText(10000, 'a');
+  CRyUTF8ToUpper big(longText.c_str());
+  ASSERT_TRUE(big.m_IsDynamic);
+  EXPECT_EQ(std::string(big.text()), std::string(10000, 'A'));
+  freeDynamicBuffer(big.m_Dynamic);
+}
+
+TEST(PlatformTest, EnvironmentHolderServesSeveralNames) {
+  const std::string longValue(5000, 'v');
+  setenv("RYX_TEST_SHORT", "short", 1);
+  setenv("RYX_TEST_LONG", longValue.c_str(), 1);
+  unsetenv("RYX_TEST_UNSET");
+  CRyGetEnv env;
+  EXPECT_STREQ(env.set("RYX_TEST_SHORT"), "short");
+  EXPECT_EQ(std::string(env.set("RYX_TEST_LONG")), longValue);
+  EXPECT_TRUE(env.m_IsDynamic);
+  EXPECT_EQ(env.set("RYX_TEST_UNSET"), nullptr);
+  EXPECT_STREQ(env.set("RYX_TEST_SHORT"), "short");
+  EXPECT_EQ(env.set(nullptr), nullptr);
+  if (env.m_IsDynamic) freeDynamicBuffer(env.m_Dynamic);
+}
+
+TEST(PlatformTest, ExecutablePathIsAbsolute) {
+  CRyExecutablePath path;
+  ASSERT_NE(path.text(), nullptr);
+  EXPECT_EQ(path.text()[0], '/');
+  EXPECT_NE(std::string(path.text()).find("common_test"), std::string::npos);
+  if (path.m_IsDynamic) freeDynamicBuffer(path.m_Dynamic);
+}
+
+class Collector : public CRyTraverseCallback {
+ public:
+  bool process(const char* name, bool isDirectory) override {
+    entries.emplace_back(name, isDirectory);
+    return true;
+  }
+  std::vector<std::pair<std::string, bool>> entries;
+};
+
+TEST(PlatformTest, TraversalReportsEntriesInNameOrderWithoutDescending) {
+  TempTree tree;
+  tree.WriteFile("b.properties", "");
+  tree.WriteFile("A.properties", "");
+  tree.WriteFile("sub/inner.properties", "");
+  symlink("missing-target", tree.Path("dangling").c_str());
+  symlink("sub", tree.Path("link-to-dir").c_str());
+  Collector collector;
+  EXPECT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"A.properties", false}, {"b.properties", false}, {"dangling", false},
+      {"link-to-dir", true},   {"sub", true}};
+  EXPECT_EQ(collector.entries, expected);
+
+  Collector none;
+  EXPECT_EQ(RyTraverseDirectory(tree.Path("missing").c_str(), &none), -1);
+  EXPECT_TRUE(none.entries.empty());
+}
+
+TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
+  TempTree tree;
+  const std::string file = tree.WriteFile("f.lang", "text");
+  const std::string dir = tree.MakeDir("d.lang");
+  const std::string fifo = tree.Path("p.lang");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& [path, opens] :
+       std::vector<std::pair<std::string, bool>>{{file, true},
+                                                 {dir, false},
+                                                 {fifo, false},
+                                                 {tree.Path("missing"), false}}) {
+    std::ifstream in;
+    RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
+    EXPECT_EQ(!in.fail() && !in.bad(), opens) << path;
+  }
+}
+
+TEST(PlatformTest, StatAndMakeDir) {
+  TempTree tree;
+  struct stat st;
+  EXPECT_EQ(RyStat(tree.Root().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(RyStat(tree.Path("missing").c_str(), &st), -1);
+  EXPECT_EQ(RyStat(nullptr, &st), -1);
+  EXPECT_EQ(RyMakeDir(tree.Path("new").c_str(), 0777), 0);
+  EXPECT_NE(RyMakeDir(tree.Path("new").c_str(), 0777), 0);
+  EXPECT_NE(RyMakeDir(tree.Path("no/parent").c_str(), 0777), 0);
+}
+
+TEST(PlatformTest, AdministratorLocaleFromVariableOrFile) {
+  TempTree tree;
+  const std::string file = tree.WriteFile("admin-locale", "  fr_CA \nignored\n");
+  const std::string bad = tree.WriteFile("bad-locale", "fr/../../etc\n");
+  struct Case {
+    const char* variable;
+    std::string file;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"de-CH", file, "de-CH"},
+      {nullptr, file, "fr_CA"},
+      {"", file, "fr_CA"},
+      {nullptr, tree.Path("missing"), nullptr},
+      {nullptr, bad, nullptr},
+      {"en US", file, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.variable) {
+      setenv("RYI18N_ADMIN_LOCALE", c.variable, 1);
+    } else {
+      unsetenv("RYI18N_ADMIN_LOCALE");
+    }
+    setenv("RYI18N_ADMIN_LOCALE_FILE", c.file.c_str(), 1);
+    const char* locale = RyGetAdminLocale();
+    if (c.expected == nullptr) {
+      EXPECT_EQ(locale, nullptr) << (c.variable ? c.variable : "(unset)");
+    } else {
+      EXPECT_STREQ(locale, c.expected);
+    }
+  }
+}
+
+}  // namespace
