@@ -117,7 +117,7 @@ TEST_F(CatalogueTest, FirstEntryForALocaleWins) {
   m_Catalogue.insertFile("/res", "App_FR.properties", "App", "FR");
   EXPECT_EQ(FileOf("FR")->getPath(), "/res/App_fr.properties");
 
-  // A file for fr-CA after the alias made from fr_CA is dropped...
+  // A file for fr-CA after the alias made from fr_CA is dropped.
   m_Catalogue.insertFile("/res", "App_fr_CA.properties", "App", "fr_CA");
   m_Catalogue.insertFile("/res", "App_fr-CA.properties", "App", "fr-CA");
   EXPECT_FALSE(Probe("fr-CA")->isFile());
