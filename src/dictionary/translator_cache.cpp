@@ -5,7 +5,9 @@
 #include <strings.h>
 
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
@@ -62,6 +64,19 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
 }
 
 }  // namespace
+
+CRealRyXlateCache::~CRealRyXlateCache() {
+  // Other objects destroyed at exit may still use the translators, so they
+  // are not released; they are kept in a list that is never freed, so that
+  // they stay reachable until the process is gone.
+  try {
+    static auto* const kept = new std::vector<CRealRyXlate*>();
+    for (const auto& entry : m_Table) kept->push_back(entry.second);
+  } catch (const std::bad_alloc&) {
+    // Out of memory at exit: the translators are simply dropped.
+  }
+  m_Table.clear();
+}
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
   static CRealRyXlateCache inst;

@@ -17,7 +17,7 @@ class CRealRyXlateCache {
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
   CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
   // Frees the entries at process end; the translators are not released.
-  virtual ~CRealRyXlateCache() = default;
+  virtual ~CRealRyXlateCache();
 
   // The one instance, made at its first use.
   static CRealRyXlateCache& c_Table();
