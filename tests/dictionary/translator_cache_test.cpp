@@ -178,7 +178,8 @@ TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
   m_Tree.WriteFile("SECRET/MyApp.lang", secret);
   m_Tree.WriteFile("SECRET/(Common).lang", secret);
   m_Tree.WriteFile("MyApp.lang", secret);
-  m_Tree.MakeDir("Language/FR");
+  m_Tree.MakeDir("Language/FR");    // for ".." after them to resolve
+  m_Tree.MakeDir("Language/FR-X");
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
   CRealRyXlate* x = Get(c.application, c.language, c.country);
   EXPECT_STREQ(x->getISO(), "EN");
