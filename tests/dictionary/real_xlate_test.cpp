@@ -163,9 +163,8 @@ TEST_F(TranslatorTest, ReferenceCounting) {
   m_Xlate->Release();  // 2 -> 1: alive
   EXPECT_EQ(m_Xlate->getRefCount(), 1);
   EXPECT_STREQ(m_Xlate->Translate("Greeting"), "Hello world");
-  m_Xlate->AddRef();   // 2, so that TearDown's Release leaves one...
-  m_Xlate->Release();  // ...and this one brings it back to 1
-  // TearDown's Release takes it from 1 to 0 and destroys it (ASan checks).
+  // TearDown's Release takes it from 1 to 0 and destroys it; a translator
+  // with the count 0 is destroyed by one Release (the other cases here).
 }
 
 TEST_F(DictionaryTest, SerialNumbersFollowEachOther) {
