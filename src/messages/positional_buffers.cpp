@@ -13,12 +13,11 @@ namespace {
 constexpr std::size_t kMostStringInserts = 13;
 }  // namespace
 
-void CRyXlate::Insert(char* buf, size_t size, const char* templ,
-                      const char* a0, const char* a1, const char* a2,
-                      const char* a3, const char* a4, const char* a5,
-                      const char* a6, const char* a7, const char* a8,
-                      const char* a9, const char* a10, const char* a11,
-                      const char* a12) {
+void CRyXlate::Insert(char* buf, size_t size, const char* templ, const char* a0,
+                      const char* a1, const char* a2, const char* a3,
+                      const char* a4, const char* a5, const char* a6,
+                      const char* a7, const char* a8, const char* a9,
+                      const char* a10, const char* a11, const char* a12) {
   if (!ryx::internal::IsWritableBuffer(buf, size)) return;
   std::string message;
   CRealRyXlate::Insert(message, templ, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9,
@@ -37,7 +36,8 @@ void CRyXlate::FormatMessage(char* buf, size_t size, const char* templ,
 void CRyXlate::FormatMessage(char* buf, size_t size, const char* templ,
                              size_t count, const std::string* args) {
   if (!ryx::internal::IsWritableBuffer(buf, size)) return;
-  const std::size_t used = args == nullptr ? 0 : std::min(count, kMostStringInserts);
+  const std::size_t used =
+      args == nullptr ? 0 : std::min(count, kMostStringInserts);
   const char* texts[kMostStringInserts] = {};
   for (std::size_t i = 0; i < used; ++i) texts[i] = args[i].c_str();
   std::string message;

@@ -86,7 +86,8 @@ class TemplateFiller {
       if (*p == 'l' && p[1] != '\0') ++p;
       ++p;
     }
-    Substitute(index, std::string_view(start, static_cast<std::size_t>(p - start)));
+    Substitute(index,
+               std::string_view(start, static_cast<std::size_t>(p - start)));
     return p;
   }
 
@@ -164,7 +165,7 @@ void CRealRyXlate::Insert(std::string& out, const char* templ, const char* a0,
                           const char* a4, const char* a5, const char* a6,
                           const char* a7, const char* a8, const char* a9,
                           const char* a10, const char* a11, const char* a12) {
-  const char* args[kPointerInserts] = {a0, a1, a2, a3, a4, a5, a6,
+  const char* args[kPointerInserts] = {a0, a1, a2, a3,  a4,  a5, a6,
                                        a7, a8, a9, a10, a11, a12};
   std::size_t count = kPointerInserts;
   while (count != 0 && args[count - 1] == nullptr) --count;

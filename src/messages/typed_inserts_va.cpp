@@ -135,8 +135,8 @@ void FormatSegment(Segment_t& segment, va_list at) {
   work[0] = '\0';
   va_list copy;
   va_copy(copy, at);
-  const int written = std::vsnprintf(work, sizeof work, segment.text.c_str(),
-                                     copy);
+  const int written =
+      std::vsnprintf(work, sizeof work, segment.text.c_str(), copy);
   va_end(copy);
   // The count may exceed what the buffer took; a %c of 0 may put a NUL
   // inside the output, which is kept.

@@ -30,7 +30,10 @@ class FakeTranslator : public CRyXlate {
   const char* getImageDir() const override { return nullptr; }
   const char* getDirection() const override { return nullptr; }
   const char* getPromptSuffix() override { return nullptr; }
-  bool getDirectory(char* b, size_t, const char*) override { *b = 0; return false; }
+  bool getDirectory(char* b, size_t, const char*) override {
+    *b = 0;
+    return false;
+  }
   bool Translate(char* b, size_t, const char*, const char*) override {
     *b = 0;
     return false;
@@ -90,7 +93,8 @@ TEST(FormatRecord, UnservedKeyIsItsOwnTemplate) {
   EXPECT_EQ(record.m_Result, "Missing (42)");
 
   record.m_PrefixKey = true;
-  EXPECT_STREQ(CRyXlate::Format(&record, "Missing %0"), "[Missing %0] Missing 42");
+  EXPECT_STREQ(CRyXlate::Format(&record, "Missing %0"),
+               "[Missing %0] Missing 42");
   record.m_ArgCount = 0;
   EXPECT_STREQ(CRyXlate::Format(&record, "Left %0"), "[Left %0] Left %0");
 }
@@ -115,8 +119,7 @@ TEST(FormatRecord, UsesAtMostSixteenInserts) {
   Xlate record = Unserved();
   record.m_ArgCount = 1000;
   record.m_Args = inserts.data();
-  EXPECT_STREQ(CRyXlate::Format(&record, "k %15"),
-               "k 15");
+  EXPECT_STREQ(CRyXlate::Format(&record, "k %15"), "k 15");
   EXPECT_STREQ(CRyXlate::Format(&record, "k"),
                "k (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)");
   EXPECT_STREQ(CRyXlate::Format(&record, "{16} {15}"), "{16} 15");
@@ -132,8 +135,10 @@ TEST(FormatRecord, ResolvedRecordKeepsItsTranslator) {
   record.m_Args = inserts.data();
   EXPECT_STREQ(CRyXlate::Format(&record, "Greeting"), "Bonjour Marie");
   record.m_PrefixKey = true;
-  EXPECT_STREQ(CRyXlate::Format(&record, "Greeting"), "[Greeting] Bonjour Marie");
-  EXPECT_STREQ(CRyXlate::Format(&record, "Missing"), "[Missing] Missing (Marie)");
+  EXPECT_STREQ(CRyXlate::Format(&record, "Greeting"),
+               "[Greeting] Bonjour Marie");
+  EXPECT_STREQ(CRyXlate::Format(&record, "Missing"),
+               "[Missing] Missing (Marie)");
   // A null key is not looked up.
   EXPECT_STREQ(CRyXlate::Format(&record, nullptr), "[] (Marie)");
   EXPECT_EQ(fake.translations, 3);

@@ -35,36 +35,34 @@ const char* const k13[] = {"a", "b", "c", "d", "e", "f", "g",
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, PositionalInsertTest,
-    testing::Values(
-        InsertCase{"File %0 not found in %1", {"a.txt", "/tmp", "extra"},
-                   "File a.txt not found in /tmp (extra)"},
-        InsertCase{"{1} of {0}", {"5", "3"}, "3 of 5"},
-        InsertCase{"Copied %d of %d", {"3", "5"}, "Copied 3 of 5"},
-        InsertCase{"Done", {"x", "y"}, "Done (x, y)"},
-        InsertCase{"", {"x"}, "(x)"},
-        InsertCase{nullptr, {"x"}, "(x)"},
-        InsertCase{nullptr, {}, ""},
-        InsertCase{"Rate %5", {"a", "b"}, "Rate %5"},
-        InsertCase{"100%% sure", {}, "100% sure"},
-        InsertCase{"100% sure", {"x"}, "100xsure"},
-        InsertCase{"100% sure", {}, "100% sure"},
-        InsertCase{"%1%0", {"a", "b"}, "ba"},
-        InsertCase{"%s %0 %s", {"a", "b"}, "a a b"},
-        InsertCase{"%10", {"a", "b", "c"}, "%10"},
-        InsertCase{"%ld items", {"7"}, "7 items"},
-        InsertCase{"%ld items", {}, "%ld items"},
-        InsertCase{"%lu and %s", {"1", "2"}, "1 and 2"}));
+    testing::Values(InsertCase{"File %0 not found in %1",
+                               {"a.txt", "/tmp", "extra"},
+                               "File a.txt not found in /tmp (extra)"},
+                    InsertCase{"{1} of {0}", {"5", "3"}, "3 of 5"},
+                    InsertCase{"Copied %d of %d", {"3", "5"}, "Copied 3 of 5"},
+                    InsertCase{"Done", {"x", "y"}, "Done (x, y)"},
+                    InsertCase{"", {"x"}, "(x)"},
+                    InsertCase{nullptr, {"x"}, "(x)"},
+                    InsertCase{nullptr, {}, ""},
+                    InsertCase{"Rate %5", {"a", "b"}, "Rate %5"},
+                    InsertCase{"100%% sure", {}, "100% sure"},
+                    InsertCase{"100% sure", {"x"}, "100xsure"},
+                    InsertCase{"100% sure", {}, "100% sure"},
+                    InsertCase{"%1%0", {"a", "b"}, "ba"},
+                    InsertCase{"%s %0 %s", {"a", "b"}, "a a b"},
+                    InsertCase{"%10", {"a", "b", "c"}, "%10"},
+                    InsertCase{"%ld items", {"7"}, "7 items"},
+                    InsertCase{"%ld items", {}, "%ld items"},
+                    InsertCase{"%lu and %s", {"1", "2"}, "1 and 2"}));
 
 INSTANTIATE_TEST_SUITE_P(
     PercentStyle, PositionalInsertTest,
     testing::Values(
         // Two digits are taken, a third is text.
         InsertCase{"%123", {k13, k13 + 13}, "m3"},
-        InsertCase{"%01", {"a", "b"}, "b"},
-        InsertCase{"%1", {"a", "b"}, "b"},
+        InsertCase{"%01", {"a", "b"}, "b"}, InsertCase{"%1", {"a", "b"}, "b"},
         // "%" at the end, "%l" at the end.
-        InsertCase{"50%", {}, "50%"},
-        InsertCase{"50%", {"x"}, "50% (x)"},
+        InsertCase{"50%", {}, "50%"}, InsertCase{"50%", {"x"}, "50% (x)"},
         InsertCase{"x%l", {"y"}, "xy"},
         // The first introducer fixes the style: "{" is text afterwards.
         InsertCase{"%0 {0}", {"a"}, "a {0}"},
@@ -80,17 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
     BraceStyle, PositionalInsertTest,
     testing::Values(
         InsertCase{"{0} is %1", {"a", "b"}, "a is %1 (b)"},
-        InsertCase{"{12x", {}, "{12x"},
-        InsertCase{"{05x", {"a"}, "{05x (a)"},
+        InsertCase{"{12x", {}, "{12x"}, InsertCase{"{05x", {"a"}, "{05x (a)"},
         // The character after the digits is copied without being read.
         InsertCase{"{1{0}", {}, "{1{0}"},
         InsertCase{"{1{0}", {"a", "b"}, "{1{0} (a, b)"},
-        InsertCase{"{{0}", {"x"}, "{0} (x)"},
-        InsertCase{"{}", {"x"}, "{} (x)"},
-        InsertCase{"{x", {}, "{x"},
-        InsertCase{"a{", {}, "a{"},
-        InsertCase{"{1", {"a", "b"}, "{1 (a, b)"},
-        InsertCase{"{12", {}, "{12"},
+        InsertCase{"{{0}", {"x"}, "{0} (x)"}, InsertCase{"{}", {"x"}, "{} (x)"},
+        InsertCase{"{x", {}, "{x"}, InsertCase{"a{", {}, "a{"},
+        InsertCase{"{1", {"a", "b"}, "{1 (a, b)"}, InsertCase{"{12", {}, "{12"},
         InsertCase{"{123}", {}, "{123}"},
         InsertCase{"a}b {0}}", {"x"}, "a}b x}"},
         InsertCase{"{0} 100%", {"a"}, "a 100%"},
@@ -122,13 +116,13 @@ TEST(PositionalInsertPointers, CountIsOnePastLastNonNull) {
                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr);
   EXPECT_EQ(out, "Done (x, , z)");
-  CRealRyXlate::Insert(out, "%12", nullptr, nullptr, nullptr, nullptr,
+  CRealRyXlate::Insert(out, "%12", nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, "m");
+                       nullptr, "m");
   EXPECT_EQ(out, "m");
-  CRealRyXlate::Insert(out, "Done", nullptr, nullptr, nullptr, nullptr,
+  CRealRyXlate::Insert(out, "Done", nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr);
+                       nullptr, nullptr);
   EXPECT_EQ(out, "Done");
 }
 
@@ -197,7 +191,8 @@ TEST(PositionalBuffer, NothingWrittenWithoutRoom) {
   char buf[8] = "keep";
   CRyXlate::Insert(buf, 0, "Hello");
   EXPECT_STREQ(buf, "keep");
-  CRyXlate::FormatMessage(buf, 0, "Hello", 0, static_cast<const char**>(nullptr));
+  CRyXlate::FormatMessage(buf, 0, "Hello", 0,
+                          static_cast<const char**>(nullptr));
   EXPECT_STREQ(buf, "keep");
   CRyXlate::FormatMessage(buf, 0, "Hello", 0,
                           static_cast<const std::string*>(nullptr));

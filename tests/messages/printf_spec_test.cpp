@@ -31,9 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         SpecCase{"%.5s", true}, SpecCase{"%16383d", true},
         SpecCase{"%.16383f", true}, SpecCase{"%0000016383x", true},
         // "%%" pairs and plain text read no argument.
-        SpecCase{"%%d", true}, SpecCase{"%%%5d", true},
-        SpecCase{"%%%%s", true}, SpecCase{"%%ab%%c", true},
-        SpecCase{"%%ab%d", true}));
+        SpecCase{"%%d", true}, SpecCase{"%%%5d", true}, SpecCase{"%%%%s", true},
+        SpecCase{"%%ab%%c", true}, SpecCase{"%%ab%d", true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, SafeSpecificationTest,
@@ -47,13 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         SpecCase{"%1$*2$d", false},
         // A second conversion before the letter.
         SpecCase{"%abd", false}, SpecCase{"%e and %d", false},
-        SpecCase{"%gs", false}, SpecCase{"%Xd", false},
-        SpecCase{"%5%d", false}, SpecCase{"%d%d", false},
+        SpecCase{"%gs", false}, SpecCase{"%Xd", false}, SpecCase{"%5%d", false},
+        SpecCase{"%d%d", false},
         // A length modifier that does not fit the letter.
-        SpecCase{"%Lf", false}, SpecCase{"%llf", false},
-        SpecCase{"%hf", false}, SpecCase{"%zf", false}, SpecCase{"%ls", false},
-        SpecCase{"%lc", false}, SpecCase{"%lp", false}, SpecCase{"%hhp", false},
-        SpecCase{"%zs", false},
+        SpecCase{"%Lf", false}, SpecCase{"%llf", false}, SpecCase{"%hf", false},
+        SpecCase{"%zf", false}, SpecCase{"%ls", false}, SpecCase{"%lc", false},
+        SpecCase{"%lp", false}, SpecCase{"%hhp", false}, SpecCase{"%zs", false},
         SpecCase{"%llld", false}, SpecCase{"%hhhd", false},
         SpecCase{"%qd", false}, SpecCase{"%Ld", false}, SpecCase{"%Id", false},
         // Flags this library does not pass on; misplaced parts.

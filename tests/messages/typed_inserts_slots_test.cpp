@@ -44,19 +44,20 @@ TEST_P(TwoNumbersTest, FillsSlots) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoNumbersTest,
-    testing::Values(
-        SlotCase{"%d:1 of %d:2", "3 of 5"}, SlotCase{"%d:2 of %d:1", "5 of 3"},
-        SlotCase{"%i:1 of %i:2", "3 of 5"},
-        // A conversion without a reference shows nothing; it and the one
-        // character after it disappear.
-        SlotCase{"Total: %d", "Total: "}, SlotCase{"%d files%d:2", "files5"},
-        // "%%" and other pairs disappear, taking no argument.
-        SlotCase{"100%% done", "100 done"}, SlotCase{"%u%d:1", "3"},
-        // A ":" without a digit: the four characters show nothing.
-        SlotCase{"%d:x after %d:2", " after 5"},
-        // The template ends inside a sequence.
-        SlotCase{"50%", "50"}, SlotCase{"%d:1 %d:", "3 "},
-        SlotCase{"%d:1 %d", "3 "}, SlotCase{"%d:1 %d:0", "3 "}));
+    testing::Values(SlotCase{"%d:1 of %d:2", "3 of 5"},
+                    SlotCase{"%d:2 of %d:1", "5 of 3"},
+                    SlotCase{"%i:1 of %i:2", "3 of 5"},
+                    // A conversion without a reference shows nothing; it and
+                    // the one character after it disappear.
+                    SlotCase{"Total: %d", "Total: "},
+                    SlotCase{"%d files%d:2", "files5"},
+                    // "%%" and other pairs disappear, taking no argument.
+                    SlotCase{"100%% done", "100 done"}, SlotCase{"%u%d:1", "3"},
+                    // A ":" without a digit: the four characters show nothing.
+                    SlotCase{"%d:x after %d:2", " after 5"},
+                    // The template ends inside a sequence.
+                    SlotCase{"50%", "50"}, SlotCase{"%d:1 %d:", "3 "},
+                    SlotCase{"%d:1 %d", "3 "}, SlotCase{"%d:1 %d:0", "3 "}));
 
 TEST(TypedSlots, LetterGivesType) {
   EXPECT_EQ(Fill("%x:1 %o:2", 255, 8), "ff 10");
@@ -72,8 +73,8 @@ TEST(TypedSlots, NullTextShowsNothing) {
 
 TEST(TypedSlots, ConversionsAfterNinthTakeArgumentButAreNotKept) {
   // Twelve conversions: the last one, "%s:9", is also a reference.
-  EXPECT_EQ(Fill("%d %d %d %d %d %d %d %d %s %f %s %s:9", 1, 2, 3, 4, 5, 6,
-                 7, 8, "nine", 10.5, "eleven", "twelve"),
+  EXPECT_EQ(Fill("%d %d %d %d %d %d %d %d %s %f %s %s:9", 1, 2, 3, 4, 5, 6, 7,
+                 8, "nine", 10.5, "eleven", "twelve"),
             "nine");
   EXPECT_EQ(Fill("%d %d %d %d %d %d %d %d %d %d %d %d:1", 1, 2, 3, 4, 5, 6, 7,
                  8, 9, 10, 11, 12),

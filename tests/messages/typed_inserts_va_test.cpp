@@ -52,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         VaCase{"%-6s|%3d", "disk  |  7"},
         // An unfinished spec at the end is dropped, with the rest of it.
         VaCase{"%s %d 50%", "disk 7 50"},
-        VaCase{"%s rate: %4.5e", "disk rate: "},
-        VaCase{"%s %d %q", "disk 7 "},
+        VaCase{"%s rate: %4.5e", "disk rate: "}, VaCase{"%s %d %q", "disk 7 "},
         VaCase{"", ""}, VaCase{"plain", "plain"}));
 
 TEST(TypedVa, FormatsAsTheStandardRoutine) {
@@ -62,7 +61,8 @@ TEST(TypedVa, FormatsAsTheStandardRoutine) {
   EXPECT_EQ(Fill("[%-08.3f]", 2.5), "[2.500   ]");
   EXPECT_EQ(Fill("%lld", 1234567890123LL), "1234567890123");
   EXPECT_EQ(Fill("%%%5d", 42), "%   42");
-  EXPECT_EQ(Fill("%x %o %u %c", 255, 8, 3000000000u, 'q'), "ff 10 3000000000 q");
+  EXPECT_EQ(Fill("%x %o %u %c", 255, 8, 3000000000u, 'q'),
+            "ff 10 3000000000 q");
   EXPECT_EQ(Fill("%zu/%jd/%hhd/%ld", static_cast<size_t>(7),
                  static_cast<intmax_t>(-8), 300, -9L),
             "7/-8/44/-9");
@@ -136,15 +136,24 @@ TEST_P(DangerousSpecTest, WrittenAsTextRestIntact) {
 INSTANTIATE_TEST_SUITE_P(
     Specs, DangerousSpecTest,
     testing::Values("%nd", "%hnd", "%lnx", "%%%nd", "%*d", "%-*.*s", "%.*p",
-                    "%2$d", "%1$s", "%abd", "%e|%d", "%Xd", "%5%d",
-                    "%Lf", "%llf", "%ls", "%lc", "%lp", "%hhp", "%zs",
-                    "%llld", "%'d", "%Id", "%100000d", "%.100000f",
-                    "%2147483648d", "%.99999999999999999999s", "%16384x"));
+                    "%2$d", "%1$s", "%abd", "%e|%d", "%Xd", "%5%d", "%Lf",
+                    "%llf", "%ls", "%lc", "%lp", "%hhp", "%zs", "%llld", "%'d",
+                    "%Id", "%100000d", "%.100000f", "%2147483648d",
+                    "%.99999999999999999999s", "%16384x"));
 
 // A value of one of the types a valid specification reads.
 struct Value {
-  enum Kind { kInt, kLong, kLongLong, kIntMax, kSize, kPtrdiff, kDouble,
-              kText, kPointer } kind = kInt;
+  enum Kind {
+    kInt,
+    kLong,
+    kLongLong,
+    kIntMax,
+    kSize,
+    kPtrdiff,
+    kDouble,
+    kText,
+    kPointer
+  } kind = kInt;
   long long integer = 0;
   double floating = 0;
   std::string text;
@@ -153,14 +162,22 @@ struct Value {
 template <typename F>
 void WithValue(const Value& v, F f) {
   switch (v.kind) {
-    case Value::kInt: return f(static_cast<int>(v.integer));
-    case Value::kLong: return f(static_cast<long>(v.integer));
-    case Value::kLongLong: return f(v.integer);
-    case Value::kIntMax: return f(static_cast<intmax_t>(v.integer));
-    case Value::kSize: return f(static_cast<size_t>(v.integer));
-    case Value::kPtrdiff: return f(static_cast<ptrdiff_t>(v.integer));
-    case Value::kDouble: return f(v.floating);
-    case Value::kText: return f(v.text.c_str());
+    case Value::kInt:
+      return f(static_cast<int>(v.integer));
+    case Value::kLong:
+      return f(static_cast<long>(v.integer));
+    case Value::kLongLong:
+      return f(v.integer);
+    case Value::kIntMax:
+      return f(static_cast<intmax_t>(v.integer));
+    case Value::kSize:
+      return f(static_cast<size_t>(v.integer));
+    case Value::kPtrdiff:
+      return f(static_cast<ptrdiff_t>(v.integer));
+    case Value::kDouble:
+      return f(v.floating);
+    case Value::kText:
+      return f(v.text.c_str());
     case Value::kPointer:
       return f(reinterpret_cast<void*>(static_cast<uintptr_t>(v.integer)));
   }
@@ -202,12 +219,11 @@ class SpecGenerator {
         break;
       }
       default: {
-        static const char* const kLengths[] = {"", "hh", "h", "l", "ll",
-                                               "j", "z", "t"};
+        static const char* const kLengths[] = {"",   "hh", "h", "l",
+                                               "ll", "j",  "z", "t"};
         static const Value::Kind kKinds[] = {
-            Value::kInt,      Value::kInt,   Value::kInt,
-            Value::kLong,     Value::kLongLong, Value::kIntMax,
-            Value::kSize,     Value::kPtrdiff};
+            Value::kInt,      Value::kInt,    Value::kInt,  Value::kLong,
+            Value::kLongLong, Value::kIntMax, Value::kSize, Value::kPtrdiff};
         const int length = Below(8);
         spec += kLengths[length];
         value.kind = kKinds[length];
@@ -231,7 +247,8 @@ class SpecGenerator {
 
 std::string Direct(const std::string& spec, const Value& value) {
   char buf[512];
-  WithValue(value, [&](auto x) { std::snprintf(buf, sizeof buf, spec.c_str(), x); });
+  WithValue(value,
+            [&](auto x) { std::snprintf(buf, sizeof buf, spec.c_str(), x); });
   return buf;
 }
 
@@ -248,7 +265,8 @@ TEST(TypedVaRandom, ValidSpecsMatchDirectFormatting) {
         "[" + Direct(b, second) + "](" + Direct(a, first) + ")";
     char buf[1024];
     WithValue(first, [&](auto x) {
-      WithValue(second, [&](auto y) { CallVA(buf, sizeof buf, templ.c_str(), x, y); });
+      WithValue(second,
+                [&](auto y) { CallVA(buf, sizeof buf, templ.c_str(), x, y); });
     });
     ASSERT_EQ(std::string(buf), expected) << templ;
   }
