@@ -242,7 +242,7 @@ std::string UpperUtf8(const std::string& text) {
 std::string DictionaryBase(const std::string& executable,
                            const RootSearch& resources, std::string* how) {
   if (resources.found) {
-    if (how) *how = "the resource directory (" + resources.how + ")";
+    if (how) *how = "the resource directory";
     return resources.root + "/";
   }
   const RootSearch language = SearchRoot(executable, "Language");
