@@ -72,5 +72,7 @@ int main() {
     if (!user.translated) status = 1;
   }
   std::printf("%s\n", getProductVersion());
+  // At exit, give back the translators the library keeps in its cache.
+  CRyXlate::FreeCache();
   return status;
 }

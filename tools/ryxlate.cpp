@@ -39,10 +39,7 @@ int RunWithResources(const Args& args) {
   return Dispatch(args[1], Args(args.begin() + 2, args.end()), context);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Args args(argv + 1, argv + argc);
+int Main(const Args& args) {
   if (args.empty()) {
     std::fputs(ryxtool::HelpText(""), stderr);
     return ryxtool::kExitUsage;
@@ -66,4 +63,14 @@ int main(int argc, char** argv) {
   if (command == "__resources") return RunWithResources(rest);
   if (command == "__check-child") return ryxtool::RunCheckChild(rest);
   return Dispatch(command, rest, ryxtool::ToolContext());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Main(Args(argv + 1, argv + argc));
+  // Gives back the dictionary cache's translators, so that the tool leaves
+  // nothing behind it.
+  CRyXlate::FreeCache();
+  return status;
 }
