@@ -22,10 +22,14 @@ libdir=$(dirname "$(find "$prefix" -name 'libRyXlate.so' | head -n1)")
 [ -e "$libdir/cmake/RyXlate/RyXlateConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/ryxlate.pc" ] || fail "no pkg-config file"
 
+cp -r "$source/examples" "$work/examples"
+
 check_host() {
   local exe=$1
   local out
-  out=$(env -u LD_LIBRARY_PATH QALO_XLATE_ROOT="$source/examples" "$exe") \
+  # The copy of the examples, so that the library's log stays out of the
+  # source tree.
+  out=$(env -u LD_LIBRARY_PATH QALO_XLATE_ROOT="$work/examples" "$exe") \
     || fail "$exe failed: $out"
   grep -qx 'fr-CA: Bonjour / Bienvenue, Luc! Vous avez 4 nouveaux courriels.' <<<"$out" \
     || fail "$exe: unexpected output: $out"
@@ -33,8 +37,6 @@ check_host() {
     || fail "$exe: unexpected output: $out"
 }
 
-# CMake consumer, from a copy of the examples outside the source tree.
-cp -r "$source/examples" "$work/examples"
 cmake -S "$work/examples" -B "$work/build-cmake" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
@@ -45,14 +47,14 @@ check_host "$work/build-cmake/host"
 export PKG_CONFIG_PATH="$libdir/pkgconfig"
 pkg-config --exists ryxlate || fail "pkg-config does not know ryxlate"
 # shellcheck disable=SC2046
-"$cxx" -std=c++17 $flags "$source/examples/host.cpp" -o "$work/host-pc" \
+"$cxx" -std=c++17 $flags "$work/examples/host.cpp" -o "$work/host-pc" \
   $(pkg-config --cflags ryxlate) $(pkg-config --libs ryxlate) -pthread \
   -Wl,-rpath,"$libdir"
 check_host "$work/host-pc"
 
 # The installed tool runs from its own place and finds its libraries.
 out=$(env -u LD_LIBRARY_PATH "$prefix/bin/ryxlate" get \
-  --resources "$source/examples/resources" MyApp fr_BE Greeting) \
+  --resources "$work/examples/resources" MyApp fr_BE Greeting) \
   || fail "installed tool failed: $out"
 [ "$out" = "Greeting=Bonjour" ] || fail "installed tool printed: $out"
 echo "install test: fine"
