@@ -56,7 +56,14 @@ std::unique_ptr<XlateManager> BuildXlateManager(const char* directory) {
   return manager;
 }
 
+CpaLock& RescanLock() {
+  // Made at its first use, the load-time scan, before any caller can enter.
+  static CpaLock lock;
+  return lock;
+}
+
 bool initializeLocales(const char* directory) {
+  CpaLockGuard guard(RescanLock());
   // The catalogue replaced by the last scan; once set, no more scans.
   static XlateManager* oldManager = nullptr;
   if (oldManager != nullptr) return false;
