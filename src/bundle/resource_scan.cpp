@@ -1,12 +1,11 @@
 #include "bundle/resource_scan.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "bundle/xlate_manager.h"
+#include "common/ascii_case.h"
 #include "common/resource_root.h"
 #include "ryi18n.h"
 
@@ -37,7 +36,7 @@ bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
   const std::size_t length = std::strlen(name);
   if (length < kSuffixLength ||
-      strcasecmp(name + length - kSuffixLength, kSuffix) != 0) {
+      ryx::AsciiCaseCompare(name + length - kSuffixLength, kSuffix) != 0) {
     return true;
   }
   const std::string base(name, length - kSuffixLength);
