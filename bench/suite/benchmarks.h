@@ -1,0 +1,36 @@
+// Registration of the benchmark families; each needs the world built first.
+// Families whose back end is not there (see World) register nothing.
+#ifndef RYX_BENCH_BENCHMARKS_H_
+#define RYX_BENCH_BENCHMARKS_H_
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "world.h"
+
+namespace ryxbench {
+
+// Hits (pointer form), repeated misses and the buffer form with truncation.
+void RegisterLookupBenchmarks(World& world);
+// Hit throughput of one shared translator at 1, 2, 4 and all cores.
+void RegisterThreadBenchmarks(World& world);
+// Getting a cached translator and giving it back.
+void RegisterGettingBenchmarks(World& world);
+// Loading large files and scanning the 10,000-file resource directory.
+void RegisterLoadingBenchmarks(World& world);
+// Positional and typed inserts.
+void RegisterInsertBenchmarks();
+
+// Registers `fn` under `name` with the settings every benchmark shares:
+// wall-clock time in nanoseconds.
+template <class Fn>
+benchmark::internal::Benchmark* Register(const std::string& name, Fn&& fn) {
+  return benchmark::RegisterBenchmark(name.c_str(), std::forward<Fn>(fn))
+      ->UseRealTime()
+      ->Unit(benchmark::kNanosecond);
+}
+
+}  // namespace ryxbench
+
+#endif  // RYX_BENCH_BENCHMARKS_H_
