@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "benchmarks.h"
+#include "bundle/properties_reader.h"
+#include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "data_model.h"
 #include "dictionary/real_xlate.h"
@@ -55,6 +58,21 @@ void RegisterLoadingBenchmarks(World& world) {
   RegisterGetline("load/getline_properties", properties);
   RegisterGetline("load/getline_lang", lang);
 
+  if (world.large.properties != nullptr) {
+    // What building a bundle's translator reads; its keys are already
+    // interned, as they are for every catalogue after the first.
+    SetBytesPerOp("load/properties", FileBytes(properties));
+    Register("load/properties", [properties](benchmark::State& state) {
+      for (auto _ : state) {
+        auto table = std::make_unique<TranslationTable>();
+        readConfigFile(properties.c_str(), *table);
+        benchmark::DoNotOptimize(table->size());
+        state.PauseTiming();  // freeing is not part of loading
+        table.reset();
+        state.ResumeTiming();
+      }
+    })->Iterations(5);
+  }
   if (world.large.dictionary != nullptr) {
     // A fresh translator reads the file each time; its texts are already in
     // the process-wide pool, as they are for any rebuild after a change.
@@ -65,7 +83,9 @@ void RegisterLoadingBenchmarks(World& world) {
         CpaLockGuard guard(CRealRyXlate::c_TableLock);
         CRealRyXlate* t = new CRealRyXlate(app.c_str(), kLookupLocale, nullptr);
         benchmark::DoNotOptimize(t);
+        state.PauseTiming();  // freeing is not part of loading
         t->Release();
+        state.ResumeTiming();
       }
     })->Iterations(5);
   }
@@ -79,6 +99,12 @@ void RegisterLoadingBenchmarks(World& world) {
         closedir(dir);
       }
       benchmark::DoNotOptimize(count);
+    }
+  });
+  Register("scan/catalogue", [scan](benchmark::State& state) {
+    for (auto _ : state) {
+      std::unique_ptr<XlateManager> manager = BuildXlateManager(scan.c_str());
+      benchmark::DoNotOptimize(manager.get());
     }
   });
   Register("scan/ry_traverse", [scan](benchmark::State& state) {

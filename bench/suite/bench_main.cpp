@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   ryxbench::RegisterGettingBenchmarks(world);
   ryxbench::RegisterLoadingBenchmarks(world);
   ryxbench::RegisterInsertBenchmarks();
+  ryxbench::RegisterAnatomyBenchmarks(world);
 
   ryxbench::ResultCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

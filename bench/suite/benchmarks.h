@@ -21,6 +21,8 @@ void RegisterGettingBenchmarks(World& world);
 void RegisterLoadingBenchmarks(World& world);
 // Positional and typed inserts.
 void RegisterInsertBenchmarks();
+// The parts of a hit (hashing, comparing, the dictionary's key conversion).
+void RegisterAnatomyBenchmarks(World& world);
 
 // Registers `fn` under `name` with the settings every benchmark shares:
 // wall-clock time in nanoseconds.

@@ -1,0 +1,68 @@
+// The parts of a hit, timed alone on the keys of the 1,000-key set, to show
+// where the time of our lookups goes next to the floors.
+#include <strings.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "benchmarks.h"
+#include "bundle/char_ptr_with_hash.h"
+#include "dictionary/dictionary.h"
+#include "lookup_loop.h"
+#include "ratio_table.h"
+
+namespace ryxbench {
+
+void RegisterAnatomyBenchmarks(World& world) {
+  KeySet& set = world.small;
+  // A second copy of every key, so that comparisons read two texts as a hit
+  // does (the caller's key and the stored one).
+  static std::vector<std::string> copies;
+  static std::vector<std::pair<const char*, const char*>> pairs;
+  static Dictionary dictionary;
+  for (const char* key : set.order) copies.emplace_back(key);
+  for (std::size_t i = 0; i < set.order.size(); ++i) {
+    pairs.emplace_back(set.order[i], copies[i].c_str());
+    dictionary[copies[i]] = copies[i].c_str();
+  }
+  Register("anatomy/sdbm_nocase_hash", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order, [](const char* k) {
+      return CharPtrWithHash<false, (char)0>::Hash(k);
+    });
+  });
+  // Pure arithmetic on cached keys: how the machine itself scales.
+  for (int n : ScalingThreads()) {
+    Register("anatomy/sdbm_nocase_hash_threads", [&set](benchmark::State& state) {
+      LookupLoop(state, set.order, [](const char* k) {
+        return CharPtrWithHash<false, (char)0>::Hash(k);
+      });
+    })->Threads(n);
+  }
+  Register("anatomy/std_hash_with_strlen", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order, [](const char* k) {
+      return std::hash<std::string_view>{}(std::string_view(k));
+    });
+  });
+  Register("anatomy/strcasecmp_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return strcasecmp(p.first, p.second);
+    });
+  });
+  Register("anatomy/strcmp_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return std::strcmp(p.first, p.second);
+    });
+  });
+  // The dictionary's find with a C-string key builds a std::string first.
+  Register("anatomy/dictionary_find_cstring", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order,
+               [](const char* k) { return dictionary.find(k)->second; });
+  });
+  Register("anatomy/dictionary_find_string", [&set](benchmark::State& state) {
+    LookupLoop(state, set.orderStrings,
+               [](const std::string* k) { return dictionary.find(*k)->second; });
+  });
+}
+
+}  // namespace ryxbench
