@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -202,7 +204,9 @@ void PrintScaling(const ResultCollector& results,
                                                    "threads/properties", true},
         {"CRealRyXlate", "threads/dictionary", true},
         {"dgettext", "threads/gettext", false},
-        {"std::unordered_map (floor)", "threads/std_unordered_map", false}}) {
+        {"std::unordered_map (floor)", "threads/std_unordered_map", false},
+        {"hashing only (the machine's ceiling)",
+         "anatomy/sdbm_nocase_hash_threads", false}}) {
     const Result* one = results.find(name, 1);
     for (int threads : ScalingThreads()) {
       const Result* r = results.find(name, threads);
@@ -235,6 +239,29 @@ void PrintScaling(const ResultCollector& results,
   }
 }
 
+void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
+  out << "\nParts of a hit, alone, on the 1,000 keys:\n\n"
+         "| Part | ns per key |\n|---|---:|\n";
+  for (auto [label, name] :
+       {std::pair<const char*, const char*>{
+            "sdbm hash, ASCII case folded, byte by byte (our key hash)",
+            "anatomy/sdbm_nocase_hash"},
+        {"the same hash value, four bytes per step",
+         "anatomy/sdbm_nocase_hash_four_way"},
+        {"std::hash<std::string_view> with strlen (the floor's hash)",
+         "anatomy/std_hash_with_strlen"},
+        {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
+        {"strcmp of equal keys", "anatomy/strcmp_equal"},
+        {"Dictionary::find(const char*) (builds a std::string)",
+         "anatomy/dictionary_find_cstring"},
+        {"Dictionary::find(const std::string&)",
+         "anatomy/dictionary_find_string"}}) {
+    const Result* r = results.find(name);
+    out << fmt::format("| {} | {} |\n", label,
+                       r ? fmt::format("{:.1f}", r->nsPerOp) : "n/a");
+  }
+}
+
 void PrintMemory(const World& world, std::ostream& out) {
   const MemoryFigures& m = world.memory;
   double n = static_cast<double>(kLargeKeys);
@@ -259,6 +286,9 @@ void PrintMemory(const World& world, std::ostream& out) {
 }
 
 }  // namespace
+
+ResultCollector::ResultCollector()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
 void ResultCollector::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
@@ -314,6 +344,7 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   rows.insert(rows.end(), other.begin(), other.end());
   PrintRows(results, rows, missed, out);
   PrintScaling(results, missed, out);
+  PrintAnatomy(results, out);
   PrintMemory(world, out);
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";

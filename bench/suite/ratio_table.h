@@ -24,6 +24,8 @@ struct Result {
 
 class ResultCollector : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  ResultCollector();
   void ReportRuns(const std::vector<Run>& runs) override;
   // The result of `name` run with `threads` threads, or null.
   const Result* find(const std::string& name, int threads = 1) const;
