@@ -20,8 +20,9 @@ data="$(cd "$data" && pwd)"
 "$build/bench/suite/ryx_bench_data" "$data"
 # Run inside the data directory, so the library's log lands there.
 cd "$data"
-# Three repetitions, reported by their median; later flags override these.
+# Five repetitions, each benchmark reported by its fastest one (other work
+# on the machine only adds time); later flags override these.
 "$build/bench/suite/ryx_bench" --ryx_data="$data" \
   --ryx_table="$build/bench-table.md" --benchmark_color=false \
-  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 echo "bench: table written to $build/bench-table.md"

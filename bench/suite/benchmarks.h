@@ -3,7 +3,9 @@
 #ifndef RYX_BENCH_BENCHMARKS_H_
 #define RYX_BENCH_BENCHMARKS_H_
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +26,20 @@ void RegisterInsertBenchmarks();
 // The parts of a hit (hashing, comparing, the dictionary's key conversion).
 void RegisterAnatomyBenchmarks(World& world);
 
+// The fastest of the repetitions: other work on the machine only ever adds
+// time, so the minimum is the figure least disturbed by it.
+inline double FastestOf(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
 // Registers `fn` under `name` with the settings every benchmark shares:
-// wall-clock time in nanoseconds.
+// wall-clock time in nanoseconds, and a "min" statistic over repetitions.
 template <class Fn>
 benchmark::internal::Benchmark* Register(const std::string& name, Fn&& fn) {
   return benchmark::RegisterBenchmark(name.c_str(), std::forward<Fn>(fn))
       ->UseRealTime()
-      ->Unit(benchmark::kNanosecond);
+      ->Unit(benchmark::kNanosecond)
+      ->ComputeStatistics("min", FastestOf);
 }
 
 }  // namespace ryxbench

@@ -60,6 +60,15 @@ std::string CpuModel() {
   return "unknown";
 }
 
+// The three load averages of /proc/loadavg: other work on the machine
+// distorts the thread-scaling rows.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 std::string Figure(const ResultCollector& results, const std::string& name,
                    Measure measure, double* value) {
   const Result* r = results.find(name);
@@ -198,7 +207,8 @@ void PrintScaling(const ResultCollector& results,
   out << "\nHit throughput of one shared translator (1,000 keys) by thread "
          "count, as the ratio to one thread:\n\n"
          "| Translator | Threads | ns per hit (wall, all threads) | Mhits/s | "
-         "Scaling | Target | Met |\n|---|---:|---:|---:|---:|---:|---|\n";
+         "Scaling | Target | Met | CPU ns per hit | Scaling if every thread "
+         "had a core |\n|---|---:|---:|---:|---:|---:|---|---:|---:|\n";
   for (auto [label, name, targeted] :
        {std::tuple<const char*, const char*, bool>{"PropertiesXlate",
                                                    "threads/properties", true},
@@ -211,8 +221,8 @@ void PrintScaling(const ResultCollector& results,
     for (int threads : ScalingThreads()) {
       const Result* r = results.find(name, threads);
       if (r == nullptr || one == nullptr) {
-        out << fmt::format("| {} | {} | n/a | n/a | n/a | | |\n", label,
-                           threads);
+        out << fmt::format("| {} | {} | n/a | n/a | n/a | | | n/a | n/a |\n",
+                           label, threads);
         if (targeted && threads > 1) {
           missed.push_back(fmt::format("scaling of {} at {} threads: not "
                                        "measured", label, threads));
@@ -232,9 +242,13 @@ void PrintScaling(const ResultCollector& results,
               threads, scaling, want));
         }
       }
-      out << fmt::format("| {} | {} | {:.2f} | {:.1f} | {:.2f} | {} | {} |\n",
-                         label, threads, r->nsPerOp, 1e3 / r->nsPerOp,
-                         scaling, target, met);
+      // CPU time per hit stays flat when nothing in the lookup serialises
+      // the threads, also when other work leaves them fewer free cores.
+      double cpuScaling = threads * one->cpuNsPerOp / r->cpuNsPerOp;
+      out << fmt::format(
+          "| {} | {} | {:.2f} | {:.1f} | {:.2f} | {} | {} | {:.1f} | {:.2f} |\n",
+          label, threads, r->nsPerOp, 1e3 / r->nsPerOp, scaling, target, met,
+          r->cpuNsPerOp, cpuScaling);
     }
   }
 }
@@ -294,17 +308,23 @@ void ResultCollector::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
-    // With repetitions, the median stands for the benchmark.
-    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+    // With repetitions, the fastest one ("min") stands for the benchmark;
+    // without, the single run.
+    if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min") {
       continue;
     }
     std::string key = ResultKey(run.run_name.function_name, run.threads);
-    if (run.run_type == Run::RT_Iteration && m_Results.count(key) != 0 &&
-        run.repetitions > 1) {
-      continue;  // keep the first repetition until the median arrives
+    Result result;
+    result.nsPerOp = ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
+    result.cpuNsPerOp = ToNanoseconds(run.GetAdjustedCPUTime(), run.time_unit);
+    if (run.run_type == Run::RT_Aggregate) {
+      m_Results[key] = result;
+      m_Fastest.insert(key);
+    } else if (m_Fastest.count(key) == 0 &&
+               (m_Results.count(key) == 0 ||
+                result.nsPerOp < m_Results[key].nsPerOp)) {
+      m_Results[key] = result;
     }
-    m_Results[key].nsPerOp =
-        ToNanoseconds(run.GetAdjustedRealTime(), run.time_unit);
   }
 }
 
@@ -334,11 +354,12 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
                      std::ostream& out) {
   std::vector<std::string> missed;
   out << "\n## Ratios, ours over each peer, one run\n\n"
-      << fmt::format("Machine: {} cores (nproc), {}.\n",
-                     sysconf(_SC_NPROCESSORS_ONLN), CpuModel())
-      << "Times are wall-clock nanoseconds per operation; a time ratio below "
-         "1 means ours is faster, a speed ratio above 1 means ours is "
-         "faster.\n\n";
+      << fmt::format("Machine: {} cores (nproc), {}; load average when the "
+                     "table was printed: {}.\n",
+                     sysconf(_SC_NPROCESSORS_ONLN), CpuModel(), LoadAverage())
+      << "Times are wall-clock nanoseconds per operation, each the fastest "
+         "of the repetitions; a time ratio below 1 means ours is faster, a "
+         "speed ratio above 1 means ours is faster.\n\n";
   std::vector<Row> rows = LookupRows();
   std::vector<Row> other = OtherRows();
   rows.insert(rows.end(), other.begin(), other.end());

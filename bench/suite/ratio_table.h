@@ -7,6 +7,7 @@
 
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@
 namespace ryxbench {
 
 // One measured benchmark: wall-clock nanoseconds per operation (for a run
-// with several threads: wall time over the operations of all threads).
+// with several threads: wall time over the operations of all threads), the
+// fastest of its repetitions.
 struct Result {
   double nsPerOp = 0;
+  // CPU nanoseconds per operation, summed over the threads.
+  double cpuNsPerOp = 0;
 };
 
 class ResultCollector : public benchmark::ConsoleReporter {
@@ -32,6 +36,7 @@ class ResultCollector : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, Result> m_Results;
+  std::set<std::string> m_Fastest;  // keys whose "min" aggregate arrived
 };
 
 // Bytes one operation of a benchmark reads (for MB/s); set at registration.
