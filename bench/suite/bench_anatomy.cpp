@@ -102,6 +102,23 @@ void RegisterAnatomyBenchmarks(World& world) {
     LookupLoop(state, set.orderStrings,
                [](const std::string* k) { return dictionary.find(*k)->second; });
   });
+  // The same two on several threads: whether the key's std::string (an
+  // allocation for keys over 15 bytes) is what limits the dictionary's
+  // scaling.
+  for (int n : ScalingThreads()) {
+    Register("anatomy/dictionary_find_cstring_threads",
+             [&set](benchmark::State& state) {
+               LookupLoop(state, set.order, [](const char* k) {
+                 return dictionary.find(k)->second;
+               });
+             })->Threads(n);
+    Register("anatomy/dictionary_find_string_threads",
+             [&set](benchmark::State& state) {
+               LookupLoop(state, set.orderStrings, [](const std::string* k) {
+                 return dictionary.find(*k)->second;
+               });
+             })->Threads(n);
+  }
 }
 
 }  // namespace ryxbench
