@@ -1,0 +1,124 @@
+// The parts of a hit, timed alone on the keys of the 1,000-key set, to show
+// where the time of our lookups goes next to the floors.
+#include <strings.h>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "benchmarks.h"
+#include "bundle/char_ptr_with_hash.h"
+#include "dictionary/dictionary.h"
+#include "lookup_loop.h"
+#include "ratio_table.h"
+
+namespace ryxbench {
+namespace {
+
+// The same case-folding sdbm value as CharPtrWithHash<false, 0>::Hash, four
+// bytes per step: h * P^4 + c0 * P^3 + c1 * P^2 + c2 * P + c3 equals four
+// single steps modulo 2^64, but the chain of dependent multiplications is a
+// quarter as long.
+// The length is found first (strlen is vectorised), so the loop tests no
+// byte for NUL.
+uint64_t SdbmNoCaseFourWay(const char* text) {
+  constexpr uint64_t P = 65599;
+  constexpr uint64_t P2 = P * P;
+  constexpr uint64_t P3 = P2 * P;
+  constexpr uint64_t P4 = P2 * P2;
+  auto fold = [](unsigned char c) -> uint64_t {
+    return static_cast<unsigned>(c - 'A') < 26u ? c + 0x20u : c;
+  };
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* end = p + std::strlen(text);
+  uint64_t h = 0;
+  for (; end - p >= 4; p += 4) {
+    h = h * P4 + (fold(p[0]) * P3 + fold(p[1]) * P2) +
+        (fold(p[2]) * P + fold(p[3]));
+  }
+  for (; p != end; ++p) h = h * P + fold(*p);
+  return h;
+}
+
+}  // namespace
+
+void RegisterAnatomyBenchmarks(World& world) {
+  KeySet& set = world.small;
+  // A second copy of every key, so that comparisons read two texts as a hit
+  // does (the caller's key and the stored one).
+  static std::vector<std::string> copies;
+  static std::vector<std::pair<const char*, const char*>> pairs;
+  static Dictionary dictionary;
+  for (const char* key : set.order) copies.emplace_back(key);
+  for (std::size_t i = 0; i < set.order.size(); ++i) {
+    pairs.emplace_back(set.order[i], copies[i].c_str());
+    dictionary[copies[i]] = copies[i].c_str();
+  }
+  Register("anatomy/sdbm_nocase_hash", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order, [](const char* k) {
+      return CharPtrWithHash<false, (char)0>::Hash(k);
+    });
+  });
+  // Pure arithmetic on cached keys: how the machine itself scales.
+  for (int n : ScalingThreads()) {
+    Register("anatomy/sdbm_nocase_hash_threads", [&set](benchmark::State& state) {
+      LookupLoop(state, set.order, [](const char* k) {
+        return CharPtrWithHash<false, (char)0>::Hash(k);
+      });
+    })->Threads(n);
+  }
+  bool same = true;
+  for (const std::string& key : set.keys) {
+    same = same && SdbmNoCaseFourWay(key.c_str()) ==
+                       CharPtrWithHash<false, (char)0>::Hash(key.c_str());
+  }
+  if (same) {
+    Register("anatomy/sdbm_nocase_hash_four_way", [&set](benchmark::State& state) {
+      LookupLoop(state, set.order,
+                 [](const char* k) { return SdbmNoCaseFourWay(k); });
+    });
+  }
+  Register("anatomy/std_hash_with_strlen", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order, [](const char* k) {
+      return std::hash<std::string_view>{}(std::string_view(k));
+    });
+  });
+  Register("anatomy/strcasecmp_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return strcasecmp(p.first, p.second);
+    });
+  });
+  Register("anatomy/strcmp_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return std::strcmp(p.first, p.second);
+    });
+  });
+  // The dictionary's find with a C-string key builds a std::string first.
+  Register("anatomy/dictionary_find_cstring", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order,
+               [](const char* k) { return dictionary.find(k)->second; });
+  });
+  Register("anatomy/dictionary_find_string", [&set](benchmark::State& state) {
+    LookupLoop(state, set.orderStrings,
+               [](const std::string* k) { return dictionary.find(*k)->second; });
+  });
+  // The same two on several threads: whether the key's std::string (an
+  // allocation for keys over 15 bytes) is what limits the dictionary's
+  // scaling.
+  for (int n : ScalingThreads()) {
+    Register("anatomy/dictionary_find_cstring_threads",
+             [&set](benchmark::State& state) {
+               LookupLoop(state, set.order, [](const char* k) {
+                 return dictionary.find(k)->second;
+               });
+             })->Threads(n);
+    Register("anatomy/dictionary_find_string_threads",
+             [&set](benchmark::State& state) {
+               LookupLoop(state, set.orderStrings, [](const std::string* k) {
+                 return dictionary.find(*k)->second;
+               });
+             })->Threads(n);
+  }
+}
+
+}  // namespace ryxbench

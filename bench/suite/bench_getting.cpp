@@ -1,0 +1,57 @@
+// Getting a cached translator from the entry points and giving it back.
+#include "benchmarks.h"
+#include "data_model.h"
+
+namespace ryxbench {
+namespace {
+
+template <class Get>
+void GetLoop(benchmark::State& state, Get get) {
+  for (auto _ : state) {
+    CRyXlate* t = get();
+    benchmark::DoNotOptimize(t);
+    t->Release();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+void RegisterGettingBenchmarks(World& world) {
+  static const std::string bundle = BundleName(kSmallKeys);
+  static const std::string dictionary = DictionaryName(kSmallKeys);
+  if (world.small.properties != nullptr) {
+    Register("get/bundle", [](benchmark::State& state) {
+      GetLoop(state, [] { return CRyXlate::GetBundle(bundle.c_str(), kLookupLocale); });
+    });
+    Register("get/language_bundle", [](benchmark::State& state) {
+      GetLoop(state, [] {
+        return CRyXlate::GetLanguage(bundle.c_str(), kLookupLocale, nullptr);
+      });
+    });
+  }
+  if (world.small.dictionary != nullptr) {
+    Register("get/language_dictionary", [](benchmark::State& state) {
+      GetLoop(state, [] {
+        return CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale, nullptr);
+      });
+    });
+    Register("get/bundle_dictionary", [](benchmark::State& state) {
+      GetLoop(state, [] {
+        return CRyXlate::GetBundle(dictionary.c_str(), kLookupLocale);
+      });
+    });
+  }
+  const std::string icuPath = world.paths.icuBase(kSmallKeys);
+  Register("get/icu_open", [icuPath](benchmark::State& state) {
+    for (auto _ : state) {
+      UErrorCode status = U_ZERO_ERROR;
+      UResourceBundle* b = ures_open(icuPath.c_str(), kLookupLocale, &status);
+      benchmark::DoNotOptimize(b);
+      ures_close(b);
+    }
+    state.SetItemsProcessed(state.iterations());
+  });
+}
+
+}  // namespace ryxbench

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the benchmark suite in release mode, writes its data (once; it is
+# kept between runs) and runs it: every benchmark, then the table of ratios,
+# ours over each peer, all measured in this one run on the same data.
+#   scripts/bench.sh                               # everything
+#   scripts/bench.sh --benchmark_filter='^hit/'    # flags go to ryx_bench
+#   RYX_BENCH_BUILD_DIR=... RYX_BENCH_DATA=... scripts/bench.sh
+# The table is also written to $RYX_BENCH_BUILD_DIR/bench-table.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build="${RYX_BENCH_BUILD_DIR:-build-bench}"
+data="${RYX_BENCH_DATA:-$build/bench-data}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DRYXLATE_BUILD_BENCH=ON -DRYXLATE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target ryx_bench ryx_bench_data
+build="$(cd "$build" && pwd)"
+mkdir -p "$data"
+data="$(cd "$data" && pwd)"
+"$build/bench/suite/ryx_bench_data" "$data"
+# Run inside the data directory, so the library's log lands there.
+cd "$data"
+# Five repetitions, each benchmark reported by its fastest one (other work
+# on the machine only adds time); later flags override these.
+"$build/bench/suite/ryx_bench" --ryx_data="$data" \
+  --ryx_table="$build/bench-table.md" --benchmark_color=false \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+echo "bench: table written to $build/bench-table.md"
