@@ -1,0 +1,50 @@
+# Compares the dynamic symbols that libRyXlate.so defines with the expected
+# list. Run as: cmake -DLIBRARY=... -DEXPECTED=... -DNM=... -P check_exports.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE raw RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+                OUTPUT_VARIABLE demangled)
+
+# Only getProductVersion is a function with a plain C name; every other
+# function carries its mangled C++ name. (Global variables have plain names
+# in C++ too.)
+string(REPLACE "\n" ";" raw_lines "${raw}")
+foreach(line IN LISTS raw_lines)
+  if(line MATCHES "^[0-9a-f]+ [TtWi] (.+)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(NOT name MATCHES "^_Z" AND NOT name STREQUAL "getProductVersion")
+      message(SEND_ERROR "unmangled function besides getProductVersion: ${name}")
+    endif()
+  endif()
+endforeach()
+if(NOT raw MATCHES "[0-9a-f]+ T getProductVersion\n")
+  message(SEND_ERROR "getProductVersion is not exported under its bare name")
+endif()
+
+set(actual "")
+string(REPLACE "\n" ";" lines "${demangled}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-f]+ [A-Za-z] (.+)$")
+    list(APPEND actual "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT actual)
+list(REMOVE_DUPLICATES actual)
+
+file(STRINGS ${EXPECTED} expected)
+list(FILTER expected EXCLUDE REGEX "^#")
+list(SORT expected)
+
+set(extra ${actual})
+list(REMOVE_ITEM extra ${expected})
+set(missing ${expected})
+list(REMOVE_ITEM missing ${actual})
+foreach(name IN LISTS extra)
+  message(SEND_ERROR "exported but not expected: ${name}")
+endforeach()
+foreach(name IN LISTS missing)
+  message(SEND_ERROR "expected but not exported: ${name}")
+endforeach()
