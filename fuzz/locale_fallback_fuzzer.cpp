@@ -24,6 +24,8 @@ namespace {
 
 using ryx::fuzz::Check;
 
+std::string Show(const char* text) { return text ? text : "(null)"; }
+
 // SplitLocale as documented.
 int ModelSplit(const std::string& locale, std::string& language, std::string& country) {
   language.clear();
@@ -151,13 +153,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* answer = t->Translate("Locale");
     if (expected.empty()) {
       Check(answer == nullptr, "bundle found where none serves",
-            std::string(app) + " '" + locale + "' got " + answer);
+            std::string(app) + " '" + locale + "' got " + Show(answer));
     } else {
       Check(answer != nullptr && expected == answer, "wrong bundle",
             std::string(app) + " '" + locale + "' want " + expected + " got " +
-                (answer ? answer : "(null)"));
+                Show(answer));
     }
     t->Release();
   }
+  // Keep no dictionary translator beyond the input (the cache would keep one
+  // per language and country asked for).
+  CRyXlate::FreeCache();
   return 0;
 }

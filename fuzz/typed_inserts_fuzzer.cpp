@@ -1,6 +1,7 @@
 // Fuzzes the typed inserts, both forms, with a template built from the input
-// and fixed, well-typed arguments: argument k is an int, a double or a text
-// as k % 3 is 0, 1 or 2. Before each call the template's conversions are
+// and fixed, well-typed arguments: ints, doubles and texts in a fixed order
+// (form A: argument k is an int, a double or a text as k % 3 is 0, 1 or 2;
+// form B: see FormBClass). Before each call the template's conversions are
 // rewritten so that each one consumes exactly the type it is given (the
 // caller's side of the contract); everything else in the template stays as
 // fuzzed.
@@ -9,8 +10,8 @@
 // small buffer holds the first size - 1 bytes of what a large one holds.
 // Form A is also compared with a model of its two passes. Form B: every
 // specification that printf would read as something other than one plain
-// conversion of its argument (a "%n", "*", "$" or "%" between the "%" and
-// the letter) must come out as literal text, never reach the formatter.
+// conversion of its argument ("n", "*", "$" or "L" between the "%" and the
+// letter) must come out as literal text, never reach the formatter.
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -31,7 +32,8 @@ using ryx::fuzz::Check;
 constexpr size_t kLargeBuffer = 1 << 17;
 
 // The fixed arguments, by position.
-const int kInts[] = {42, -7, 2147483647, 0, 65, 1};
+// No 0: a "%c" of 0 would put a NUL inside the message and hide its tail.
+const int kInts[] = {42, -7, 2147483647, 10, 65, 1};
 const double kDoubles[] = {2.5, 1e300, -0.125, 0.0, 1e-9, 123456.789};
 const char* const kTexts[] = {"disk", "", "a:b c", "x%sy", "\xc3\xa9t\xc3\xa9", "z"};
 
@@ -202,9 +204,18 @@ std::vector<Spec> ParseFormB(const std::string& t) {
   return specs;
 }
 
+// The class of the argument at `position`: 0 int, 1 double, 2 text. A
+// position no specification names is stepped over as an integer-class value,
+// so doubles sit only where a ":N" suffix can always name them.
+int FormBClass(size_t position) {
+  if (position == 1 || position == 4 || position == 7) return 1;
+  return position % 3 == 2 ? 2 : 0;
+}
+
 // Makes every specification read exactly the type of the argument at its
-// position, and turns those naming positions beyond the arguments given into
-// plain text.
+// position, turns those naming positions beyond the arguments given into
+// plain text, and names every double up to the highest position (with a
+// "%f:N" at the end) so that none is stepped over as an integer.
 std::string WellTypedFormB(std::string t) {
   for (bool changed = true; changed;) {
     changed = false;
@@ -216,13 +227,22 @@ std::string WellTypedFormB(std::string t) {
       }
     }
   }
+  size_t highest = 0;
+  bool named[kFormBArgs] = {};
   for (const Spec& s : ParseFormB(t)) {
     char& c = t[s.letter];
-    switch (s.position % 3) {
+    switch (FormBClass(s.position)) {
       case 0: if (c == 's' || c == 'f') c = 'd'; break;
       case 1: c = 'f'; break;
       default: c = 's'; break;
     }
+    named[s.position] = true;
+    if (s.position > highest) highest = s.position;
+  }
+  // An unfinished "%" at the end takes the appended letter as its own; the
+  // ":N" after it still names the position.
+  for (size_t p : {size_t{1}, size_t{4}, size_t{7}}) {
+    if (p <= highest && !named[p]) t += "%f:" + std::to_string(p + 1);
   }
   return t;
 }
@@ -239,7 +259,7 @@ void FormB(const std::string& fuzzed, size_t smallSize) {
   auto call = [&](char* buf, size_t n) {
     CallFormB(buf, n, t.c_str(), IntAt(0), DoubleAt(1), TextAt(2), IntAt(3),
               DoubleAt(4), TextAt(5), IntAt(6), DoubleAt(7), TextAt(8), IntAt(9),
-              DoubleAt(10), TextAt(11), IntAt(12), DoubleAt(13), TextAt(14),
+              IntAt(10), TextAt(11), IntAt(12), IntAt(13), TextAt(14),
               IntAt(15));
   };
   const std::string large = CallBuffer(kLargeBuffer, call);
@@ -247,7 +267,10 @@ void FormB(const std::string& fuzzed, size_t smallSize) {
   if (large.size() + 1 >= kLargeBuffer) return;
   for (const Spec& s : ParseFormB(t)) {
     const std::string body = t.substr(s.begin + 1, s.letter - s.begin - 1);
-    if (body.find_first_of("n*$%") == std::string::npos) continue;
+    // "%%" pairs inside a specification are plain text to printf; only a
+    // single conversion is judged here.
+    if (body.find('%') != std::string::npos) continue;
+    if (body.find_first_of("n*$L") == std::string::npos) continue;
     const std::string spec = t.substr(s.begin, s.letter - s.begin + 1);
     Check(large.find(spec) != std::string::npos, "form B unfit specification",
           "template '" + t + "': '" + spec + "' not literal in '" + large + "'");

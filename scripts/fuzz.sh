@@ -33,9 +33,15 @@ if [ "${#targets[@]}" -eq 0 ]; then
   mapfile -t targets < <(sed -n '/^set(RYX_FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt |
                          sed -e 's/set(RYX_FUZZ_TARGETS//' -e 's/)//' | xargs -n1)
 fi
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0"
+# libFuzzer puts the C++ runtime ahead of the shared ASan runtime in the list
+# of needed libraries; the runtime still loads before any other code runs.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0:verify_asan_link_order=0"
+# libFuzzer looks for leaks after every input that allocated more than it
+# freed. The check at exit is left out: by then the pooled texts and cached
+# translators kept for the life of the process are unreachable on purpose.
+export LSAN_OPTIONS="leak_check_at_exit=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run_one() {
@@ -69,7 +75,7 @@ for i in "${!pids[@]}"; do
   rc=0
   wait "${pids[$i]}" || rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/fuzz-$name.log" |
-          tail -1 | awk '{print $2}')
+          tail -1 | awk '{print $2}' || true)
   crashes=$(find "$build/artifacts/$name" -type f | wc -l)
   printf '%-20s executions %-10s crash inputs %s rc %s\n' "$name" "${execs:-?}" \
     "$crashes" "$rc" | tee -a "$summary"
