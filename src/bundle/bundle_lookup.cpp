@@ -1,4 +1,38 @@
 #include "bundle/bundle_lookup.h"
 
-// Placeholder until the catalogue is built: no bundle serves any request.
-PropertiesXlate* getPropetiesXlate(const char*, const char*) { return nullptr; }
+#include <memory>
+
+#include "bundle/properties_reader.h"
+#include "bundle/xlate_manager.h"
+#include "common/cpa_lock.h"
+
+PropertiesXlate* getPropetiesXlate(const char* application, const char* locale) {
+  // Null arguments are outside the contract; no bundle serves them.
+  if (application == nullptr || locale == nullptr) return nullptr;
+  XlateManager* manager = CurrentXlateManager();
+  if (manager == nullptr) return nullptr;
+  bnd::BundleLocales<CRyXlate>* locales =
+      manager->getBundles().findLocales(application);
+  if (locales == nullptr) return nullptr;
+
+  bnd::BundleBase<CRyXlate>* entry = nullptr;
+  {
+    CpaLockGuard guard(locales->getLock());
+    entry = locales->findBundle(locale, true);
+  }
+  if (entry == nullptr) return nullptr;
+
+  bnd::BundleFile<CRyXlate>* file = entry->getBundleFile();
+  CpaLockGuard guard(file->getLock());
+  // Only PropertiesXlate objects are ever stored in a bundle file.
+  auto* translator = static_cast<PropertiesXlate*>(file->getTranslator());
+  if (translator == nullptr) {
+    auto created = std::make_unique<PropertiesXlate>(file);
+    // An unreadable file leaves the table empty; the file is not read again.
+    readConfigFile(file->getPath().c_str(), created->table());
+    translator = created.release();
+    file->setTranslator(translator);
+  }
+  translator->AddRef();
+  return translator;
+}

@@ -33,11 +33,16 @@ class CharPtrWithHash {
     if (text == nullptr) return 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
          *p != static_cast<unsigned char>(Terminator); ++p) {
-      unsigned char c = *p;
-      if (!CaseSensitive && c >= 0x41 && c <= 0x5A) c += 0x20;
-      h = h * 65599u + c;
+      h = Extend(h, *p);
     }
     return h;
+  }
+
+  // The hash of a text extended by the byte `c`: Hash of a prefix, extended
+  // by the next byte, is Hash of the longer prefix.
+  static uint64_t Extend(uint64_t h, unsigned char c) {
+    if (!CaseSensitive && c >= 0x41 && c <= 0x5A) c += 0x20;
+    return h * 65599u + c;
   }
 
   // Returns the stored hash unchanged.

@@ -1,9 +1,70 @@
 #include "bundle/resource_scan.h"
 
-#include "common/resource_root.h"
+#include <strings.h>
 
-// Placeholder until the catalogue is built: publishes nothing.
-bool initializeLocales(const char* /*directory*/) { return true; }
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bundle/xlate_manager.h"
+#include "common/resource_root.h"
+#include "ryi18n.h"
+
+// Constant-initialised, so it is null before any initialiser runs.
+XlateManager* s_manager = nullptr;
+
+namespace {
+
+constexpr char kSuffix[] = ".properties";
+constexpr std::size_t kSuffixLength = sizeof kSuffix - 1;
+
+// Makes an "en" entry the default of every bundle name that has none.
+void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
+  for (const auto& item : bundles) {
+    bnd::BundleLocales<CRyXlate>* locales = item.second;
+    if (locales->findBundle("", false) != nullptr) continue;
+    bnd::BundleBase<CRyXlate>* english = locales->findBundle("en", false);
+    if (english == nullptr) continue;
+    bnd::BundleFile<CRyXlate>* file = english->getBundleFile();
+    locales->addEntry(std::make_unique<bnd::BundleRef<CRyXlate>>(
+        file->getName(), "", file, true));
+  }
+}
+
+}  // namespace
+
+bool XlateManager::process(const char* name, bool isDirectory) {
+  if (isDirectory || name == nullptr) return true;
+  const std::size_t length = std::strlen(name);
+  if (length < kSuffixLength ||
+      strcasecmp(name + length - kSuffixLength, kSuffix) != 0) {
+    return true;
+  }
+  const std::string base(name, length - kSuffixLength);
+  const std::size_t underscore = base.find('_');
+  const std::string bundle = base.substr(0, underscore);
+  const std::string locale =
+      underscore == std::string::npos ? std::string() : base.substr(underscore + 1);
+  getBundles().insertFile(getDirectory(), name, bundle, locale);
+  return true;
+}
+
+std::unique_ptr<XlateManager> BuildXlateManager(const char* directory) {
+  auto manager = std::make_unique<XlateManager>(directory);
+  RyTraverseDirectory(directory, manager.get());
+  AddDefaultsFromEnglish(manager->getBundles());
+  return manager;
+}
+
+bool initializeLocales(const char* directory) {
+  // The catalogue replaced by the last scan; once set, no more scans.
+  static XlateManager* oldManager = nullptr;
+  if (oldManager != nullptr) return false;
+  XlateManager* manager = BuildXlateManager(directory).release();
+  oldManager = CurrentXlateManager();
+  __atomic_store_n(&s_manager, manager, __ATOMIC_RELEASE);
+  return true;
+}
 
 bool ScanResourcesAtLoad() {
   if (!GetXlateRoot("resources", g_XlateRoot, g_root)) return false;

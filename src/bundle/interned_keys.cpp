@@ -1,0 +1,21 @@
+#include "bundle/interned_keys.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+const char* getCachedKey(const char* key) {
+  const CharPtrWithHash<true, (char)0> probe(key);
+  CpaLockGuard guard(s_keys_lock);
+  const auto found = s_cached_keys.find(probe);
+  if (found != s_cached_keys.end()) return found->text();
+  char* copy = strdup(key);
+  if (copy == nullptr) throw std::bad_alloc();
+  try {
+    s_cached_keys.insert(CharPtrWithHash<true, (char)0>(copy, probe.hashValue()));
+  } catch (...) {
+    std::free(copy);
+    throw;
+  }
+  return copy;
+}

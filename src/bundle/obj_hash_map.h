@@ -1,0 +1,75 @@
+// ObjHashMap: a hash map of objects keyed by a text that each object holds.
+//
+// The key is a CharPtrWithHash pointing at the object's own characters, so
+// the map copies no key text; the object must keep that text unchanged while
+// it is in the map.
+//
+//   ObjHashMap<Entry*, EntryName, false, (char)0> map;
+//   map.insert(entry);          // keyed by EntryName()(entry)
+//   map.find("fr-CA");
+#ifndef RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
+#define RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
+
+#include <cstddef>
+#include <utility>
+
+#include <boost/unordered_map.hpp>
+
+#include "RyXlate.h"
+#include "bundle/char_ptr_with_hash.h"
+
+// `Obj` is the stored object; `KeyOf()(obj)` yields the characters of its key;
+// `CaseSensitive` and `Terminator` are those of the CharPtrWithHash key.
+template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
+class RYXLATE_API ObjHashMap {
+ public:
+  using Key = CharPtrWithHash<CaseSensitive, Terminator>;
+  using Map = boost::unordered_map<Key, Obj, typename Key::hash,
+                                   typename Key::equal>;
+  using iterator = typename Map::iterator;
+  using const_iterator = typename Map::const_iterator;
+
+  ObjHashMap();
+
+  // Adds `obj` under its own key. When an equal key is present the map stays
+  // unchanged and the result is (existing entry, false).
+  std::pair<iterator, bool> insert(Obj const& obj);
+  // The entry of `key`, or end().
+  iterator find(const Key& key);
+  // Removes every entry (the objects themselves are not touched).
+  void clear();
+
+  std::size_t size() const { return m_Map.size(); }
+  iterator begin() { return m_Map.begin(); }
+  iterator end() { return m_Map.end(); }
+  const_iterator begin() const { return m_Map.begin(); }
+  const_iterator end() const { return m_Map.end(); }
+
+ private:
+  Map m_Map;
+};
+
+template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
+ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::ObjHashMap() {
+  m_Map.max_load_factor(1.0f);
+}
+
+template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
+std::pair<typename ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::iterator,
+          bool>
+ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::insert(Obj const& obj) {
+  return m_Map.emplace(Key(KeyOf()(obj)), obj);
+}
+
+template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
+typename ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::iterator
+ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::find(const Key& key) {
+  return m_Map.find(key);
+}
+
+template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
+void ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::clear() {
+  m_Map.clear();
+}
+
+#endif  // RYXLATE_BUNDLE_OBJ_HASH_MAP_H_

@@ -1,0 +1,115 @@
+#include "bundle/properties_xlate.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "bundle/interned_keys.h"
+#include "common/diagnostics_log.h"
+#include "common/locale_split.h"
+#include "common/resource_root.h"
+
+namespace {
+
+// Copies `text` into the buffer, cut to size - 1 bytes, NUL-terminated.
+void CopyCut(char* buffer, size_t size, const char* text) {
+  size_t n = std::strlen(text);
+  if (n >= size) n = size - 1;
+  std::memcpy(buffer, text, n);
+  buffer[n] = 0;
+}
+
+}  // namespace
+
+PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
+    : m_RefCount(1), m_Bundle(bundle) {
+  m_Table.max_load_factor(1.0f);
+  m_Missing.max_load_factor(1.0f);
+  SplitLocale(bundle->getLocale(), m_Language, m_Country);
+}
+
+PropertiesXlate::~PropertiesXlate() = default;
+
+void PropertiesXlate::AddRef() {
+  CpaLockGuard guard(m_Lock);
+  ++m_RefCount;
+}
+
+void PropertiesXlate::Release() {
+  bool last = false;
+  {
+    CpaLockGuard guard(m_Lock);
+    last = --m_RefCount <= 0;
+  }
+  if (last) delete this;
+}
+
+const char* PropertiesXlate::getApplication() const {
+  return m_Bundle->getName().c_str();
+}
+const char* PropertiesXlate::getISO() const { return m_Language.c_str(); }
+const char* PropertiesXlate::getCountry() const { return m_Country.c_str(); }
+const char* PropertiesXlate::getLongName() const { return nullptr; }
+const char* PropertiesXlate::getCharSet() const { return nullptr; }
+int64_t PropertiesXlate::getInc() const { return 0; }
+const char* PropertiesXlate::getImageDir() const { return nullptr; }
+const char* PropertiesXlate::getDirection() const { return nullptr; }
+const char* PropertiesXlate::getPromptSuffix() { return nullptr; }
+
+bool PropertiesXlate::getDirectory(char* buffer, size_t, const char*) {
+  buffer[0] = 0;
+  return false;
+}
+
+bool PropertiesXlate::ButtonTranslate(char* buffer, size_t, const char*) {
+  buffer[0] = 0;
+  return false;
+}
+
+bool PropertiesXlate::PromptTranslate(char* buffer, size_t, const char*,
+                                      const char*) {
+  buffer[0] = 0;
+  return false;
+}
+
+const char* PropertiesXlate::getDirectory(const char*) { return nullptr; }
+const char* PropertiesXlate::ButtonTranslate(const char*) { return nullptr; }
+
+const char* PropertiesXlate::Translate(const char* key) {
+  if (key == nullptr) return nullptr;
+  const TranslationKey probe(key);
+  // The table no longer changes once the translator is handed out.
+  const auto found = m_Table.find(probe);
+  if (found != m_Table.end()) return found->second.c_str();
+
+  CpaLockGuard guard(m_Lock);
+  if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
+  m_Missing.insert(TranslationKey(getCachedKey(key), probe.hashValue()));
+  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), " key not found: ",
+               key);
+  return nullptr;
+}
+
+bool PropertiesXlate::Translate(char* buffer, size_t size, const char* key,
+                                const char* defaultText) {
+  const char* text = Translate(key);
+  if (text != nullptr) {
+    CopyCut(buffer, size, text);
+    return true;
+  }
+  if (defaultText == nullptr) {
+    buffer[0] = 0;
+  } else {
+    CopyCut(buffer, size, defaultText);
+  }
+  return false;
+}
+
+void PropertiesXlate::dump() {
+  std::cout << "Xlate " << m_Bundle->getName() << "/" << m_Bundle->getLocale()
+            << std::endl;
+  for (const auto& entry : m_Table) {
+    std::cout << "   " << entry.first.text() << "=>" << entry.second
+              << std::endl;
+  }
+  std::cout << std::endl;
+}

@@ -1,0 +1,28 @@
+// The translation table of one bundle file and the set of keys a translator
+// has already reported missing.
+#ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
+#define RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
+
+#include <string>
+
+#include <boost/unordered_map.hpp>
+#include <boost/unordered_set.hpp>
+
+#include "bundle/char_ptr_with_hash.h"
+
+// A key of a translation table: ASCII-case-insensitive, pointing at an
+// interned text (getCachedKey), never owned by the table.
+using TranslationKey = CharPtrWithHash<false, (char)0>;
+
+// Message key to message text (unescaped UTF-8). The stored key keeps the
+// spelling of its first occurrence in the file.
+using TranslationTable =
+    boost::unordered_map<TranslationKey, std::string, TranslationKey::hash,
+                         TranslationKey::equal>;
+
+// Keys already reported as not found, ignoring ASCII case.
+using MissingKeySet =
+    boost::unordered_set<TranslationKey, TranslationKey::hash,
+                         TranslationKey::equal>;
+
+#endif  // RYXLATE_BUNDLE_TRANSLATION_TABLE_H_

@@ -1,0 +1,253 @@
+// The scan of a resource directory and the bundle lookup, in process, on
+// catalogues scanned from real temporary directories.
+#include "bundle/bundle_lookup.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bundle/resource_scan.h"
+#include "bundle/xlate_manager.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+using ryx::test::PublishedCatalogue;
+
+// Gives back a looked-up translator at the end of a scope.
+struct Held {
+  PropertiesXlate* t;
+  explicit Held(PropertiesXlate* translator) : t(translator) {}
+  ~Held() {
+    if (t) t->Release();
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+};
+
+// Counts the occurrences of `what` in `text`.
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct NameCase {
+  const char* file;
+  bool directory;
+  bool accepted;
+  const char* bundle;
+  const char* locale;
+};
+
+class ScanNameTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(ScanNameTest, SplitsBundleNameAndLocale) {
+  const NameCase& c = GetParam();
+  XlateManager manager("/res");
+  EXPECT_TRUE(manager.process(c.file, c.directory));
+  bnd::BundleLocales<CRyXlate>* locales = manager.getBundles().findLocales(c.bundle);
+  if (!c.accepted) {
+    EXPECT_EQ(manager.getBundles().begin(), manager.getBundles().end());
+    return;
+  }
+  ASSERT_NE(locales, nullptr);
+  bnd::BundleBase<CRyXlate>* entry = locales->findBundle(c.locale, false);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isFile());
+  EXPECT_EQ(entry->getBundleFile()->getPath(), std::string("/res/") + c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ScanNameTest,
+    testing::Values(NameCase{"App.properties", false, true, "App", ""},
+                    NameCase{"App_fr.properties", false, true, "App", "fr"},
+                    NameCase{"App_fr_CA.properties", false, true, "App", "fr_CA"},
+                    NameCase{"App_.properties", false, true, "App", ""},
+                    NameCase{"my_app_de.properties", false, true, "my", "app_de"},
+                    NameCase{"App_fr.PROPERTIES", false, true, "App", "fr"},
+                    NameCase{"_fr.properties", false, true, "", "fr"},
+                    NameCase{".properties", false, true, "", ""},
+                    NameCase{"App_fr.properties.bak", false, false, "", ""},
+                    NameCase{"App.txt", false, false, "", ""},
+                    NameCase{"properties", false, false, "", ""},
+                    NameCase{"App_fr.properties", true, false, "", ""}));
+
+TEST(ScanTest, SkipsDirectoriesAndNullNames) {
+  XlateManager manager("/res");
+  EXPECT_TRUE(manager.process(nullptr, false));
+  EXPECT_EQ(manager.getBundles().begin(), manager.getBundles().end());
+}
+
+TEST(LookupTest, NoCatalogueServesNothing) {
+  PublishedCatalogue catalogue;  // not published
+  __atomic_store_n(&s_manager, nullptr, __ATOMIC_RELEASE);
+  EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
+}
+
+TEST(LookupTest, UnknownApplicationOrLocaleGivesNull) {
+  PublishedCatalogue catalogue;
+  catalogue.AddFile("App_fr.properties", "Greeting=Bonjour\n");
+  catalogue.Publish();
+  EXPECT_EQ(getPropetiesXlate("Other", "fr"), nullptr);
+  EXPECT_EQ(getPropetiesXlate("app", "fr"), nullptr);  // case-sensitive names
+  EXPECT_EQ(getPropetiesXlate("App", "de"), nullptr);
+  EXPECT_EQ(getPropetiesXlate("App", ""), nullptr);
+  EXPECT_EQ(getPropetiesXlate(nullptr, "fr"), nullptr);
+  EXPECT_EQ(getPropetiesXlate("App", nullptr), nullptr);
+}
+
+TEST(LookupTest, LocalesOfOneFileShareItsTranslator) {
+  PublishedCatalogue catalogue;
+  catalogue.AddFile("App_fr.PROPERTIES", "Greeting=Bonjour\n");
+  catalogue.Publish();
+  Held fr(getPropetiesXlate("App", "fr"));
+  Held frCA(getPropetiesXlate("App", "fr-CA"));
+  Held frBE(getPropetiesXlate("App", "fr_BE"));
+  ASSERT_NE(fr.t, nullptr);
+  EXPECT_EQ(frCA.t, fr.t);
+  EXPECT_EQ(frBE.t, fr.t);
+  EXPECT_STREQ(frCA.t->Translate("greeting"), "Bonjour");
+  // The translator describes the file, not the request.
+  EXPECT_STREQ(frCA.t->getISO(), "fr");
+  EXPECT_STREQ(frCA.t->getCountry(), "");
+  EXPECT_STREQ(frCA.t->getApplication(), "App");
+}
+
+TEST(LookupTest, EnglishServesAsTheMissingDefault) {
+  PublishedCatalogue catalogue;
+  catalogue.AddFile("App_en.properties", "Greeting=Hello\n");
+  catalogue.AddFile("Both.properties", "Greeting=Default\n");
+  catalogue.AddFile("Both_en.properties", "Greeting=English\n");
+  XlateManager& manager = catalogue.Publish();
+  bnd::BundleBase<CRyXlate>* fallback =
+      manager.getBundles().findLocales("App")->findBundle("", false);
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_FALSE(fallback->isFile());
+  EXPECT_TRUE(fallback->isDefault());
+
+  Held en(getPropetiesXlate("App", "en"));
+  ASSERT_NE(en.t, nullptr);
+  for (const char* locale : {"de", "", "en-US", "EN"}) {
+    Held other(getPropetiesXlate("App", locale));
+    EXPECT_EQ(other.t, en.t) << locale;
+  }
+  Held de(getPropetiesXlate("Both", "de"));
+  Held enGB(getPropetiesXlate("Both", "en-GB"));
+  ASSERT_NE(de.t, nullptr);
+  ASSERT_NE(enGB.t, nullptr);
+  EXPECT_STREQ(de.t->Translate("Greeting"), "Default");
+  EXPECT_STREQ(de.t->getISO(), "");
+  EXPECT_STREQ(enGB.t->Translate("Greeting"), "English");
+  EXPECT_STREQ(enGB.t->getISO(), "en");
+}
+
+TEST(LookupTest, EachFileIsReadOncePerCatalogue) {
+  PublishedCatalogue catalogue;
+  // The line without "=" makes every read of the file visible on stderr.
+  const std::string path = catalogue.AddFile("App_fr.properties", "marker\nk=v\n");
+  catalogue.Publish();
+  testing::internal::CaptureStderr();
+  for (const char* locale : {"fr", "fr-CA", "FR", "fr-CA"}) {
+    Held t(getPropetiesXlate("App", locale));
+    EXPECT_STREQ(t.t->Translate("k"), "v");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            path + ":1 does not contain '='. Skipped\n");
+}
+
+TEST(LookupTest, FileDeletedAfterTheScanGivesAnEmptyTable) {
+  PublishedCatalogue catalogue;
+  const std::string path = catalogue.AddFile("App_fr.properties", "k=v\n");
+  catalogue.Publish();
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  testing::internal::CaptureStderr();
+  Held first(getPropetiesXlate("App", "fr"));
+  Held second(getPropetiesXlate("App", "fr"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file: " + path + "\n");
+  ASSERT_NE(first.t, nullptr);
+  EXPECT_EQ(second.t, first.t);  // stored, not read again
+  EXPECT_EQ(first.t->Translate("k"), nullptr);
+  EXPECT_EQ(catalogue.Log(), path + " key not found: k\n");
+}
+
+TEST(LookupTest, ConcurrentFirstLookupsReadTheFileOnce) {
+  PublishedCatalogue catalogue;
+  std::string content = "marker\n";
+  for (int i = 0; i < 20000; ++i) content += "key" + std::to_string(i) + "=value\n";
+  const std::string path = catalogue.AddFile("App_fr.properties", content);
+  catalogue.Publish();
+
+  constexpr int kThreads = 16;
+  std::atomic<int> ready{0};
+  std::atomic<bool> go{false};
+  std::vector<PropertiesXlate*> got(kThreads, nullptr);
+  std::vector<std::thread> threads;
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      ++ready;
+      while (!go.load()) std::this_thread::yield();
+      got[i] = getPropetiesXlate("App", i % 2 ? "fr-CA" : "fr");
+    });
+  }
+  while (ready.load() < kThreads) std::this_thread::yield();
+  go = true;
+  for (auto& thread : threads) thread.join();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(err, path + ":1 does not contain '='. Skipped\n"), 1) << err;
+  ASSERT_NE(got[0], nullptr);
+  for (PropertiesXlate* t : got) {
+    EXPECT_EQ(t, got[0]);
+    EXPECT_STREQ(t->Translate("KEY19999"), "value");
+  }
+  for (PropertiesXlate* t : got) t->Release();
+}
+
+// initializeLocales keeps the catalogue it replaced in a process-wide slot:
+// this case uses up the process's one replacement.
+TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  g_root = tree.Root();
+  tree.WriteFile("one/App_fr.properties", "Greeting=un\n");
+  tree.WriteFile("two/App_fr.properties", "Greeting=deux\n");
+
+  ASSERT_TRUE(initializeLocales(tree.Path("one").c_str()));
+  XlateManager* first = CurrentXlateManager();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getDirectory(), tree.Path("one"));
+  PropertiesXlate* before = getPropetiesXlate("App", "fr-CA");
+  ASSERT_NE(before, nullptr);
+
+  ASSERT_TRUE(initializeLocales(tree.Path("two").c_str()));
+  XlateManager* second = CurrentXlateManager();
+  EXPECT_NE(second, first);
+  PropertiesXlate* after = getPropetiesXlate("App", "fr-CA");
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_STREQ(after->Translate("Greeting"), "deux");
+  EXPECT_STREQ(before->Translate("Greeting"), "un");
+
+  // A catalogue has been replaced: no more scans, nothing changes.
+  EXPECT_FALSE(initializeLocales(tree.Path("one").c_str()));
+  EXPECT_EQ(CurrentXlateManager(), second);
+  before->Release();
+  after->Release();
+}
+
+TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  EXPECT_TRUE(initializeLocales(tree.Path("missing").c_str()));
+  ASSERT_NE(CurrentXlateManager(), nullptr);
+  EXPECT_EQ(CurrentXlateManager()->getBundles().begin(),
+            CurrentXlateManager()->getBundles().end());
+  EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The hashed key types and the process-wide interned keys.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bundle/char_ptr_hash_set.h"
+#include "bundle/char_ptr_with_hash.h"
+#include "bundle/interned_keys.h"
+
+namespace {
+
+using Sensitive = CharPtrWithHash<true, (char)0>;
+using Insensitive = CharPtrWithHash<false, (char)0>;
+
+TEST(CharPtrWithHashTest, SdbmHashOfKnownTexts) {
+  EXPECT_EQ(Sensitive("abc").hashValue(), 417419622498ull);
+  EXPECT_EQ(Insensitive("abc").hashValue(), 417419622498ull);
+  EXPECT_EQ(Insensitive("ABC").hashValue(), 417419622498ull);
+  EXPECT_NE(Sensitive("ABC").hashValue(), 417419622498ull);
+  EXPECT_EQ(Sensitive("").hashValue(), 0u);
+  EXPECT_EQ(Sensitive(nullptr).hashValue(), 0u);
+  // Wraps around in 64 bits rather than saturating.
+  const std::string longText(64, '\xFF');
+  uint64_t h = 0;
+  for (unsigned char c : longText) h = h * 65599u + c;
+  EXPECT_EQ(Sensitive(longText.c_str()).hashValue(), h);
+}
+
+TEST(CharPtrWithHashTest, OnlyAsciiLettersAreFolded) {
+  // "É" and "é" in UTF-8 differ in their second byte, which is not folded.
+  EXPECT_NE(Insensitive("\xC3\x89").hashValue(), Insensitive("\xC3\xA9").hashValue());
+  EXPECT_FALSE(Insensitive::equal()(Insensitive("\xC3\x89"), Insensitive("\xC3\xA9")));
+  // '[' (0x5B) and '@' (0x40) lie just outside 'A'..'Z'.
+  EXPECT_NE(Insensitive("[@").hashValue(), Insensitive("{`").hashValue());
+}
+
+TEST(CharPtrWithHashTest, EqualityComparesHashesBeforeTexts) {
+  const Insensitive::equal eq;
+  EXPECT_TRUE(eq(Insensitive("Greeting"), Insensitive("GREETING")));
+  EXPECT_FALSE(Sensitive::equal()(Sensitive("Greeting"), Sensitive("GREETING")));
+  // Equal texts with a different stored hash are not equal: the hash decides
+  // first.
+  EXPECT_FALSE(eq(Insensitive("abc"), Insensitive("abc", 1)));
+  // Equal stored hashes with different texts are told apart by the texts.
+  EXPECT_FALSE(eq(Insensitive("abc", 7), Insensitive("xyz", 7)));
+  EXPECT_FALSE(eq(Insensitive(nullptr), Insensitive("")));
+  EXPECT_TRUE(eq(Insensitive(nullptr), Insensitive(nullptr)));
+}
+
+TEST(CharPtrWithHashTest, ExtendBuildsTheHashOfALongerPrefix) {
+  const char* text = "fr-CA-x";
+  uint64_t h = 0;
+  for (std::size_t i = 0; i < std::strlen(text); ++i) {
+    EXPECT_EQ(h, Insensitive(std::string(text, i).c_str()).hashValue()) << i;
+    h = Insensitive::Extend(h, static_cast<unsigned char>(text[i]));
+  }
+  EXPECT_EQ(h, Insensitive("FR-ca-X").hashValue());
+}
+
+TEST(CharPtrHashSetTest, OwnsAndFreesItsTexts) {
+  // Run under LeakSanitizer, a text not freed by the destructor is reported.
+  CharPtrHashSet<true, (char)0> set;
+  EXPECT_EQ(set.max_load_factor(), 1.0f);
+  for (const char* text : {"one", "two", "One"}) set.insert(strdup(text));
+  EXPECT_EQ(set.size(), 3u);
+  EXPECT_NE(set.find("One"), set.end());
+  EXPECT_EQ(set.find("ONE"), set.end());
+}
+
+TEST(InternedKeysTest, OneCopyPerDistinctTextForTheProcess) {
+  std::string text = "Greeting";
+  const char* first = getCachedKey(text.c_str());
+  EXPECT_NE(first, text.c_str());
+  EXPECT_STREQ(first, "Greeting");
+  text = "changed";  // the interned copy does not depend on the argument
+  EXPECT_STREQ(first, "Greeting");
+  EXPECT_EQ(getCachedKey("Greeting"), first);
+  const char* other = getCachedKey("GREETING");  // case-sensitive
+  EXPECT_NE(other, first);
+  EXPECT_STREQ(other, "GREETING");
+  EXPECT_STREQ(getCachedKey(""), "");
+}
+
+TEST(InternedKeysTest, ConcurrentInterningAgreesOnOneCopy) {
+  constexpr int kThreads = 8;
+  constexpr int kKeys = 200;
+  std::vector<std::vector<const char*>> seen(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &seen] {
+      for (int k = 0; k < kKeys; ++k) {
+        seen[t].push_back(getCachedKey(("key" + std::to_string(k)).c_str()));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(seen[t], seen[0]);
+}
+
+}  // namespace
