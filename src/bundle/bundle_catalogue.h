@@ -245,11 +245,14 @@ BundleLocales<T>::BundleLocales(const std::string& name) : m_Name(name) {}
 
 template <class T>
 BundleLocales<T>::~BundleLocales() {
-  std::vector<BundleBase<T>*> entries;
-  entries.reserve(m_Locales.size());
-  for (const auto& item : m_Locales) entries.push_back(item.second);
-  m_Locales.clear();
-  for (BundleBase<T>* entry : entries) delete entry;
+  // Each node goes before its entry, so the map never points into a deleted
+  // entry, and nothing is allocated: a destructor that runs while a failed
+  // scan unwinds must not itself fail for want of memory.
+  for (auto it = m_Locales.begin(); it != m_Locales.end();) {
+    BundleBase<T>* entry = it->second;
+    it = m_Locales.erase(it);
+    delete entry;
+  }
 }
 
 template <class T>
@@ -319,11 +322,12 @@ Bundles<T>::Bundles() {
 
 template <class T>
 Bundles<T>::~Bundles() {
-  std::vector<BundleLocales<T>*> all;
-  all.reserve(m_Names.size());
-  for (const auto& item : m_Names) all.push_back(item.second);
-  m_Names.clear();
-  for (BundleLocales<T>* locales : all) delete locales;
+  // As for the locale maps: node first, then its object; no allocation.
+  for (auto it = m_Names.begin(); it != m_Names.end();) {
+    BundleLocales<T>* locales = it->second;
+    it = m_Names.erase(it);
+    delete locales;
+  }
 }
 
 template <class T>
