@@ -20,13 +20,10 @@ shift || true
 build="${RYX_FUZZ_BUILD_DIR:-build-fuzz}"
 jobs="${RYX_FUZZ_JOBS:-$(nproc)}"
 
-rt="$(clang++ -print-resource-dir)/lib/linux"
-linker_flags="-shared-libsan -Wl,-rpath,$rt"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DRYXLATE_SANITIZE=address,undefined \
   -DRYXLATE_BUILD_FUZZ=ON -DRYXLATE_BUILD_TESTS=OFF \
-  -DCMAKE_SHARED_LINKER_FLAGS="$linker_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >/dev/null
+  >/dev/null
 
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
@@ -35,9 +32,7 @@ if [ "${#targets[@]}" -eq 0 ]; then
 fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
 
-# libFuzzer puts the C++ runtime ahead of the shared ASan runtime in the list
-# of needed libraries; the runtime still loads before any other code runs.
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0:verify_asan_link_order=0"
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0"
 # libFuzzer looks for leaks after every input that allocated more than it
 # freed. The check at exit is left out: by then the pooled texts and cached
 # translators kept for the life of the process are unreachable on purpose.

@@ -19,11 +19,6 @@ prefix="${RYX_SAN_BUILD_PREFIX:-build}"
 which=("$@")
 if [ "${#which[@]}" -eq 0 ]; then which=(asan tsan); fi
 
-# clang links a sanitizer's runtime into executables only, so shared libraries
-# built with -Wl,--no-undefined would not link; the shared runtime (with its
-# directory as rpath) serves the libraries, the tests and the probe alike.
-rt="$(clang++ -print-resource-dir)/lib/linux"
-linker_flags="-shared-libsan -Wl,-rpath,$rt"
 
 # Every finding is fatal; leaks are reported at exit.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
@@ -45,8 +40,7 @@ for kind in "${which[@]}"; do
   echo "== $kind: configuring $build"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DRYXLATE_SANITIZE="$sanitize" \
-    -DCMAKE_SHARED_LINKER_FLAGS="$linker_flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$linker_flags" >/dev/null
+    >/dev/null
   echo "== $kind: building"
   cmake --build "$build" -j "$jobs"
   echo "== $kind: testing"

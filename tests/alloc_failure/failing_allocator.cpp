@@ -59,32 +59,37 @@ bool AllocationFailed() { return t_Failed; }
 using ryx::test::Allocate;
 using ryx::test::AllocateAligned;
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+// The replacements must be visible to the shared libraries (the C++ runtime
+// among them) although the build hides symbols by default; <new> does not
+// declare every form (the sized deletes, without -fsized-deallocation).
+#define RYX_REPLACEMENT __attribute__((visibility("default")))
+
+RYX_REPLACEMENT void* operator new(std::size_t size) { return Allocate(size); }
+RYX_REPLACEMENT void* operator new[](std::size_t size) { return Allocate(size); }
+RYX_REPLACEMENT void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size);
   } catch (...) {
     return nullptr;
   }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+RYX_REPLACEMENT void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return Allocate(size);
   } catch (...) {
     return nullptr;
   }
 }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+RYX_REPLACEMENT void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+RYX_REPLACEMENT void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+RYX_REPLACEMENT void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
   try {
     return AllocateAligned(size, a);
   } catch (...) {
     return nullptr;
   }
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+RYX_REPLACEMENT void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
   try {
     return AllocateAligned(size, a);
   } catch (...) {
@@ -92,15 +97,15 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
   }
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+RYX_REPLACEMENT void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
