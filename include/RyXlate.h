@@ -96,7 +96,8 @@ class RYXLATE_API CRyXlate {
   // Fills a template with up to 13 positional inserts ("%0".."%99", "%s",
   // "{0}".."{99}") into a buffer; inserts the template does not reach are
   // listed in parentheses at the end. Null inserts after the last non-null
-  // one are not counted.
+  // one are not counted; a null insert that falls in the list is shown as
+  // an empty text.
   static void Insert(char* buf, size_t size, const char* templ,
                      const char* a0 = nullptr, const char* a1 = nullptr,
                      const char* a2 = nullptr, const char* a3 = nullptr,
@@ -112,14 +113,22 @@ class RYXLATE_API CRyXlate {
   static void FormatMessage(char* buf, size_t size, const char* templ,
                             size_t count, const std::string* args);
   // Fills a template with typed references such as "%s:2" or "%d:1" from
-  // the arguments (int for d, i, o, x; double for f; text for s).
+  // the arguments (int for d, i, o, x; double for f; text for s). Only nine
+  // values are kept: later conversions still take their argument. A number
+  // is cut to 255 bytes; a null text shows as nothing.
   static void InsertVariable(char* buf, size_t size, const char* templ, ...);
   // Fills a template with printf-style specifications, each optionally
   // followed by ":N" to name its argument (":1" the first, ":0" the tenth).
+  // A specification is formatted only when it reads one argument of the
+  // type its letter gives (flags, width and precision up to 16383, a length
+  // modifier that fits the letter); any other one, such as "%n", "%*d",
+  // "%2$d" or "%Lf", is written out as text and still takes its position.
   static void InsertVariableVA(char* buf, size_t size, const char* templ,
                                va_list args);
   // Translates `key` with the translator of `record` (looked up once per
   // record) and fills in the record's inserts; returns record->m_Result.
+  // At most the first 16 inserts are read when m_ArgCount is larger. A null
+  // key is an empty template, and an empty key in the prefix ("[] ").
   static const char* Format(Xlate* record, const char* key);
 };
 
@@ -127,7 +136,7 @@ class RYXLATE_API CRyXlate {
 struct Xlate {
   // The translator the record is resolved to; the record owns one reference.
   CRyXlate* m_Translator = nullptr;
-  // Number of inserts for the next message, at most 16.
+  // Number of inserts for the next message, at most 16 (more are ignored).
   size_t m_ArgCount = 0;
   // m_ArgCount NUL-terminated strings stored one after another.
   char* m_Args = nullptr;

@@ -1,88 +1,76 @@
-// ryxlate: the command-line tool for developers and translators of hosts.
-//
-//   ryxlate get [--resources DIR] APP LOCALE KEY...
-//   ryxlate --version
+// ryxlate: the command-line tool for developers and translators of the
+// programs that use libRyXlate. See `ryxlate --help`.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "RyXlate.h"
+#include "commands.h"
+
+using ryxtool::Args;
 
 namespace {
 
-constexpr int kExitFine = 0;
-constexpr int kExitProblems = 1;
-constexpr int kExitUsage = 2;
-
-void PrintUsage(std::FILE* out) {
-  std::fputs(
-      "usage: ryxlate get [--resources DIR] APP LOCALE KEY...\n"
-      "       ryxlate --version\n"
-      "\n"
-      "get   prints the text of each KEY for the application APP in LOCALE\n"
-      "      (such as fr or fr-CA) as a host would get it: bundles first,\n"
-      "      then dictionary files. Exit 1 when a key has no text.\n",
-      out);
+int Dispatch(const std::string& command, const Args& rest,
+             const ryxtool::ToolContext& context) {
+  if (command == "get") return ryxtool::RunGet(rest, context);
+  if (command == "explain") return ryxtool::RunExplain(rest, context);
+  if (command == "dump") return ryxtool::RunDump(rest, context);
+  if (command == "check") return ryxtool::RunCheck(rest);
+  if (command == "format") return ryxtool::RunFormat(rest);
+  std::fprintf(stderr, "ryxlate: unknown command '%s'\n", command.c_str());
+  std::fputs(ryxtool::HelpText(""), stderr);
+  return ryxtool::kExitUsage;
 }
 
-int RunGet(const std::vector<std::string>& args) {
-  std::size_t i = 0;
-  std::string resources;
-  if (i < args.size() && args[i] == "--resources") {
-    if (i + 1 >= args.size()) {
-      std::fputs("ryxlate get: --resources needs a directory\n", stderr);
-      return kExitUsage;
+// The child of --resources: "__resources DIR COMMAND ARG...". Points the
+// library at DIR before its first lookup, so that the dictionary side takes
+// DIR as its base too, then runs the command.
+int RunWithResources(const Args& args) {
+  if (args.size() < 2) return ryxtool::kExitUsage;
+  if (!CRyXlate::SetResourceDirectory(args[0].c_str())) {
+    std::fprintf(stderr, "ryxlate: the library refused the resource directory %s\n",
+                 args[0].c_str());
+    return ryxtool::kExitUsage;
+  }
+  ryxtool::ToolContext context;
+  context.resourcesGiven = true;
+  context.resourcesDir = args[0];
+  return Dispatch(args[1], Args(args.begin() + 2, args.end()), context);
+}
+
+int Main(const Args& args) {
+  if (args.empty()) {
+    std::fputs(ryxtool::HelpText(""), stderr);
+    return ryxtool::kExitUsage;
+  }
+  const std::string& command = args[0];
+  const Args rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    if (!rest.empty()) {
+      if (const char* text = ryxtool::HelpText(rest[0])) {
+        std::fputs(text, stdout);
+        return ryxtool::kExitFine;
+      }
     }
-    resources = args[i + 1];
-    i += 2;
+    std::fputs(ryxtool::HelpText(""), stdout);
+    return ryxtool::kExitFine;
   }
-  if (args.size() < i + 3) {
-    PrintUsage(stderr);
-    return kExitUsage;
+  if (command == "--version") {
+    std::puts(getProductVersion());
+    return ryxtool::kExitFine;
   }
-  if (!resources.empty() && !CRyXlate::SetResourceDirectory(resources.c_str())) {
-    std::fprintf(stderr, "ryxlate get: cannot use resource directory %s\n",
-                 resources.c_str());
-    return kExitUsage;
-  }
-  const std::string& app = args[i];
-  const std::string& locale = args[i + 1];
-  CRyXlate* translator = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (translator == nullptr) {
-    std::fputs("ryxlate get: the application name must not be empty\n", stderr);
-    return kExitUsage;
-  }
-  int status = kExitFine;
-  for (std::size_t k = i + 2; k < args.size(); ++k) {
-    const char* text = translator->Translate(args[k].c_str());
-    if (text != nullptr) {
-      std::printf("%s=%s\n", args[k].c_str(), text);
-    } else {
-      std::printf("%s: no text\n", args[k].c_str());
-      status = kExitProblems;
-    }
-  }
-  translator->Release();
-  return status;
+  if (command == "__resources") return RunWithResources(rest);
+  if (command == "__check-child") return ryxtool::RunCheckChild(rest);
+  return Dispatch(command, rest, ryxtool::ToolContext());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    PrintUsage(args.empty() ? stderr : stdout);
-    return args.empty() ? kExitUsage : kExitFine;
-  }
-  if (args[0] == "--version") {
-    std::puts(getProductVersion());
-    return kExitFine;
-  }
-  if (args[0] == "get") {
-    return RunGet(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-  std::fprintf(stderr, "ryxlate: unknown command '%s'\n", args[0].c_str());
-  PrintUsage(stderr);
-  return kExitUsage;
+  const int status = Main(Args(argv + 1, argv + argc));
+  // Gives back the dictionary cache's translators, so that the tool leaves
+  // nothing behind it.
+  CRyXlate::FreeCache();
+  return status;
 }

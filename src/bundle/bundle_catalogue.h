@@ -34,7 +34,7 @@
 namespace bnd {
 
 template <class T>
-class BundleFile;
+class RYXLATE_API BundleFile;
 
 // A catalogue entry: a bundle name and a locale ("" for the default bundle).
 template <class T>

@@ -3,6 +3,7 @@
 #define RYXLATE_DICTIONARY_REAL_XLATE_H_
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "RyXlate.h"
@@ -46,8 +47,24 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // The visual code, such as "FR-ca (MyApp)", quoted in log lines.
   virtual const char* getVisualCode() const;
 
+  // The current reference count (read under the translator's lock).
+  int64_t getRefCount();
+
   // Whether a file read at construction has changed or gone.
   bool IsDirty() const;
+  // Tries the dictionary file of `slot` (0 to 3) for the current
+  // m_Application and m_Country, records its path and time, and reads it
+  // when it opens. True when it was read. Called by the constructor only.
+  bool LoadFile(int slot);
+
+  // The lookup all pointer lookups use: the text of `key` in `dictionary`
+  // (one of the three below), or null. A miss is remembered, and logged the
+  // first time when a file was read.
+  const char* Translate(const Dictionary& dictionary, const char* key);
+  // The buffer form all buffer lookups use; copies `defaultText` (when not
+  // null) on a miss.
+  bool Translate(const Dictionary& dictionary, char* buffer, size_t size,
+                 const char* key, const char* defaultText);
 
   // Fixes c_BasePath and c_root once per process. Caller holds c_TableLock.
   static void ProcessInit();
@@ -74,7 +91,8 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // Guards the cache, every construction, the string pool and c_NextInc.
   static CpaLock c_TableLock;
 
-  // Members written by the loader (LoadingContext) and discovery.
+  // Members written by the loader (LoadingContext) and discovery during
+  // construction; read-only afterwards, so lookups read them without a lock.
   std::string m_Application;
   std::string m_ISO;
   std::string m_Country;
@@ -93,9 +111,19 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   Dictionary m_Directories;
 
  private:
+  // Keys once asked for and not found, per dictionary (case-insensitive).
+  using MissedKeys = std::set<std::string, StringILess>;
+
+  // Records a miss of `key` in `dictionary`; true the first time.
+  bool RememberMiss(const Dictionary& dictionary, const char* key);
+
+  // Guards m_RefCount and the three sets of missed keys.
   CpaLock m_Lock;
   int64_t m_RefCount = 0;
   int64_t m_Inc = 0;
+  MissedKeys m_MissedTexts;
+  MissedKeys m_MissedButtons;
+  MissedKeys m_MissedDirectories;
 };
 
 #endif  // RYXLATE_DICTIONARY_REAL_XLATE_H_

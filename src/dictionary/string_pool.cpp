@@ -5,6 +5,12 @@
 namespace {
 // The shared empty text; not a pool entry.
 const char kEmptyText[] = "";
+
+// Every pooled text lives in a block that begins with a pointer to the block
+// made before it; s_NewestText points at the newest block. The chain keeps the
+// texts reachable for the life of the process, also after the pool's set has
+// been destroyed at exit, while translators and hosts may still read them.
+char* s_NewestText = nullptr;
 }  // namespace
 
 const char* getStringFromPool(const char* text) {
@@ -13,8 +19,11 @@ const char* getStringFromPool(const char* text) {
   const auto found = g_StringPool.find(text);
   if (found != g_StringPool.end()) return *found;
   const std::size_t size = std::strlen(text) + 1;
-  std::unique_ptr<char[]> copy(new char[size]);
-  std::memcpy(copy.get(), text, size);
-  g_StringPool.insert(copy.get());
-  return copy.release();  // pooled texts live for the life of the process
+  std::unique_ptr<char[]> block(new char[sizeof s_NewestText + size]);
+  char* copy = block.get() + sizeof s_NewestText;
+  std::memcpy(block.get(), &s_NewestText, sizeof s_NewestText);
+  std::memcpy(copy, text, size);
+  g_StringPool.insert(copy);
+  s_NewestText = block.release();  // pooled texts are never freed
+  return copy;
 }

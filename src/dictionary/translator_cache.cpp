@@ -1,8 +1,103 @@
+// The dictionary lookup: cached translators, rebuilt when their files change,
+// with English as the fall-back for a language that has no file.
+#include "dictionary/translator_cache.h"
+
+#include <strings.h>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
 
-// Placeholder until the dictionary side is built.
-CRyXlate* CRyXlate_GetLanguage(const char*, const char*, const char*) {
-  return nullptr;
+namespace {
+
+// Gives back the reference a unique_ptr stands for (or, on a translator
+// nobody has referenced yet, destroys it).
+struct ReleaseTranslator {
+  void operator()(CRealRyXlate* xlate) const { xlate->Release(); }
+};
+using TranslatorHandle = std::unique_ptr<CRealRyXlate, ReleaseTranslator>;
+
+std::string CacheKey(const char* application, const char* language,
+                     const char* country) {
+  std::string key(application);
+  key += '|';
+  key += language;
+  if (country != nullptr && *country != 0) {
+    key += '|';
+    key += country;
+  }
+  return key;
 }
 
-void CRealRyXlate::ReleaseCache() {}
+// The table's step of a lookup, run under c_TableLock: the translator with a
+// reference for the caller, or null when the language has no file and the
+// request is to be made again for English.
+CRyXlate* LookUpLocked(const std::string& key, const char* application,
+                       const char* language, const char* country) {
+  CRealRyXlate::ProcessInit();
+  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  const auto entry = table.find(key);
+  if (entry != table.end()) {
+    if (entry->second->IsDirty()) {
+      // The replacement is built before the old translator is let go, so a
+      // construction that throws leaves the entry as it was.
+      TranslatorHandle fresh(new CRealRyXlate(application, language, country));
+      fresh->AddRef();  // the table's reference
+      CRealRyXlate* old = entry->second;
+      entry->second = fresh.release();
+      old->Release();
+    }
+    entry->second->AddRef();  // the caller's reference
+    return entry->second;
+  }
+  TranslatorHandle fresh(new CRealRyXlate(application, language, country));
+  if (!fresh->m_Loaded && strcasecmp(language, "EN") != 0) return nullptr;
+  table.emplace(key, fresh.get());
+  CRealRyXlate* xlate = fresh.release();
+  xlate->AddRef();  // the table's reference
+  xlate->AddRef();  // the caller's reference
+  return xlate;
+}
+
+}  // namespace
+
+CRealRyXlateCache::~CRealRyXlateCache() {
+  // Other objects destroyed at exit may still use the translators, so they
+  // are not released; they are kept in a list that is never freed, so that
+  // they stay reachable until the process is gone.
+  try {
+    static auto* const kept = new std::vector<CRealRyXlate*>();
+    for (const auto& entry : m_Table) kept->push_back(entry.second);
+  } catch (const std::bad_alloc&) {
+    // Out of memory at exit: the translators are simply dropped.
+  }
+  m_Table.clear();
+}
+
+CRealRyXlateCache& CRealRyXlateCache::c_Table() {
+  static CRealRyXlateCache inst;
+  return inst;
+}
+
+CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
+                               const char* country) {
+  const std::string key = CacheKey(application, language, country);
+  {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
+    if (CRyXlate* xlate = LookUpLocked(key, application, language, country)) {
+      return xlate;
+    }
+  }
+  return CRyXlate_GetLanguage(application, "EN", nullptr);
+}
+
+void CRealRyXlate::ReleaseCache() {
+  CpaLockGuard guard(c_TableLock);
+  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  for (auto& entry : table) entry.second->Release();
+  table.clear();
+}

@@ -1,0 +1,128 @@
+// Which dictionary files a translator reads, and how it sees them change.
+//
+// A translator reads up to four files below c_BasePath, from the most
+// general to the most specific, each over what the earlier ones left:
+//   LANG/(Common).lang, LANG/App.lang, LANG-CTRY/(Common).lang,
+//   LANG-CTRY/App.lang
+// The application, language and country come from callers; a request whose
+// parts would lead the path out of the base directory finds no file.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "common/resource_root.h"
+#include "dictionary/dictionary_log.h"
+#include "dictionary/loading_context.h"
+#include "dictionary/real_xlate.h"
+#include "ryi18n.h"
+
+namespace {
+
+// The upper-case form of `text` (CRyUTF8ToUpper), its heap buffer given back.
+std::string UpperCase(const char* text) {
+  CRyUTF8ToUpper upper(text);
+  struct Release {
+    CRyTextHolder& holder;
+    ~Release() {
+      if (holder.m_IsDynamic) freeDynamicBuffer(holder.m_Dynamic);
+    }
+  } release{upper};
+  const char* result = upper.text();
+  return result != nullptr ? std::string(result) : std::string();
+}
+
+bool HasSeparator(const std::string& part) {
+  return part.find_first_of("/\\") != std::string::npos;
+}
+
+// Whether the language directory and the file name stay one component each
+// below the base: no separator in either, and no "." or ".." directory.
+bool StaysInBase(const std::string& directory, const std::string& application) {
+  return !HasSeparator(directory) && !HasSeparator(application) &&
+         directory != "." && directory != "..";
+}
+
+}  // namespace
+
+CRealRyXlate::CRealRyXlate(const char* application, const char* language,
+                           const char* country) {
+  m_ISO = UpperCase(language);
+  const bool hasCountry = country != nullptr && *country != 0;
+  m_VisualCode = m_ISO;
+  if (hasCountry) {
+    m_VisualCode += '-';
+    m_VisualCode += country;
+  }
+  m_VisualCode += " (";
+  m_VisualCode += application;
+  m_VisualCode += ')';
+
+  // Every slot is tried and read, whatever the earlier slots found.
+  m_Loaded = LoadFile(0);
+  m_Application = application;
+  if (LoadFile(1)) m_Loaded = true;
+  if (hasCountry) {
+    std::string applicationName;
+    applicationName.swap(m_Application);
+    m_Country = UpperCase(country);
+    if (LoadFile(2)) m_Loaded = true;
+    m_Application.swap(applicationName);
+    if (LoadFile(3)) m_Loaded = true;
+  }
+
+  if (!m_Loaded && m_ISO != "EN") {
+    WriteDictionaryLog("No \"", m_VisualCode.c_str(),
+                       "\" files found, trying EN.");
+  }
+  if (m_CharSet.empty()) m_CharSet = "ISO-8859-1";
+  m_Inc = c_NextInc++;
+}
+
+bool CRealRyXlate::LoadFile(int slot) {
+  std::string directory = m_ISO;
+  if (!m_Country.empty()) {
+    directory += '-';
+    directory += m_Country;
+  }
+  if (!StaysInBase(directory, m_Application)) return false;
+  const std::string displayName =
+      directory + '/' + (m_Application.empty() ? "(Common)" : m_Application) +
+      ".lang";
+  const std::string path = c_BasePath + displayName;
+  m_FilePath[slot] = path;
+
+  std::ifstream in;
+  RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
+  if (in.fail() || in.bad()) return false;
+  struct stat st;
+  if (RyStat(path.c_str(), &st) == 0) m_FileTime[slot] = st.st_mtime;
+  LoadingContext context(displayName.c_str());
+  context.LoadFile(in, *this);
+  in.close();
+  return true;
+}
+
+bool CRealRyXlate::IsDirty() const {
+  for (int slot = 0; slot < 4; ++slot) {
+    if (m_FilePath[slot].empty() || m_FileTime[slot] == 0) continue;
+    struct stat st;
+    if (RyStat(m_FilePath[slot].c_str(), &st) != 0 ||
+        static_cast<int64_t>(st.st_mtime) != m_FileTime[slot]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void CRealRyXlate::ProcessInit() {
+  if (c_bInitialized) return;
+  if (!g_root.empty()) {
+    c_root = g_root;
+    c_BasePath = g_XlateRoot;
+  } else {
+    GetXlateRoot("Language", c_BasePath, c_root);
+  }
+  c_BasePath += '/';
+  c_bInitialized = true;
+}

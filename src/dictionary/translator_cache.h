@@ -1,0 +1,28 @@
+// CRealRyXlateCache: the process-wide table of dictionary translators.
+#ifndef RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
+#define RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
+
+#include <map>
+#include <string>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/real_xlate.h"
+
+// Maps the cache key "application|language[|country]" (case-insensitive) to
+// a translator on which the table holds one reference. Guarded by
+// CRealRyXlate::c_TableLock.
+class CRealRyXlateCache {
+ public:
+  CRealRyXlateCache() = default;
+  CRealRyXlateCache(const CRealRyXlateCache&) = delete;
+  CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
+  // Frees the entries at process end; the translators are not released.
+  virtual ~CRealRyXlateCache();
+
+  // The one instance, made at its first use.
+  static CRealRyXlateCache& c_Table();
+
+  std::map<std::string, CRealRyXlate*, StringILess> m_Table;
+};
+
+#endif  // RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_

@@ -1,0 +1,29 @@
+// The check that a typed-insert specification is safe to hand to vsnprintf.
+//
+// Templates are translated texts, so a specification such as "%n", "%*d",
+// "%2$d", "%abd" or "%Lf" could make the formatter write memory, read
+// arguments the caller never passed or read an argument as another type.
+#ifndef RYXLATE_MESSAGES_PRINTF_SPEC_H_
+#define RYXLATE_MESSAGES_PRINTF_SPEC_H_
+
+#include <cstddef>
+#include <string_view>
+
+namespace ryx::internal {
+
+// The largest width or precision accepted: a formatted insert never holds
+// more bytes than this.
+inline constexpr std::size_t kMostFieldWidth = 16383;
+
+// True when vsnprintf reads `spec` as plain text and "%%" pairs with at most
+// one conversion, and that conversion, which must end `spec`, is "%", flags
+// from "-+ #0", an optional decimal width, an optional "." with decimal
+// precision (each at most kMostFieldWidth), a length modifier that fits the
+// letter and the letter: hh, h, l, ll, j, z, t or none for d, i, o, u, x;
+// l or none for f; none for s, c, p. Such a specification reads at most one
+// argument, of the type its letter and modifier give.
+bool IsSafeSpecification(std::string_view spec);
+
+}  // namespace ryx::internal
+
+#endif  // RYXLATE_MESSAGES_PRINTF_SPEC_H_

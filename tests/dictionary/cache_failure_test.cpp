@@ -1,0 +1,168 @@
+// Allocation failures while the cache builds or rebuilds a translator.
+//
+// This suite replaces the global allocation functions so that the N-th
+// allocation from a chosen moment throws std::bad_alloc; it steps N through
+// every allocation of a lookup. After each failure the table lock must be
+// free and the table must hold only live translators (ASan checks the memory).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "dictionary/real_xlate.h"
+#include "dictionary/translator_cache.h"
+#include "dictionary_fixture.h"
+
+namespace {
+
+// Allocations left before one fails; negative: none fails.
+std::atomic<long> s_AllocationsLeft{-1};
+std::atomic<bool> s_Failed{false};
+
+void* Allocate(std::size_t size) {
+  if (s_AllocationsLeft.load() >= 0 && s_AllocationsLeft.fetch_sub(1) == 0) {
+    s_AllocationsLeft = -1;
+    s_Failed = true;
+    throw std::bad_alloc();
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateNoThrow(std::size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return AllocateNoThrow(size);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using ryx::test::DictionaryTest;
+using ryx::test::SetModificationTime;
+
+constexpr long kMaxSteps = 200000;
+
+// Whether another thread can take the table lock (it is recursive, so this
+// thread could take it even while holding it).
+bool TableLockIsFree() {
+  bool free = false;
+  std::thread([&free] {
+    free = CRealRyXlate::c_TableLock.try_lock();
+    if (free) CRealRyXlate::c_TableLock.unlock();
+  }).join();
+  return free;
+}
+
+// Runs one lookup with the `step`-th allocation failing. Returns the
+// translator, or null when the lookup threw.
+CRyXlate* LookUpFailingAt(long step, const char* language) {
+  s_Failed = false;
+  s_AllocationsLeft = step;
+  CRyXlate* x = nullptr;
+  try {
+    x = CRyXlate_GetLanguage("MyApp", language, nullptr);
+  } catch (const std::bad_alloc&) {
+  }
+  s_AllocationsLeft = -1;
+  return x;
+}
+
+auto& Table() { return CRealRyXlateCache::c_Table().m_Table; }
+
+class CacheFailureTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    DictionaryTest::SetUp();
+    g_LogFile = false;  // a failing log stream would only add noise
+    m_File = WriteLang("FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Bonjour\n");
+    WriteLang("EN/MyApp.lang", "Name en\n\nKey Greeting\nValue Hello\n");
+  }
+  std::string m_File;
+};
+
+TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
+  long step = 0;
+  for (; step < kMaxSteps; ++step) {
+    CRyXlate* x = LookUpFailingAt(step, "fr");
+    ASSERT_TRUE(TableLockIsFree()) << "step " << step;
+    if (x == nullptr) {
+      EXPECT_TRUE(Table().empty()) << "step " << step;
+    } else {
+      ASSERT_EQ(Table().size(), 1u);
+      EXPECT_EQ(Table().begin()->second, x);
+      EXPECT_EQ(static_cast<CRealRyXlate*>(x)->getRefCount(), 2);
+      x->Release();
+    }
+    CRealRyXlate::ReleaseCache();
+    if (!s_Failed) break;  // the lookup ran out of allocations to fail
+  }
+  EXPECT_LT(step, kMaxSteps);
+  EXPECT_GT(step, 0);
+}
+
+TEST_F(CacheFailureTest, AFailedEnglishFallBackLeavesTheTableUnchanged) {
+  for (long step = 0; step < kMaxSteps; ++step) {
+    CRyXlate* x = LookUpFailingAt(step, "de");
+    ASSERT_TRUE(TableLockIsFree()) << "step " << step;
+    for (const auto& entry : Table()) EXPECT_EQ(entry.first, "MyApp|EN");
+    if (x != nullptr) x->Release();
+    CRealRyXlate::ReleaseCache();
+    if (!s_Failed) break;
+  }
+}
+
+TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
+  CRyXlate* original = CRyXlate_GetLanguage("MyApp", "fr", nullptr);
+  long step = 0;
+  for (; step < kMaxSteps; ++step) {
+    CRealRyXlate* before = Table().begin()->second;
+    const int64_t countBefore = before->getRefCount();
+    const char* textBefore = before->Translate("Greeting");
+    SetModificationTime(m_File, 1000000000 + step);  // dirty for every entry
+    CRyXlate* x = LookUpFailingAt(step, "fr");
+    ASSERT_TRUE(TableLockIsFree()) << "step " << step;
+    ASSERT_EQ(Table().size(), 1u);
+    CRealRyXlate* after = Table().begin()->second;
+    if (x == nullptr) {
+      // The entry still holds the old translator, with the table's reference.
+      EXPECT_EQ(after, before) << "step " << step;
+      EXPECT_EQ(before->getRefCount(), countBefore);
+      EXPECT_EQ(before->Translate("Greeting"), textBefore);
+    } else {
+      EXPECT_NE(after, before);
+      EXPECT_EQ(after, x);
+      EXPECT_EQ(after->getRefCount(), 2);
+      x->Release();
+    }
+    if (!s_Failed) break;
+  }
+  EXPECT_LT(step, kMaxSteps);
+  // The first translator went out of the table but is still ours to use.
+  EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 1);
+  EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
+  original->Release();
+}
+
+}  // namespace

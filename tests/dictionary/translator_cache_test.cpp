@@ -1,0 +1,200 @@
+// The table of dictionary translators: sharing, reference counts, the
+// English fall-back, rebuilding a changed translator and FreeCache.
+#include "dictionary/translator_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dictionary/real_xlate.h"
+#include "dictionary_fixture.h"
+
+namespace {
+
+using ryx::test::DictionaryTest;
+using ryx::test::SetModificationTime;
+
+constexpr long kTime = 1000000000;
+
+class CacheTest : public DictionaryTest {
+ protected:
+  static CRealRyXlate* Get(const char* application, const char* language,
+                           const char* country = nullptr) {
+    return static_cast<CRealRyXlate*>(
+        CRyXlate_GetLanguage(application, language, country));
+  }
+  // The cache keys, in table order.
+  static std::vector<std::string> Keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : CRealRyXlateCache::c_Table().m_Table) {
+      keys.push_back(entry.first);
+    }
+    return keys;
+  }
+  static CRealRyXlate* Entry(const std::string& key) {
+    auto& table = CRealRyXlateCache::c_Table().m_Table;
+    const auto found = table.find(key);
+    return found == table.end() ? nullptr : found->second;
+  }
+  std::string WriteFrench(const char* greeting = "Bonjour") {
+    const std::string path =
+        WriteLang("FR/MyApp.lang", std::string("Name fr\n\nKey Greeting\nValue ") + greeting + "\n");
+    SetModificationTime(path, kTime);
+    return path;
+  }
+};
+
+TEST_F(CacheTest, SharesOneTranslatorAndCountsItsReferences) {
+  WriteFrench();
+  CRealRyXlate* first = Get("MyApp", "fr");
+  EXPECT_EQ(first->getRefCount(), 2);  // the table's and ours
+  CRealRyXlate* second = Get("myapp", "FR");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first->getRefCount(), 3);
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});  // first spelling
+  first->Release();
+  second->Release();
+  EXPECT_EQ(first->getRefCount(), 1);  // the table keeps it alive
+  EXPECT_STREQ(first->Translate("Greeting"), "Bonjour");
+}
+
+TEST_F(CacheTest, ACountryIsAnEntryOfItsOwn) {
+  WriteFrench();
+  CRealRyXlate* canada = Get("MyApp", "fr", "CA");
+  CRealRyXlate* france = Get("MyApp", "fr", "");
+  EXPECT_NE(canada, france);
+  EXPECT_STREQ(canada->Translate("Greeting"), "Bonjour");
+  EXPECT_STREQ(canada->getCountry(), "CA");
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"MyApp|fr", "MyApp|fr|CA"}));
+  canada->Release();
+  france->Release();
+}
+
+TEST_F(CacheTest, ALanguageWithoutFilesFallsBackToEnglishUncached) {
+  WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
+  CRealRyXlate* first = Get("MyApp", "de");
+  EXPECT_STREQ(first->getISO(), "EN");
+  EXPECT_STREQ(first->Translate("Greeting"), "Hello");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
+  CRealRyXlate* second = Get("MyApp", "de");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(first->getRefCount(), 3);
+  // The German files were tried, and reported, again.
+  EXPECT_EQ(Log(),
+            "No \"DE (MyApp)\" files found, trying EN.\n"
+            "No \"DE (MyApp)\" files found, trying EN.\n");
+  first->Release();
+  second->Release();
+}
+
+TEST_F(CacheTest, EnglishWithoutFilesIsCachedEmpty) {
+  CRealRyXlate* x = Get("MyApp", "en");
+  EXPECT_FALSE(x->m_Loaded);
+  EXPECT_EQ(x->Translate("Greeting"), nullptr);
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|en"});
+  EXPECT_EQ(Log(), "");
+  x->Release();
+}
+
+TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
+  const std::string path = WriteFrench("Bonjour");
+  CRealRyXlate* old = Get("MyApp", "fr");
+  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
+  SetModificationTime(path, kTime + 60);
+  CRealRyXlate* fresh = Get("MyApp", "fr");
+  EXPECT_NE(fresh, old);
+  EXPECT_EQ(fresh->getInc(), old->getInc() + 1);
+  EXPECT_STREQ(fresh->Translate("Greeting"), "Salut");
+  EXPECT_EQ(fresh->getRefCount(), 2);
+  EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
+  EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});
+  EXPECT_EQ(Entry("MyApp|fr"), fresh);
+  old->Release();
+  fresh->Release();
+}
+
+TEST_F(CacheTest, ARebuildThatFindsNoFileStaysInTheTable) {
+  const std::string path = WriteFrench();
+  CRealRyXlate* old = Get("MyApp", "fr");
+  std::filesystem::remove(path);
+  CRealRyXlate* fresh = Get("MyApp", "fr");
+  EXPECT_NE(fresh, old);
+  EXPECT_STREQ(fresh->getISO(), "FR");  // no English fall-back on a rebuild
+  EXPECT_FALSE(fresh->m_Loaded);
+  EXPECT_EQ(Entry("MyApp|fr"), fresh);
+  old->Release();
+  fresh->Release();
+}
+
+TEST_F(CacheTest, ACachedLookupReadsNoFile) {
+  const std::string path = WriteFrench("Bonjour");
+  CRealRyXlate* first = Get("MyApp", "fr");
+  // Other content under the same modification time: only a read would see it.
+  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
+  SetModificationTime(path, kTime);
+  CRealRyXlate* second = Get("MyApp", "fr");
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->getInc(), first->getInc());
+  EXPECT_STREQ(second->Translate("Greeting"), "Bonjour");
+  first->Release();
+  second->Release();
+}
+
+TEST_F(CacheTest, FreeCacheWhileACallerHoldsATranslator) {
+  CRyXlate::FreeCache();  // an empty table: nothing happens
+  WriteFrench();
+  CRealRyXlate* held = Get("MyApp", "fr");
+  CRyXlate::FreeCache();
+  EXPECT_TRUE(Keys().empty());
+  EXPECT_EQ(held->getRefCount(), 1);
+  EXPECT_STREQ(held->Translate("Greeting"), "Bonjour");
+  CRealRyXlate* fresh = Get("MyApp", "fr");
+  EXPECT_NE(fresh, held);
+  EXPECT_EQ(fresh->getInc(), held->getInc() + 1);
+  EXPECT_EQ(fresh->getRefCount(), 2);
+  held->Release();  // the last reference: destroyed
+  fresh->Release();
+}
+
+// Requests that would lead outside the base find nothing there and fall
+// back to the application's English translator.
+struct UnsafeRequest {
+  const char* name;
+  const char* application;
+  const char* language;
+  const char* country;
+  const char* englishKey;  // the cache key of the English fall-back
+};
+
+class UnsafeRequestTest : public CacheTest,
+                          public testing::WithParamInterface<UnsafeRequest> {};
+
+TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
+  const UnsafeRequest& c = GetParam();
+  const char* secret = "Name secret\n\nKey Greeting\nValue leaked\n";
+  m_Tree.WriteFile("SECRET/MyApp.lang", secret);
+  m_Tree.WriteFile("SECRET/(Common).lang", secret);
+  m_Tree.WriteFile("MyApp.lang", secret);
+  m_Tree.MakeDir("Language/FR");    // for ".." after them to resolve
+  m_Tree.MakeDir("Language/FR-X");
+  WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
+  CRealRyXlate* x = Get(c.application, c.language, c.country);
+  EXPECT_STREQ(x->getISO(), "EN");
+  EXPECT_NE(x->getLongName() ? std::string(x->getLongName()) : "", "secret");
+  EXPECT_EQ(Keys(), std::vector<std::string>{c.englishKey});
+  x->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsafeRequestTest,
+    testing::Values(UnsafeRequest{"Language", "MyApp", "../SECRET", nullptr, "MyApp|EN"},
+                    UnsafeRequest{"WholeParent", "MyApp", "..", nullptr, "MyApp|EN"},
+                    UnsafeRequest{"Country", "MyApp", "fr", "x/../../SECRET", "MyApp|EN"},
+                    UnsafeRequest{"Application", "../../SECRET/MyApp", "fr", nullptr,
+                                  "../../SECRET/MyApp|EN"}),
+    [](const testing::TestParamInfo<UnsafeRequest>& info) { return info.param.name; });
+
+}  // namespace

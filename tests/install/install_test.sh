@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# install_test.sh BUILD_DIR SOURCE_DIR CXX [SANITIZERS]
+# Installs the build into a temporary prefix, builds examples/host.cpp
+# against the installed package with CMake (find_package) and with
+# pkg-config, and runs both hosts and the installed tool on the examples.
+set -euo pipefail
+build=$1 source=$2 cxx=$3 sanitize=${4:-}
+work=$(mktemp -d "${TMPDIR:-/tmp}/ryxlate-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+flags=""
+if [ -n "$sanitize" ]; then flags="-fsanitize=$sanitize"; fi
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in include/RyXlate/RyXlate.h include/RyXlate/ryi18n.h bin/ryxlate; do
+  [ -e "$prefix/$f" ] || fail "missing $f"
+done
+libdir=$(dirname "$(find "$prefix" -name 'libRyXlate.so' | head -n1)")
+[ -n "$libdir" ] && [ -e "$libdir/libryi18n.so" ] || fail "libraries not installed"
+[ -e "$libdir/cmake/RyXlate/RyXlateConfig.cmake" ] || fail "no CMake package"
+[ -e "$libdir/pkgconfig/ryxlate.pc" ] || fail "no pkg-config file"
+
+cp -r "$source/examples" "$work/examples"
+
+check_host() {
+  local exe=$1
+  local out
+  # The copy of the examples, so that the library's log stays out of the
+  # source tree.
+  out=$(env -u LD_LIBRARY_PATH QALO_XLATE_ROOT="$work/examples" "$exe") \
+    || fail "$exe failed: $out"
+  grep -qx 'fr-CA: Bonjour / Bienvenue, Luc! Vous avez 4 nouveaux courriels.' <<<"$out" \
+    || fail "$exe: unexpected output: $out"
+  grep -qx 'de-AT: Grüß Gott / Willkommen, Sepp! Sie haben 7 neue Nachrichten.' <<<"$out" \
+    || fail "$exe: unexpected output: $out"
+}
+
+cmake -S "$work/examples" -B "$work/build-cmake" -G Ninja \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$work/build-cmake" >/dev/null
+check_host "$work/build-cmake/host"
+
+# pkg-config consumer.
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+pkg-config --exists ryxlate || fail "pkg-config does not know ryxlate"
+# shellcheck disable=SC2046
+"$cxx" -std=c++17 $flags "$work/examples/host.cpp" -o "$work/host-pc" \
+  $(pkg-config --cflags ryxlate) $(pkg-config --libs ryxlate) -pthread \
+  -Wl,-rpath,"$libdir"
+check_host "$work/host-pc"
+
+# The installed tool runs from its own place and finds its libraries.
+out=$(env -u LD_LIBRARY_PATH "$prefix/bin/ryxlate" get \
+  --resources "$work/examples/resources" MyApp fr_BE Greeting) \
+  || fail "installed tool failed: $out"
+[ "$out" = "Greeting=Bonjour" ] || fail "installed tool printed: $out"
+echo "install test: fine"

@@ -1,0 +1,183 @@
+// ryxlate check: the library's own diagnostics, as FILE:LINE: MESSAGE lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_tree.h"
+#include "tool_runner.h"
+
+namespace {
+
+using ryx::test::ChildResult;
+using ryx::test::ExamplesDir;
+using ryx::test::SplitLines;
+using ryx::test::TempTree;
+using ryx::test::ToolRunner;
+
+using Lines = std::vector<std::string>;
+
+// One line of every kind the ".properties" reader reports, and lines of the
+// Java-style dialect that this one reads differently without complaint.
+constexpr char kBrokenProperties[] =
+    "Greeting=Hello\n"                  // 1
+    "no separator here\n"               // 2: no '='
+    "colon: is no separator\n"          // 3: no '='
+    "bad=\xC0\xAF\n"                    // 4: overlong form
+    "# comment\n"                       // 5
+    "!bang=is a key\n"                  // 6
+    "cut=one\\\n"                       // 7: continued...
+    "\xE0\x80\x80\n"                    // 8: ...by a line that is not UTF-8
+    "after=\xFF\n"                      // 9: byte FF
+    "last=ok";                          // 10
+
+TEST(CheckPropertiesTest, ReportsEveryKindOfProblemWithFileAndLine) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("work/broken.properties", kBrokenProperties);
+  const ChildResult r = tool.Run({"check", "broken.properties"}, {}, "work");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"broken.properties:2: does not contain '='. Skipped",
+                   "broken.properties:3: does not contain '='. Skipped",
+                   "broken.properties:4: contains non-UTF-8 character(s). Skipped",
+                   "broken.properties:8: contains non-UTF-8 character(s). Skipped",
+                   "broken.properties:9: contains non-UTF-8 character(s). Skipped"}));
+  EXPECT_EQ(r.err, "");
+}
+
+// Every loader message, in the order of the lines that raise it.
+constexpr char kBrokenLang[] =
+    "Long Name Broken\n"                // 1
+    "Charset UTF-8\n"                   // 2
+    "Frobnicate yes\n"                  // 3: no directive
+    "Character Set ISO-8859-1\n"        // 4: a second, differing charset
+    "\n"                                // 5: the header ends
+    "Key A\n"                           // 6
+    "Key B\n"                           // 7: A had no value
+    "Value b\n"                         // 8
+    "Value again\n"                     // 9: a second value
+    "Label x\n"                         // 10: a label without a button
+    "& stray\n"                         // 11: nothing to continue
+    "nonsense here\n"                   // 12
+    "Key\tTabbed\n"                     // 13: a tab is no separator
+    "Button OK\n";                      // 14: no label before the end (15)
+
+TEST(CheckLangTest, ReportsEveryKindOfProblemWithFileAndLine) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  const std::string file = tree.WriteFile("work/FR/MyApp.lang", kBrokenLang);
+  const ChildResult r = tool.Run({"check", file});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string f = file;
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{
+                f + ":3: Illegal Header Directive in " + f + " at line #3: Frobnicate yes",
+                f + ":4: " + f + " contains a differing value for CHARSET from default language",
+                f + ":7: Two KEY clauses without intervening VALUE in " + f + " at line #7: Key B",
+                f + ":9: VALUE found without a KEY in " + f + " at line #9: Value again",
+                f + ":10: VALUE found without a KEY in " + f + " at line #10: Label x",
+                f + ":11: Unrecognized continuation text in " + f + " at line #11: & stray",
+                f + ":12: Unrecognized text in " + f + " at line #12: nonsense here",
+                f + ":13: Unrecognized text in " + f + " at line #13: Key\tTabbed",
+                f + ":15: Two KEY clauses without intervening VALUE in " + f + " at line #15: ",
+            }));
+}
+
+TEST(CheckTest, CleanFilesReportNothing) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  std::vector<std::string> args = {"check"};
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(ExamplesDir() + "/resources")) {
+    if (entry.is_regular_file()) args.push_back(entry.path().string());
+  }
+  ASSERT_GT(args.size(), 5u);
+  const ChildResult r = tool.Run(args);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  // --json with nothing to report is an empty array.
+  args.insert(args.begin() + 1, "--json");
+  EXPECT_EQ(tool.Run(args).out, "[]\n");
+}
+
+TEST(CheckTest, SeveralFilesKeepTheirOwnProblemsApart) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("a.properties", "x\n");
+  tree.WriteFile("b.properties", "ok=1\n");
+  tree.WriteFile("c.lang", "Name C\n\nKey K\n");
+  tree.WriteFile("d.lang", "Name D\n\nKey K\nValue V\n");
+  const ChildResult r =
+      tool.Run({"check", "a.properties", "b.properties", "c.lang", "d.lang"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"a.properties:1: does not contain '='. Skipped",
+                   "c.lang:4: Two KEY clauses without intervening VALUE in c.lang "
+                   "at line #4: "}));
+}
+
+TEST(CheckTest, JsonCarriesFileLineAndMessageAsValidUtf8) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  // The quoted line holds a quote, a backslash and a byte that is not UTF-8.
+  tree.WriteFile("x.lang", "Name X\n\n\"odd\\ \xFF\n");
+  const ChildResult r = tool.Run({"check", "--json", "x.lang"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "[\n  {\"file\": \"x.lang\", \"line\": 3, \"message\": \"Unrecognized text in "
+            "x.lang at line #3: \\\"odd\\\\ \xEF\xBF\xBD\"}\n]\n");
+}
+
+// The library's own search must not reach past the private root: a tool
+// installed next to a "resources" directory full of broken files, and a
+// variable naming another one, still check only the file given.
+TEST(CheckTest, ChecksOnlyTheGivenFileWhereverTheToolLies) {
+  TempTree tree;
+  ToolRunner tool(tree, "opt/product/bin/ryxlate");
+  tree.WriteFile("opt/product/resources/EN/(Common).lang", "garbage\n\nKey\n");
+  tree.WriteFile("opt/product/resources/RyxCheck.properties", "garbage\n");
+  tree.WriteFile("other/resources/EN/(Common).lang", "garbage\n\nKey\n");
+  tree.WriteFile("clean.lang", "Name C\n\nKey K\nValue V\n");
+  tree.WriteFile("clean.properties", "k=v\n");
+  const ChildResult r = tool.Run({"check", "clean.lang", "clean.properties"},
+                                 {{"QALO_HB_ROOT", tree.Path("other")}});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  // Nothing was written into the product's tree.
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("opt/product/log")));
+}
+
+TEST(CheckTest, HostileContentIsReportedNotFatal) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  std::string nul("k=a\0b\nbad\0line\n", 15);
+  tree.WriteFile("nul.properties", nul);
+  tree.WriteFile("huge.lang", "Name H\n\nKey K\nValue " + std::string(100000, 'x') +
+                                  "\n" + std::string(9000, '&') + "\n");
+  tree.WriteFile("binary.lang", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\n\xFF\xFE", 13));
+  for (const char* file : {"nul.properties", "huge.lang", "binary.lang"}) {
+    const ChildResult r = tool.Run({"check", file});
+    EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << file << ": " << r.exitCode
+                                                    << r.err;
+  }
+  const ChildResult r = tool.Run({"check", "nul.properties"});
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"nul.properties:2: does not contain '='. Skipped"}));
+}
+
+TEST(CheckTest, TheKindCanBeNamedForOtherSuffixes) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("texts.txt", "no equals\n");
+  EXPECT_EQ(tool.Run({"check", "--as", "properties", "texts.txt"}).out,
+            "texts.txt:1: does not contain '='. Skipped\n");
+  const ChildResult r = tool.Run({"check", "--as", "lang", "texts.txt"});
+  EXPECT_EQ(r.out, "texts.txt:1: Illegal Header Directive in texts.txt at line #1: "
+                   "no equals\n");
+}
+
+}  // namespace

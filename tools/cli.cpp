@@ -1,0 +1,178 @@
+#include "cli.h"
+
+#include <cstdio>
+
+#include "private_root.h"
+#include "rules.h"
+
+namespace ryxtool {
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args,
+                     const std::set<std::string>& allowed) {
+  ParsedArgs parsed;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      ++i;
+      break;
+    }
+    if (a.size() < 2 || a[0] != '-') break;
+    if (a == "--help" || a == "-h") {
+      parsed.help = true;
+      continue;
+    }
+    if (allowed.count(a) == 0) {
+      parsed.error = "unknown option '" + a + "'";
+      return parsed;
+    }
+    if (a == "--json") {
+      parsed.json = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      parsed.error = a + " needs a value";
+      return parsed;
+    }
+    if (a == "--resources") {
+      parsed.hasResources = true;
+      parsed.resources = args[++i];
+    } else if (a == "--as") {
+      parsed.as = args[++i];
+    }
+  }
+  parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());
+  return parsed;
+}
+
+const char* HelpText(const std::string& command) {
+  if (command.empty()) {
+    return "usage: ryxlate COMMAND [ARG...]\n"
+           "\n"
+           "Commands for developers and translators of the programs that use\n"
+           "libRyXlate:\n"
+           "  get      the texts of keys as a host gets them\n"
+           "  check    lint \".lang\" and \".properties\" files\n"
+           "  explain  why a lookup answers what it answers\n"
+           "  dump     every key of the file(s) that serve a request\n"
+           "  format   fill a message template with positional inserts\n"
+           "\n"
+           "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
+           "library's banner.\n"
+           "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error.\n";
+  }
+  if (command == "get") {
+    return "usage: ryxlate get [--resources DIR] APP LOCALE KEY...\n"
+           "\n"
+           "Prints KEY=TEXT for each KEY as a host program APP gets it for\n"
+           "LOCALE (such as fr, fr-CA or fr_CA; \"\" means en): from the\n"
+           "\".properties\" bundle that serves the locale, else from the\n"
+           "\".lang\" dictionary files (falling back to English).\n"
+           "\n"
+           "  --resources DIR  use DIR as the resource directory, for bundles\n"
+           "                   and dictionary files alike; without it, the\n"
+           "                   library's own search decides (see explain)\n"
+           "\n"
+           "Exit 1 when a key has no text (reported on standard error).\n";
+  }
+  if (command == "check") {
+    return "usage: ryxlate check [--json] [--as lang|properties] FILE...\n"
+           "\n"
+           "Reads each FILE with the library's own reader and prints every\n"
+           "problem it reports, as FILE:LINE: MESSAGE lines with the\n"
+           "library's texts. The kind of file comes from its suffix\n"
+           "(\".lang\" or \".properties\") unless --as names it.\n"
+           "\n"
+           "  --json  one JSON array of {\"file\", \"line\", \"message\"}\n"
+           "\n"
+           "Exit 0 when no file has a problem, 1 when one has, 2 when a file\n"
+           "cannot be read or its kind is unknown.\n";
+  }
+  if (command == "explain") {
+    return "usage: ryxlate explain [--resources DIR] APP LOCALE [KEY]\n"
+           "\n"
+           "Tells why a lookup of APP and LOCALE answers what it answers:\n"
+           "where the resource directory was found and how, the bundle files\n"
+           "of APP and the locale fallback chain to the file chosen, or, when\n"
+           "no bundle serves, the four dictionary files tried and which\n"
+           "exist; with KEY, its text and the file that supplied it.\n"
+           "\n"
+           "Exit 1 when KEY has no text.\n";
+  }
+  if (command == "dump") {
+    return "usage: ryxlate dump [--resources DIR] APP LOCALE\n"
+           "\n"
+           "Prints KEY=TEXT for every key of the bundle file that serves APP\n"
+           "in LOCALE, or of the dictionary files read for it, with the texts\n"
+           "the library answers; control characters are shown as escapes\n"
+           "(\\n, \\t, ...). Dictionary buttons follow as [button] NAME=LABEL.\n"
+           "\n"
+           "Exit 1 when the request is served by no file at all.\n";
+  }
+  if (command == "format") {
+    return "usage: ryxlate format TEMPLATE [ARG...]\n"
+           "\n"
+           "Fills TEMPLATE with the ARGs as positional inserts, the way\n"
+           "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
+           "by number, \"%s\" in turn; inserts the template does not use are\n"
+           "listed in parentheses at the end.\n";
+  }
+  return nullptr;
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(), message.c_str());
+  std::fprintf(stderr, "Try 'ryxlate %s --help'.\n", command.c_str());
+  return kExitUsage;
+}
+
+int RerunWithResources(const std::string& command, const std::string& directory,
+                       const std::vector<std::string>& positional) {
+  if (directory.empty() || !IsDirectory(directory)) {
+    std::fprintf(stderr, "ryxlate %s: no such directory: %s\n", command.c_str(),
+                 directory.c_str());
+    return kExitUsage;
+  }
+  PrivateRoot root;
+  if (!root.Ok()) {
+    std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(), root.Error().c_str());
+    return kExitUsage;
+  }
+  std::vector<std::string> args = {"__resources", directory, command, "--"};
+  args.insert(args.end(), positional.begin(), positional.end());
+  const ExitStatus status = root.RunTool(args, false);
+  if (!status) {
+    std::fprintf(stderr, "ryxlate %s: cannot start the tool again\n",
+                 command.c_str());
+    return kExitUsage;
+  }
+  if (*status > 2) {
+    std::fprintf(stderr, "ryxlate %s: the lookup ended abnormally (status %d)\n",
+                 command.c_str(), *status);
+    return kExitUsage;
+  }
+  return *status;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,62 @@
+// Command-line plumbing shared by the tool's commands: exit codes, option
+// parsing, help texts, and the re-run of a command with another resource
+// directory.
+#ifndef RYXLATE_TOOLS_CLI_H_
+#define RYXLATE_TOOLS_CLI_H_
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ryxtool {
+
+// Exit codes scripts can rely on.
+constexpr int kExitFine = 0;      // done, nothing wrong
+constexpr int kExitProblems = 1;  // done, and problems were found
+constexpr int kExitUsage = 2;     // bad arguments, or a file could not be used
+
+// What the running command knows about its resource directory.
+struct ToolContext {
+  // True in the child started for --resources: the library's catalogue has
+  // been pointed at `resourcesDir`, which the dictionary side reads too.
+  bool resourcesGiven = false;
+  std::string resourcesDir;
+};
+
+// The options and positional arguments of one command.
+struct ParsedArgs {
+  bool help = false;
+  bool json = false;
+  bool hasResources = false;
+  std::string resources;
+  std::string as;  // check --as lang|properties
+  std::vector<std::string> positional;
+  std::string error;  // set when the arguments are not understood
+};
+
+// Parses options (those named in `allowed`: "--resources", "--json", "--as",
+// "--help" is always allowed) up to the first positional argument or "--";
+// everything after that is positional.
+ParsedArgs ParseArgs(const std::vector<std::string>& args,
+                     const std::set<std::string>& allowed);
+
+// The help text of a command ("" for the overview); null for an unknown one.
+const char* HelpText(const std::string& command);
+
+// Prints "ryxlate COMMAND: MESSAGE" and a hint to standard error; returns
+// kExitUsage.
+int UsageError(const std::string& command, const std::string& message);
+
+// Runs `command` again in a child whose library reads its bundles and its
+// dictionary files from `directory` (and writes its log in a private
+// directory); returns the child's exit code.
+int RerunWithResources(const std::string& command, const std::string& directory,
+                       const std::vector<std::string>& positional);
+
+// Writes text to standard output with control characters shown as escapes
+// ("\n", "\t", "\r", "\\", "\xNN"), so that one text stays on one line.
+std::string Escaped(const std::string& text);
+
+}  // namespace ryxtool
+
+#endif  // RYXLATE_TOOLS_CLI_H_

@@ -1,0 +1,27 @@
+// The commands of the ryxlate tool. Each takes the arguments after its name
+// and returns the tool's exit code.
+#ifndef RYXLATE_TOOLS_COMMANDS_H_
+#define RYXLATE_TOOLS_COMMANDS_H_
+
+#include <string>
+#include <vector>
+
+#include "cli.h"
+
+namespace ryxtool {
+
+using Args = std::vector<std::string>;
+
+int RunGet(const Args& args, const ToolContext& context);
+int RunExplain(const Args& args, const ToolContext& context);
+int RunDump(const Args& args, const ToolContext& context);
+int RunCheck(const Args& args);
+int RunFormat(const Args& args);
+
+// Hidden: the child of check, which lets the library read the one file laid
+// out in its private root ("lang" or "properties").
+int RunCheckChild(const Args& args);
+
+}  // namespace ryxtool
+
+#endif  // RYXLATE_TOOLS_COMMANDS_H_

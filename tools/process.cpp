@@ -1,0 +1,172 @@
+#include "process.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "RyXlate.h"
+#include "ryi18n.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace ryxtool {
+
+TempDir::TempDir() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "ryxlate-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  // Canonical, so that paths the library builds from it compare equal to
+  // the ones the tool builds.
+  fs::path canonical = fs::canonical(pattern, ec);
+  m_Path = ec ? pattern : canonical.string();
+}
+
+TempDir::~TempDir() {
+  if (m_Path.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(m_Path, ignored);
+}
+
+std::string SelfPath() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+namespace {
+
+std::string DirectoryOf(const void* symbol) {
+  Dl_info info{};
+  if (::dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
+  std::error_code ec;
+  fs::path file = fs::canonical(info.dli_fname, ec);
+  return ec ? std::string() : file.parent_path().string();
+}
+
+// The environment of the tool with `setEnv` applied, as "NAME=value" texts.
+std::vector<std::string> ChildEnvironment(
+    const std::map<std::string, std::string>& setEnv) {
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    if (setEnv.count(name) == 0) env.push_back(std::move(entry));
+  }
+  for (const auto& [name, value] : setEnv) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Opens `path` for writing as descriptor `target` in the child; "" keeps it.
+bool Redirect(const std::string& path, int target) {
+  if (path.empty()) return true;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) return false;
+  const bool ok = ::dup2(fd, target) >= 0;
+  ::close(fd);
+  return ok;
+}
+
+ExitStatus Run(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& setEnv,
+               const std::string& outPath, const std::string& errPath) {
+  if (argv.empty()) return std::nullopt;
+  const std::vector<std::string> env = ChildEnvironment(setEnv);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  // Tells the parent whether exec failed: the write end closes on exec.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0) ::dup2(devNull, 0);
+    int error = 0;
+    if (!Redirect(outPath, 1) || !Redirect(errPath, 2)) {
+      error = errno;
+    } else {
+      ::execve(args[0], args.data(), envp.data());
+      error = errno;
+    }
+    ssize_t ignored = ::write(report[1], &error, sizeof error);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int error = 0;
+  const ssize_t got = ::read(report[0], &error, sizeof error);
+  ::close(report[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof error)) return std::nullopt;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string LoadedLibraryDirs() {
+  std::string dirs = DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
+  const std::string platform = DirectoryOf(reinterpret_cast<const void*>(&RyStat));
+  if (!platform.empty() && platform != dirs) {
+    dirs += dirs.empty() ? platform : ":" + platform;
+  }
+  return dirs;
+}
+
+ExitStatus RunToFiles(const std::vector<std::string>& argv,
+                      const std::map<std::string, std::string>& setEnv,
+                      const std::string& outPath, const std::string& errPath) {
+  return Run(argv, setEnv, outPath, errPath);
+}
+
+ExitStatus RunInherited(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& setEnv) {
+  return Run(argv, setEnv, "", "");
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return content.str();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace ryxtool
