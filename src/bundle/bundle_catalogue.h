@@ -245,14 +245,11 @@ BundleLocales<T>::BundleLocales(const std::string& name) : m_Name(name) {}
 
 template <class T>
 BundleLocales<T>::~BundleLocales() {
-  // Each node goes before its entry, so the map never points into a deleted
-  // entry, and nothing is allocated: a destructor that runs while a failed
-  // scan unwinds must not itself fail for want of memory.
-  for (auto it = m_Locales.begin(); it != m_Locales.end();) {
-    BundleBase<T>* entry = it->second;
-    it = m_Locales.erase(it);
-    delete entry;
-  }
+  // Nothing is allocated here: a destructor that runs while a failed scan
+  // unwinds must not itself fail for want of memory. The keys point into the
+  // entries, but clear() only frees the nodes and reads no key.
+  for (const auto& item : m_Locales) delete item.second;
+  m_Locales.clear();
 }
 
 template <class T>
@@ -322,7 +319,8 @@ Bundles<T>::Bundles() {
 
 template <class T>
 Bundles<T>::~Bundles() {
-  // As for the locale maps: node first, then its object; no allocation.
+  // Each node goes before its object, whose name its key points at; nothing
+  // is allocated (see ~BundleLocales).
   for (auto it = m_Names.begin(); it != m_Names.end();) {
     BundleLocales<T>* locales = it->second;
     it = m_Names.erase(it);

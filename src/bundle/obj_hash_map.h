@@ -38,9 +38,6 @@ class RYXLATE_API ObjHashMap {
   iterator find(const Key& key);
   // Removes every entry (the objects themselves are not touched).
   void clear();
-  // Removes the entry at `where` (its object is not touched) and returns the
-  // next one. Allocates nothing.
-  iterator erase(const_iterator where) { return m_Map.erase(where); }
 
   std::size_t size() const { return m_Map.size(); }
   iterator begin() { return m_Map.begin(); }
