@@ -33,10 +33,6 @@ fi
 cmake --build "$build" --target "${targets[@]/#/fuzz_}" | grep -v '^\[' || true
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0"
-# libFuzzer looks for leaks after every input that allocated more than it
-# freed. The check at exit is left out: by then the pooled texts and cached
-# translators kept for the life of the process are unreachable on purpose.
-export LSAN_OPTIONS="leak_check_at_exit=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 run_one() {

@@ -22,10 +22,6 @@ if [ "${#which[@]}" -eq 0 ]; then which=(asan tsan); fi
 
 # Every finding is fatal; leaks are reported at exit.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-# The pooled texts and cached translators kept for the life of the process
-# are not leaks (tests/stress/lsan_pools.supp); the slow unwinder finds the
-# frames the suppressions name.
-export LSAN_OPTIONS="suppressions=$PWD/tests/stress/lsan_pools.supp:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
