@@ -1,7 +1,8 @@
 // Fuzzes locale splitting and bundle fallback with arbitrary locale strings.
 //
 // SplitLocale is compared with a model of its rules. Then the locale is
-// looked up with CRyXlate::GetBundle in a fixed resource tree whose files
+// looked up with CRyXlate::GetBundle in a fixed resource tree (scanned into a
+// fresh catalogue for every input) whose files
 // each name themselves under the key "Locale"; the file that answers must be
 // the one a model of the catalogue's fallback chooses: the locale itself
 // (ignoring ASCII case, "fr-CA" also naming the "fr_CA" file), else its
@@ -11,10 +12,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RyXlate.h"
+#include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "common/locale_split.h"
 #include "dictionary/real_xlate.h"
@@ -70,24 +73,25 @@ std::string BaseName(const Bundle& b) {
   return std::string(b.app) + (*b.locale ? "_" : "") + b.locale;
 }
 
-void SetUpTree() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  g_LogFile = false;
-  {
-    // Requests no bundle serves go to an empty dictionary base.
-    CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    c_root = ryx::fuzz::ScratchDirectory();
-    CRealRyXlate::c_BasePath = c_root + "/Language/";
-    CRealRyXlate::c_bInitialized = true;
-  }
-  const std::string dir = ryx::fuzz::ScratchDirectory() + "/resources";
-  for (const Bundle& b : kFiles) {
-    ryx::fuzz::WriteFileOrDie(dir + "/" + BaseName(b) + ".properties",
-                              "Locale=" + BaseName(b) + "\n");
-  }
-  Check(CRyXlate::SetResourceDirectory(dir.c_str()), "SetResourceDirectory");
+// Writes the tree once; returns its directory.
+const std::string& TreeDirectory() {
+  static const std::string dir = [] {
+    g_LogFile = false;
+    {
+      // Requests no bundle serves go to an empty dictionary base.
+      CpaLockGuard guard(CRealRyXlate::c_TableLock);
+      c_root = ryx::fuzz::ScratchDirectory();
+      CRealRyXlate::c_BasePath = c_root + "/Language/";
+      CRealRyXlate::c_bInitialized = true;
+    }
+    const std::string d = ryx::fuzz::ScratchDirectory() + "/resources";
+    for (const Bundle& b : kFiles) {
+      ryx::fuzz::WriteFileOrDie(d + "/" + BaseName(b) + ".properties",
+                                "Locale=" + BaseName(b) + "\n");
+    }
+    return d;
+  }();
+  return dir;
 }
 
 // The registered locales of `app`: every file's, plus the "-" alias of a
@@ -136,7 +140,12 @@ std::string ModelFind(const std::vector<std::pair<std::string, std::string>>& ke
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetUpTree();
+  // A fresh catalogue for each input, current while the input runs: the
+  // library keeps one reference entry per locale it has resolved (and per
+  // parent on the way) for the life of a catalogue, which would fill the
+  // fuzzer's memory within minutes.
+  std::unique_ptr<XlateManager> manager = BuildXlateManager(TreeDirectory().c_str());
+  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
   std::string locale(reinterpret_cast<const char*>(data), size);
   locale.resize(std::strlen(locale.c_str()));  // a C string ends at its NUL
 
@@ -161,6 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     t->Release();
   }
+  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  manager.reset();
   // Keep no dictionary translator beyond the input (the cache would keep one
   // per language and country asked for).
   CRyXlate::FreeCache();
