@@ -20,6 +20,7 @@
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "common/locale_split.h"
+#include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
 
@@ -77,6 +78,7 @@ std::string BaseName(const Bundle& b) {
 const std::string& TreeDirectory() {
   static const std::string dir = [] {
     g_LogFile = false;
+    g_root = ryx::fuzz::ScratchDirectory();  // where the bundle side would log
     {
       // Requests no bundle serves go to an empty dictionary base.
       CpaLockGuard guard(CRealRyXlate::c_TableLock);

@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "RyXlate.h"
 #include "bundle/properties_xlate.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
+#include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
 
@@ -91,15 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)original;
   diagnostics.str(std::string());
   diagnostics.clear();
+  static unsigned runs = 0;
   static const std::string dir = [] {
     g_LogFile = false;
     const std::string& scratch = ryx::fuzz::ScratchDirectory();
+    // The bundle side logs each missing key below g_root: keep the log in
+    // the scratch directory.
+    g_root = scratch;
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
     c_root = scratch;
     CRealRyXlate::c_BasePath = scratch + "/Language/";
     CRealRyXlate::c_bInitialized = true;
     return scratch + "/resources";
   }();
+
+  // The log stays open for the process; keep its file small.
+  if (++runs % 512 == 0) ::truncate((dir + "/../log/translate.log").c_str(), 0);
 
   ryx::fuzz::InputReader in(data, size);
   const uint8_t flags = in.Byte();
