@@ -26,6 +26,7 @@
 #include "bundle/interned_keys.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
+#include "common/resource_root.h"
 #include "common/diagnostics_log.h"
 #include "dictionary/real_xlate.h"
 #include "failing_allocator.h"
@@ -69,6 +70,7 @@ class Tree {
     m_Tree.WriteFile("resources/Bun_fr_CA.properties", "Greeting=Allo\\nCA\n");
     m_Tree.WriteFile("resources2/Bun_de.properties", "Greeting=Hallo2\nMsg=Datei2 {0} in {1}\n");
     m_Tree.WriteFile("resources2/Bun_en.properties", "Greeting=Hello2\n");
+    g_root = m_Tree.Root();  // the bundle side's log goes below it too
     {
       // The dictionary base is fixed in-process: no search at the first lookup.
       CpaLockGuard guard(CRealRyXlate::c_TableLock);

@@ -26,6 +26,7 @@
 
 #include "RyXlate.h"
 #include "common/cpa_lock.h"
+#include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "support/temp_tree.h"
 
@@ -98,6 +99,7 @@ class HostileFilesTest : public ::testing::Test {
     m_Tree.WriteFile("resources/Bun_en.properties", "Greeting=en\n");
     m_Tree.WriteFile("Language/EN/App.lang", "Name English\n\nKey Greeting\nValue hello\n");
     m_Tree.WriteFile("Language/FR/App.lang", "Name French\n\nKey Greeting\nValue bonjour\n");
+    g_root = m_Tree.Root();  // the bundle side's log goes below it too
     {
       CpaLockGuard guard(CRealRyXlate::c_TableLock);
       c_root = m_Tree.Root();

@@ -31,6 +31,7 @@
 
 #include "RyXlate.h"
 #include "common/cpa_lock.h"
+#include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "heap_usage.h"
 #include "support/temp_tree.h"
@@ -90,6 +91,7 @@ class StressTest : public ::testing::Test {
       m_Tree.WriteFile(dir + "Bun_de.properties",
                        "Greeting=bde-" + n + "\nMsg=Datei" + n + " {0} in {1}\n");
     }
+    g_root = m_Tree.Root();  // the bundle side's log goes below it too
     {
       CpaLockGuard guard(CRealRyXlate::c_TableLock);
       c_root = m_Tree.Root();
