@@ -76,7 +76,7 @@ class RYXLATE_API CRyXlate {
   // The label of `button`, or null.
   virtual const char* ButtonTranslate(const char* button) = 0;
   // Run only by Release.
-  virtual ~CRyXlate() = default;
+  virtual ~CRyXlate();
 
   // A translator for `application` in `language` (null or "" means "en"),
   // with `country` when it is given. Null only when application is null or

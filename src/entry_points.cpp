@@ -49,10 +49,13 @@ CRyXlate* CRyXlate::GetBundle(const char* application, const char* locale) {
 bool CRyXlate::SetResourceDirectory(const char* directory) {
   // A null directory is outside the contract; it is refused.
   if (directory == nullptr) return false;
+  // One rescan at a time, and g_XlateRoot always names the directory of the
+  // catalogue published last.
+  CpaLockGuard rescan(RescanLock());
   if (!initializeLocales(directory)) return false;
   // The dictionary side reads g_XlateRoot under its table lock at its first
   // lookup; writing it under the same lock keeps the two apart.
-  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  CpaLockGuard table(CRealRyXlate::c_TableLock);
   g_XlateRoot = directory;
   return true;
 }

@@ -8,13 +8,13 @@
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
 
-#include <strings.h>
-
 #include <cstdint>
 #include <cstring>
 
+#include "common/ascii_case.h"
+
 // `CaseSensitive` true: hash over the raw bytes, texts compared with strcmp;
-// false: 'A' to 'Z' folded to 'a' to 'z' for hashing, strcasecmp to compare.
+// false: 'A' to 'Z' folded to 'a' to 'z' for hashing, an ASCII case-insensitive comparison.
 // `Terminator` is the end-of-text character; only NUL is used.
 template <bool CaseSensitive, char Terminator>
 class CharPtrWithHash {
@@ -59,7 +59,7 @@ class CharPtrWithHash {
       if (a.m_Text == b.m_Text) return true;
       if (a.m_Text == nullptr || b.m_Text == nullptr) return false;
       return CaseSensitive ? std::strcmp(a.m_Text, b.m_Text) == 0
-                           : strcasecmp(a.m_Text, b.m_Text) == 0;
+                           : ryx::AsciiCaseCompare(a.m_Text, b.m_Text) == 0;
     }
   };
 

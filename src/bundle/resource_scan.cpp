@@ -1,12 +1,11 @@
 #include "bundle/resource_scan.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "bundle/xlate_manager.h"
+#include "common/ascii_case.h"
 #include "common/resource_root.h"
 #include "ryi18n.h"
 
@@ -37,7 +36,7 @@ bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
   const std::size_t length = std::strlen(name);
   if (length < kSuffixLength ||
-      strcasecmp(name + length - kSuffixLength, kSuffix) != 0) {
+      ryx::AsciiCaseCompare(name + length - kSuffixLength, kSuffix) != 0) {
     return true;
   }
   const std::string base(name, length - kSuffixLength);
@@ -56,7 +55,14 @@ std::unique_ptr<XlateManager> BuildXlateManager(const char* directory) {
   return manager;
 }
 
+CpaLock& RescanLock() {
+  // Made at its first use, the load-time scan, before any caller can enter.
+  static CpaLock lock;
+  return lock;
+}
+
 bool initializeLocales(const char* directory) {
+  CpaLockGuard guard(RescanLock());
   // The catalogue replaced by the last scan; once set, no more scans.
   static XlateManager* oldManager = nullptr;
   if (oldManager != nullptr) return false;

@@ -1,10 +1,9 @@
 #include "dictionary/loading_context.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <limits>
 
+#include "common/ascii_case.h"
 #include "dictionary/dictionary_log.h"
 #include "dictionary/real_xlate.h"
 #include "dictionary/string_pool.h"
@@ -29,12 +28,12 @@ const char* SkipWhiteSpace(const char* text) {
 
 // `text` begins with `keyword`, ignoring the case of ASCII letters.
 bool StartsWith(const char* text, const char* keyword) {
-  return strncasecmp(text, keyword, std::strlen(keyword)) == 0;
+  return ryx::AsciiCaseCompareN(text, keyword, std::strlen(keyword)) == 0;
 }
 
 // `text` is exactly `keyword`, ignoring the case of ASCII letters.
 bool IsWhole(const char* text, const char* keyword) {
-  return strcasecmp(text, keyword) == 0;
+  return ryx::AsciiCaseCompare(text, keyword) == 0;
 }
 
 // "#", ";" or "//" after the leading white space.
@@ -187,7 +186,7 @@ void LoadingContext::ProcessDirectory(CRealRyXlate& xlate, const char* text) {
 
 int LoadingContext::ProcessCharset(CRealRyXlate& xlate, unsigned long skip) {
   const char* text = TextAfter(skip);
-  if (!xlate.m_CharSet.empty() && strcasecmp(xlate.m_CharSet.c_str(), text) != 0) {
+  if (!xlate.m_CharSet.empty() && ryx::AsciiCaseCompare(xlate.m_CharSet.c_str(), text) != 0) {
     WriteDictionaryLog(m_FileName,
                        " contains a differing value for CHARSET from default "
                        "language");

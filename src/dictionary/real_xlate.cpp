@@ -52,7 +52,10 @@ bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
                        : &dictionary == &m_Buttons ? m_MissedButtons
                                                    : m_MissedDirectories;
   CpaLockGuard guard(m_Lock);
-  return missed.insert(key).second;
+  // Searched first, so asking again for a known miss allocates nothing.
+  if (missed.find(key) != missed.end()) return false;
+  missed.emplace(key);
+  return true;
 }
 
 const char* CRealRyXlate::Translate(const Dictionary& dictionary,

@@ -2,13 +2,12 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
-#include <strings.h>
-
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
 
@@ -55,7 +54,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     return entry->second;
   }
   TranslatorHandle fresh(new CRealRyXlate(application, language, country));
-  if (!fresh->m_Loaded && strcasecmp(language, "EN") != 0) return nullptr;
+  if (!fresh->m_Loaded && ryx::AsciiCaseCompare(language, "EN") != 0) return nullptr;
   table.emplace(key, fresh.get());
   CRealRyXlate* xlate = fresh.release();
   xlate->AddRef();  // the table's reference

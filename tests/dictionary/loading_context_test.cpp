@@ -195,6 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"KeyPendingAtEndWithoutLineFeed", "Key A\nValue a\nKey Z",
                  {{"A", "a"}},
                  "Two KEY clauses without intervening VALUE in T.lang at line #5: Key Z\n"},
+        // The last line read is a comment: it is quoted without its trailing
+        // white space, like every other quoted line.
+        BodyCase{"KeyPendingAtEndAfterAComment", "Key A\nValue a\nKey Z\n  # last \t\r",
+                 {{"A", "a"}, {"Z", nullptr}},
+                 "Two KEY clauses without intervening VALUE in T.lang at line #6:   # last\n"},
         BodyCase{"ValueAtEndIsStored", "Key A\nValue a", {{"A", "a"}}, ""},
         BodyCase{"LabelWithoutButton", "Label x\nKey A\nValue a\n", {{"A", "a"}},
                  "VALUE found without a KEY in T.lang at line #3: Label x\n"},

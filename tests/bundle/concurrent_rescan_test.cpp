@@ -1,0 +1,105 @@
+// Several threads calling CRyXlate::SetResourceDirectory at the same moment:
+// the once-only rule still holds and g_XlateRoot names the directory of the
+// catalogue that ended up current. Meant to be run under ThreadSanitizer too.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RyXlate.h"
+#include "bundle/resource_scan.h"
+#include "bundle/xlate_manager.h"
+#include "common/resource_root.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+constexpr int kThreads = 8;
+
+// A tree with the directories d0 .. d<kThreads-1>, each holding a bundle
+// whose Greeting names its directory, plus enough other files that a scan
+// takes a while (so racing calls overlap).
+class ConcurrentRescanTest : public testing::Test {
+ protected:
+  ConcurrentRescanTest() {
+    g_root = m_Tree.Root();
+    for (int d = 0; d < kThreads; ++d) {
+      const std::string dir = "d" + std::to_string(d);
+      m_Tree.WriteFile(dir + "/App_fr.properties", "Greeting=" + dir + "\n");
+      for (int f = 0; f < 300; ++f) {
+        m_Tree.WriteFile(dir + "/Filler" + std::to_string(f) + "_de.properties", "k=v\n");
+      }
+    }
+  }
+
+  std::string Dir(int d) const { return m_Tree.Path("d" + std::to_string(d)); }
+
+  // Calls SetResourceDirectory(Dir(i)) from thread i, all released at once;
+  // returns the indices of the calls that succeeded.
+  std::vector<int> RaceRescans() {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<int> result(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] {
+        const std::string dir = Dir(i);
+        ++ready;
+        while (!go.load()) std::this_thread::yield();
+        result[i] = CRyXlate::SetResourceDirectory(dir.c_str()) ? 1 : 0;
+      });
+    }
+    while (ready.load() < kThreads) std::this_thread::yield();
+    go = true;
+    for (auto& thread : threads) thread.join();
+    std::vector<int> succeeded;
+    for (int i = 0; i < kThreads; ++i) {
+      if (result[i]) succeeded.push_back(i);
+    }
+    return succeeded;
+  }
+
+  // The current catalogue's directory agrees with g_XlateRoot, and lookups
+  // answer from it.
+  void ExpectCurrentIs(const std::string& dir) {
+    ASSERT_NE(CurrentXlateManager(), nullptr);
+    EXPECT_EQ(CurrentXlateManager()->getDirectory(), dir);
+    EXPECT_EQ(g_XlateRoot, dir);
+    CRyXlate* t = CRyXlate::GetBundle("App", "fr");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(m_Tree.Path(t->Translate("Greeting")), dir);
+    t->Release();
+  }
+
+  ryx::test::TempTree m_Tree;
+};
+
+TEST_F(ConcurrentRescanTest, AfterALoadTimeScanExactlyOneSucceeds) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  // What the library does at load when it finds a resource directory.
+  const std::string atLoad = m_Tree.MakeDir("resources");
+  ASSERT_TRUE(initializeLocales(atLoad.c_str()));
+  g_XlateRoot = atLoad;
+
+  const std::vector<int> succeeded = RaceRescans();
+  ASSERT_EQ(succeeded.size(), 1u);
+  ExpectCurrentIs(Dir(succeeded[0]));
+  EXPECT_FALSE(CRyXlate::SetResourceDirectory(atLoad.c_str()));
+  ExpectCurrentIs(Dir(succeeded[0]));
+}
+
+TEST_F(ConcurrentRescanTest, WithoutALoadTimeScanExactlyTwoSucceed) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  const std::vector<int> succeeded = RaceRescans();
+  ASSERT_EQ(succeeded.size(), 2u);
+  // g_XlateRoot was written by the same call that published the current
+  // catalogue, not by the other one.
+  ASSERT_NE(CurrentXlateManager(), nullptr);
+  const std::string current = CurrentXlateManager()->getDirectory();
+  EXPECT_TRUE(current == Dir(succeeded[0]) || current == Dir(succeeded[1])) << current;
+  ExpectCurrentIs(current);
+}
+
+}  // namespace
