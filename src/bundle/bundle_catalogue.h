@@ -245,11 +245,11 @@ BundleLocales<T>::BundleLocales(const std::string& name) : m_Name(name) {}
 
 template <class T>
 BundleLocales<T>::~BundleLocales() {
-  std::vector<BundleBase<T>*> entries;
-  entries.reserve(m_Locales.size());
-  for (const auto& item : m_Locales) entries.push_back(item.second);
+  // Nothing is allocated here: a destructor that runs while a failed scan
+  // unwinds must not itself fail for want of memory. The keys point into the
+  // entries, but clear() only frees the nodes and reads no key.
+  for (const auto& item : m_Locales) delete item.second;
   m_Locales.clear();
-  for (BundleBase<T>* entry : entries) delete entry;
 }
 
 template <class T>
@@ -319,11 +319,13 @@ Bundles<T>::Bundles() {
 
 template <class T>
 Bundles<T>::~Bundles() {
-  std::vector<BundleLocales<T>*> all;
-  all.reserve(m_Names.size());
-  for (const auto& item : m_Names) all.push_back(item.second);
-  m_Names.clear();
-  for (BundleLocales<T>* locales : all) delete locales;
+  // Each node goes before its object, whose name its key points at; nothing
+  // is allocated (see ~BundleLocales).
+  for (auto it = m_Names.begin(); it != m_Names.end();) {
+    BundleLocales<T>* locales = it->second;
+    it = m_Names.erase(it);
+    delete locales;
+  }
 }
 
 template <class T>

@@ -1,0 +1,181 @@
+// Fuzzes locale splitting and bundle fallback with arbitrary locale strings.
+//
+// SplitLocale is compared with a model of its rules. Then the locale is
+// looked up with CRyXlate::GetBundle in a fixed resource tree (scanned into a
+// fresh catalogue for every input) whose files
+// each name themselves under the key "Locale"; the file that answers must be
+// the one a model of the catalogue's fallback chooses: the locale itself
+// (ignoring ASCII case, "fr-CA" also naming the "fr_CA" file), else its
+// parent cut at the last "-" (or, without any "-", at the last "_"), and so
+// on down to the default bundle.
+#include <strings.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RyXlate.h"
+#include "bundle/xlate_manager.h"
+#include "common/cpa_lock.h"
+#include "common/locale_split.h"
+#include "common/resource_root.h"
+#include "dictionary/real_xlate.h"
+#include "fuzz_support.h"
+
+namespace {
+
+using ryx::fuzz::Check;
+
+std::string Show(const char* text) { return text ? text : "(null)"; }
+
+// SplitLocale as documented.
+int ModelSplit(const std::string& locale, std::string& language, std::string& country) {
+  language.clear();
+  country.clear();
+  if (locale.empty()) return 0;
+  size_t p = locale.find('-');
+  if (p == std::string::npos) p = locale.find('_');
+  if (p == std::string::npos) {
+    language = locale;
+    return 1;
+  }
+  language = locale.substr(0, p);
+  size_t q = locale.find('-', p + 1);
+  if (q == std::string::npos) {
+    if (locale.size() - p - 1 == 2) {
+      country = locale.substr(p + 1);
+      return 2;
+    }
+    return 1;
+  }
+  if (q - p - 1 == 2) {
+    country = locale.substr(p + 1, 2);
+    return 2;
+  }
+  size_t end = locale.find('-', q + 1);
+  country = locale.substr(q + 1, end == std::string::npos ? std::string::npos : end - q - 1);
+  return 2;
+}
+
+struct Bundle {
+  const char* app;
+  const char* locale;  // of the file; "" for the default bundle
+};
+
+// The resource tree. Each file answers "Locale" with its own base name.
+const Bundle kFiles[] = {
+    {"App", ""},       {"App", "en"},      {"App", "fr"},     {"App", "fr_CA"},
+    {"App", "zh_Hant"}, {"App", "de-AT"},  {"App", "pt_BR_x"}, {"Fr", "fr"},
+};
+
+std::string BaseName(const Bundle& b) {
+  return std::string(b.app) + (*b.locale ? "_" : "") + b.locale;
+}
+
+// Writes the tree once; returns its directory.
+const std::string& TreeDirectory() {
+  static const std::string dir = [] {
+    g_LogFile = false;
+    g_root = ryx::fuzz::ScratchDirectory();  // where the bundle side would log
+    {
+      // Requests no bundle serves go to an empty dictionary base.
+      CpaLockGuard guard(CRealRyXlate::c_TableLock);
+      c_root = ryx::fuzz::ScratchDirectory();
+      CRealRyXlate::c_BasePath = c_root + "/Language/";
+      CRealRyXlate::c_bInitialized = true;
+    }
+    const std::string d = ryx::fuzz::ScratchDirectory() + "/resources";
+    for (const Bundle& b : kFiles) {
+      ryx::fuzz::WriteFileOrDie(d + "/" + BaseName(b) + ".properties",
+                                "Locale=" + BaseName(b) + "\n");
+    }
+    return d;
+  }();
+  return dir;
+}
+
+// The registered locales of `app`: every file's, plus the "-" alias of a
+// locale whose third character is "_".
+std::vector<std::pair<std::string, std::string>> Keys(const char* app) {
+  std::vector<std::pair<std::string, std::string>> keys;  // locale, file
+  for (const Bundle& b : kFiles) {
+    if (std::strcmp(b.app, app) != 0) continue;
+    keys.emplace_back(b.locale, BaseName(b));
+  }
+  for (const Bundle& b : kFiles) {
+    std::string l = b.locale;
+    if (std::strcmp(b.app, app) != 0 || l.size() <= 2 || l[2] != '_') continue;
+    for (size_t i = 2; i < l.size(); ++i) {
+      if (l[i] == '_') l[i] = '-';
+    }
+    bool present = false;
+    for (const auto& k : keys) present |= strcasecmp(k.first.c_str(), l.c_str()) == 0;
+    if (!present) keys.emplace_back(l, BaseName(b));
+  }
+  // With no default but an "en" file, "en" serves as the default.
+  bool hasDefault = false;
+  std::string en;
+  for (const auto& k : keys) {
+    if (k.first.empty()) hasDefault = true;
+    if (strcasecmp(k.first.c_str(), "en") == 0) en = k.second;
+  }
+  if (!hasDefault && !en.empty()) keys.emplace_back("", en);
+  return keys;
+}
+
+// The file that serves `locale`, or "" when none does.
+std::string ModelFind(const std::vector<std::pair<std::string, std::string>>& keys,
+                      std::string locale) {
+  for (;;) {
+    for (const auto& k : keys) {
+      if (strcasecmp(k.first.c_str(), locale.c_str()) == 0) return k.second;
+    }
+    if (locale.empty()) return "";
+    size_t cut = locale.rfind('-');
+    if (cut == std::string::npos) cut = locale.rfind('_');
+    locale = cut == std::string::npos ? std::string() : locale.substr(0, cut);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // A fresh catalogue for each input, current while the input runs: the
+  // library keeps one reference entry per locale it has resolved (and per
+  // parent on the way) for the life of a catalogue, which would fill the
+  // fuzzer's memory within minutes.
+  std::unique_ptr<XlateManager> manager = BuildXlateManager(TreeDirectory().c_str());
+  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
+  std::string locale(reinterpret_cast<const char*>(data), size);
+  locale.resize(std::strlen(locale.c_str()));  // a C string ends at its NUL
+
+  std::string language, country, modelLanguage, modelCountry;
+  const int parts = SplitLocale(locale, language, country);
+  const int modelParts = ModelSplit(locale, modelLanguage, modelCountry);
+  Check(parts == modelParts && language == modelLanguage && country == modelCountry,
+        "SplitLocale", locale);
+
+  for (const char* app : {"App", "Fr"}) {
+    const std::string expected = ModelFind(Keys(app), locale);
+    CRyXlate* t = CRyXlate::GetBundle(app, locale.c_str());
+    Check(t != nullptr, "GetBundle returned null", locale);
+    const char* answer = t->Translate("Locale");
+    if (expected.empty()) {
+      Check(answer == nullptr, "bundle found where none serves",
+            std::string(app) + " '" + locale + "' got " + Show(answer));
+    } else {
+      Check(answer != nullptr && expected == answer, "wrong bundle",
+            std::string(app) + " '" + locale + "' want " + expected + " got " +
+                Show(answer));
+    }
+    t->Release();
+  }
+  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  manager.reset();
+  // Keep no dictionary translator beyond the input (the cache would keep one
+  // per language and country asked for).
+  CRyXlate::FreeCache();
+  return 0;
+}
