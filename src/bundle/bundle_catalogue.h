@@ -33,6 +33,10 @@
 
 namespace bnd {
 
+// The longest locale whose fallback answer findBundle remembers as
+// references; longer ones are resolved afresh at every lookup.
+inline constexpr std::size_t kMaxRememberedLocaleLength = 256;
+
 template <class T>
 class RYXLATE_API BundleFile;
 
@@ -298,6 +302,10 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
     if (entry != m_Locales.end()) found = entry->second;
   }
   if (found == nullptr) return nullptr;
+  // A locale longer than any real one is answered but not remembered: its
+  // references would cost memory quadratic in its length, and a host may pass
+  // locales straight from outside.
+  if (length > kMaxRememberedLocaleLength) return found;
 
   // Remember the answer for every parent passed on the way and for the
   // requested locale, each pointing straight at the file.

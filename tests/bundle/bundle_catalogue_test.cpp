@@ -153,9 +153,23 @@ TEST_F(CatalogueTest, VeryLongLocaleFailsWithoutExhaustingTheStack) {
   EXPECT_EQ(Find(underscores), nullptr);
   // A long chain that succeeds remembers every parent.
   std::string deep = "fr";
-  for (int i = 0; i < 2000; ++i) deep += "-x";
+  while (deep.size() + 2 <= bnd::kMaxRememberedLocaleLength) deep += "-x";
   ExpectRef(Find(deep), deep, FileOf("fr"), false);
   ExpectRef(Probe("fr-x-x"), "fr-x-x", FileOf("fr"), false);
+}
+
+TEST_F(CatalogueTest, LocaleLongerThanAnyRealOneIsAnsweredButNotRemembered) {
+  Add("App", "fr");
+  // Remembering each of its 50000 parents would take about 5 GB.
+  std::string huge = "fr";
+  for (int i = 0; i < 50000; ++i) huge += "-x";
+  for (int round = 0; round < 2; ++round) {
+    Entry* entry = Find(huge);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getBundleFile(), FileOf("fr"));
+    EXPECT_EQ(Probe(huge), nullptr);
+    EXPECT_EQ(Probe("fr-x"), nullptr);
+  }
 }
 
 // A translator that counts the references given back to it.
