@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "common/holder_release.h"
 #include "ryi18n.h"
 
 namespace {
@@ -10,20 +11,6 @@ namespace {
 constexpr const char* kRootVariables[] = {
     "QALO_XLATE_ROOT", "QALO_HB_ROOT", "OMR_HOME", "QALO_LQT_ROOT",
     "QALO_DV_ROOT",
-};
-
-// Gives a text holder's heap text back when the holder goes out of scope.
-class HolderRelease {
- public:
-  explicit HolderRelease(CRyTextHolder& holder) : m_Holder(holder) {}
-  ~HolderRelease() {
-    if (m_Holder.m_IsDynamic) freeDynamicBuffer(m_Holder.m_Dynamic);
-  }
-  HolderRelease(const HolderRelease&) = delete;
-  HolderRelease& operator=(const HolderRelease&) = delete;
-
- private:
-  CRyTextHolder& m_Holder;
 };
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }

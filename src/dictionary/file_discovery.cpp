@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/resource_root.h"
+#include "common/holder_release.h"
 #include "dictionary/dictionary_log.h"
 #include "dictionary/loading_context.h"
 #include "dictionary/real_xlate.h"
@@ -22,12 +23,7 @@ namespace {
 // The upper-case form of `text` (CRyUTF8ToUpper), its heap buffer given back.
 std::string UpperCase(const char* text) {
   CRyUTF8ToUpper upper(text);
-  struct Release {
-    CRyTextHolder& holder;
-    ~Release() {
-      if (holder.m_IsDynamic) freeDynamicBuffer(holder.m_Dynamic);
-    }
-  } release{upper};
+  HolderRelease release(upper);
   const char* result = upper.text();
   return result != nullptr ? std::string(result) : std::string();
 }
