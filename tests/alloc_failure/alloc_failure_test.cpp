@@ -2,11 +2,11 @@
 // lock released and every shared structure still usable.
 //
 // Each operation below runs once for every allocation it makes: the Nth run
-// fails the Nth allocation of the test thread (failing_allocator.h), from 1
-// until the operation completes without reaching the armed allocation. After
-// every failed run the state is checked, and a fresh thread must take every
-// shared lock and get the right answers from every kind of lookup within a
-// deadline (a held lock would hang it: the test then stops the process).
+// fails the Nth allocation of the test thread (support/allocation_hook.h),
+// from 1 until the operation completes without reaching the armed allocation.
+// After every failed run the state is checked, and a fresh thread must take
+// every shared lock and get the right answers from every kind of lookup within
+// a deadline (a held lock would hang it: the test then stops the process).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,13 +29,14 @@
 #include "common/resource_root.h"
 #include "common/diagnostics_log.h"
 #include "dictionary/real_xlate.h"
-#include "failing_allocator.h"
+#include "support/allocation_hook.h"
 #include "support/temp_tree.h"
 
 namespace {
 
+using ryx::test::AllocationScope;
 using ryx::test::ArmAllocationFailure;
-using ryx::test::DisarmAllocationFailure;
+using ryx::test::DisarmAllocations;
 using ryx::test::TempTree;
 
 // Gives back a translator reference on every way out.
@@ -186,19 +187,19 @@ size_t ForEveryFailurePoint(const char* name, const std::function<void()>& opera
   size_t points = 0;
   for (size_t nth = 1;; ++nth) {
     beforeEach();
-    ArmAllocationFailure(nth);
+    ArmAllocationFailure(nth, AllocationScope::kThisThread);
     bool threw = false;
     try {
       operation();
     } catch (const std::bad_alloc&) {
       threw = true;
     } catch (const std::exception& e) {
-      DisarmAllocationFailure();
+      DisarmAllocations();
       ADD_FAILURE() << name << ": allocation " << nth << " let " << e.what() << " out";
       return points;
     }
     const bool failed = ryx::test::AllocationFailed();
-    DisarmAllocationFailure();
+    DisarmAllocations();
     if (!failed) break;  // the operation made fewer than nth allocations
     ++points;
     // A failed allocation that did not come out as bad_alloc was absorbed;
@@ -349,7 +350,7 @@ TEST_F(AllocFailureTest, RescanThroughSetResourceDirectory) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      ArmAllocationFailure(nth);
+      ArmAllocationFailure(nth, AllocationScope::kThisThread);
       bool threw = false;
       bool result = false;
       try {
@@ -360,7 +361,7 @@ TEST_F(AllocFailureTest, RescanThroughSetResourceDirectory) {
         std::_Exit(4);
       }
       const bool failed = ryx::test::AllocationFailed();
-      DisarmAllocationFailure();
+      DisarmAllocations();
       if (!failed) std::_Exit(result ? 0 : 5);
       (void)threw;
       ExpectAnotherThreadCarriesOn("rescan failing allocation " + std::to_string(nth), "Hallo2");

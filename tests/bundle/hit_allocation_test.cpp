@@ -1,57 +1,23 @@
-// A hit of PropertiesXlate::Translate allocates nothing. This executable
-// replaces the global allocation functions with counting ones.
+// A hit of PropertiesXlate::Translate allocates nothing. The allocation hook
+// (support/allocation_hook.h) counts the allocations.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 #include <string>
 
 #include "bundle/bundle_catalogue.h"
 #include "bundle/properties_reader.h"
 #include "bundle/properties_xlate.h"
 #include "common/resource_root.h"
+#include "support/allocation_hook.h"
 #include "support/temp_tree.h"
 
 namespace {
-bool g_counting = false;
-long g_allocations = 0;
 
-void* Allocate(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
-// Counts the allocations made while `body` runs.
+// Counts the allocations of every thread made while `body` runs.
 template <typename Body>
-long AllocationsDuring(Body body) {
-  g_allocations = 0;
-  g_counting = true;
-  body();
-  g_counting = false;
-  return g_allocations;
+std::size_t AllocationsDuring(Body body) {
+  return ryx::test::AllocationsDuring(ryx::test::AllocationScope::kEveryThread, body);
 }
 
 TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
@@ -78,16 +44,16 @@ TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
               text = asInterface->Translate("key500");
               found = asInterface->Translate(buffer, sizeof buffer, "KEY999", nullptr);
             }),
-            0);
+            0u);
   EXPECT_STREQ(text, "Text 500");
   EXPECT_TRUE(found);
   EXPECT_STREQ(buffer, "Text 999");
 
   // The counter does see the allocations of a first miss (interning the key,
   // remembering it, opening the log).
-  EXPECT_GT(AllocationsDuring([&] { asInterface->Translate("Unknown"); }), 0);
+  EXPECT_GT(AllocationsDuring([&] { asInterface->Translate("Unknown"); }), 0u);
   // A repeated miss is not logged again and allocates nothing either.
-  EXPECT_EQ(AllocationsDuring([&] { asInterface->Translate("UNKNOWN"); }), 0);
+  EXPECT_EQ(AllocationsDuring([&] { asInterface->Translate("UNKNOWN"); }), 0u);
 }
 
 }  // namespace

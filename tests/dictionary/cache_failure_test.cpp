@@ -1,13 +1,12 @@
 // Allocation failures while the cache builds or rebuilds a translator.
 //
-// This suite replaces the global allocation functions so that the N-th
-// allocation from a chosen moment throws std::bad_alloc; it steps N through
-// every allocation of a lookup. After each failure the table lock must be
-// free and the table must hold only live translators (ASan checks the memory).
+// The allocation hook (support/allocation_hook.h) makes the N-th allocation
+// of any thread from a chosen moment throw std::bad_alloc; the suite steps N
+// through every allocation of a lookup. After each failure the table lock must
+// be free and the table must hold only live translators (ASan checks the
+// memory).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <thread>
@@ -15,50 +14,12 @@
 #include "dictionary/real_xlate.h"
 #include "dictionary/translator_cache.h"
 #include "dictionary_fixture.h"
+#include "support/allocation_hook.h"
 
 namespace {
 
-// Allocations left before one fails; negative: none fails.
-std::atomic<long> s_AllocationsLeft{-1};
-std::atomic<bool> s_Failed{false};
-
-void* Allocate(std::size_t size) {
-  if (s_AllocationsLeft.load() >= 0 && s_AllocationsLeft.fetch_sub(1) == 0) {
-    s_AllocationsLeft = -1;
-    s_Failed = true;
-    throw std::bad_alloc();
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateNoThrow(std::size_t size) noexcept {
-  try {
-    return Allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
+using ryx::test::AllocationFailed;
+using ryx::test::AllocationScope;
 using ryx::test::DictionaryTest;
 using ryx::test::SetModificationTime;
 
@@ -75,17 +36,17 @@ bool TableLockIsFree() {
   return free;
 }
 
-// Runs one lookup with the `step`-th allocation failing. Returns the
-// translator, or null when the lookup threw.
+// Runs one lookup with the `step`-th allocation failing (0 is the first).
+// Returns the translator, or null when the lookup threw.
 CRyXlate* LookUpFailingAt(long step, const char* language) {
-  s_Failed = false;
-  s_AllocationsLeft = step;
+  ryx::test::ArmAllocationFailure(static_cast<std::size_t>(step) + 1,
+                                  AllocationScope::kEveryThread);
   CRyXlate* x = nullptr;
   try {
     x = CRyXlate_GetLanguage("MyApp", language, nullptr);
   } catch (const std::bad_alloc&) {
   }
-  s_AllocationsLeft = -1;
+  ryx::test::DisarmAllocations();
   return x;
 }
 
@@ -116,7 +77,7 @@ TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
       x->Release();
     }
     CRealRyXlate::ReleaseCache();
-    if (!s_Failed) break;  // the lookup ran out of allocations to fail
+    if (!AllocationFailed()) break;  // the lookup ran out of allocations to fail
   }
   EXPECT_LT(step, kMaxSteps);
   EXPECT_GT(step, 0);
@@ -129,7 +90,7 @@ TEST_F(CacheFailureTest, AFailedEnglishFallBackLeavesTheTableUnchanged) {
     for (const auto& entry : Table()) EXPECT_EQ(entry.first, "MyApp|EN");
     if (x != nullptr) x->Release();
     CRealRyXlate::ReleaseCache();
-    if (!s_Failed) break;
+    if (!AllocationFailed()) break;
   }
 }
 
@@ -156,7 +117,7 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
       EXPECT_EQ(after->getRefCount(), 2);
       x->Release();
     }
-    if (!s_Failed) break;
+    if (!AllocationFailed()) break;
   }
   EXPECT_LT(step, kMaxSteps);
   // The first translator went out of the table but is still ours to use.

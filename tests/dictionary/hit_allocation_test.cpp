@@ -1,54 +1,20 @@
 // A lookup that finds its key allocates nothing, whatever the key's length
 // or spelling; nor does asking again for a key already known to be missing.
 //
-// This suite replaces the global allocation functions to count the
-// allocations made while a lookup runs.
+// The allocation hook (support/allocation_hook.h) counts the allocations of
+// every thread made while a lookup runs.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "dictionary/real_xlate.h"
 #include "dictionary_fixture.h"
+#include "support/allocation_hook.h"
 
 namespace {
 
-std::atomic<bool> s_Counting{false};
-std::atomic<long> s_Allocations{0};
-
-void* Allocate(std::size_t size) {
-  if (s_Counting.load()) ++s_Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateNoThrow(std::size_t size) noexcept {
-  if (s_Counting.load()) ++s_Allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return AllocateNoThrow(size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
+using ryx::test::AllocationScope;
 using ryx::test::DictionaryTest;
 
 // Longer than any short-string buffer, so a temporary key would allocate.
@@ -123,13 +89,12 @@ TEST_P(HitAllocationTest, AllocatesNothing) {
   EXPECT_EQ(x->Translate(kMissing), nullptr);
   const std::string logBefore = Log();
 
-  s_Allocations = 0;
-  s_Counting = true;
-  const bool ok = GetParam().lookup(*x);
-  s_Counting = false;
+  bool ok = false;
+  const std::size_t allocations = ryx::test::AllocationsDuring(
+      AllocationScope::kEveryThread, [&] { ok = GetParam().lookup(*x); });
 
   EXPECT_TRUE(ok);
-  EXPECT_EQ(s_Allocations.load(), 0);
+  EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(Log(), logBefore);
   x->Release();
 }
