@@ -28,22 +28,26 @@ class CharPtrWithHash {
   uint64_t hashValue() const { return m_Hash; }
 
   // The sdbm hash: h = h * 65599 + byte, over unsigned bytes, 64-bit wrap.
+  // Four bytes per step: h * P^4 + c0 * P^3 + c1 * P^2 + c2 * P + c3 is four
+  // single steps modulo 2^64, with a chain of dependent multiplications a
+  // quarter as long. The length is taken first, so the loop tests no byte
+  // for the terminator.
   static uint64_t Hash(const char* text) {
-    uint64_t h = 0;
     if (text == nullptr) return 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-         *p != static_cast<unsigned char>(Terminator); ++p) {
-      h = Extend(h, *p);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* const end = p + Length(text);
+    uint64_t h = 0;
+    for (; end - p >= 4; p += 4) {
+      h = h * kP4 + (Fold(p[0]) * kP3 + Fold(p[1]) * kP2) +
+          (Fold(p[2]) * kP + Fold(p[3]));
     }
+    for (; p != end; ++p) h = h * kP + Fold(*p);
     return h;
   }
 
   // The hash of a text extended by the byte `c`: Hash of a prefix, extended
   // by the next byte, is Hash of the longer prefix.
-  static uint64_t Extend(uint64_t h, unsigned char c) {
-    if (!CaseSensitive && c >= 0x41 && c <= 0x5A) c += 0x20;
-    return h * 65599u + c;
-  }
+  static uint64_t Extend(uint64_t h, unsigned char c) { return h * kP + Fold(c); }
 
   // Returns the stored hash unchanged.
   struct hash {
@@ -64,6 +68,23 @@ class CharPtrWithHash {
   };
 
  private:
+  static constexpr uint64_t kP = 65599;
+  static constexpr uint64_t kP2 = kP * kP;
+  static constexpr uint64_t kP3 = kP2 * kP;
+  static constexpr uint64_t kP4 = kP2 * kP2;
+
+  // The byte as hashed: 'A' to 'Z' folded in the case-insensitive flavour.
+  static uint64_t Fold(unsigned char c) {
+    if (!CaseSensitive && static_cast<unsigned char>(c - 'A') < 26u) c += 0x20;
+    return c;
+  }
+  // The number of bytes before the terminator.
+  static std::size_t Length(const char* text) {
+    if (Terminator == 0) return std::strlen(text);
+    const char* end = std::strchr(text, Terminator);
+    return end != nullptr ? static_cast<std::size_t>(end - text) : std::strlen(text);
+  }
+
   const char* m_Text;
   uint64_t m_Hash;
 };
