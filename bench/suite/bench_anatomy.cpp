@@ -8,6 +8,8 @@
 
 #include "benchmarks.h"
 #include "bundle/char_ptr_with_hash.h"
+#include "bundle/translation_table.h"
+#include "common/ascii_case.h"
 #include "dictionary/dictionary.h"
 #include "lookup_loop.h"
 #include "ratio_table.h"
@@ -74,6 +76,17 @@ void RegisterAnatomyBenchmarks(World& world) {
   Register("anatomy/strcasecmp_equal", [](benchmark::State& state) {
     LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
       return strcasecmp(p.first, p.second);
+    });
+  });
+  Register("anatomy/key_equal_same_spelling", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      const TranslationKey a(p.first, 1), b(p.second, 1);
+      return TranslationKey::equal()(a, b);
+    });
+  });
+  Register("anatomy/ascii_case_compare_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return ryx::AsciiCaseCompare(p.first, p.second);
     });
   });
   Register("anatomy/strcmp_equal", [](benchmark::State& state) {

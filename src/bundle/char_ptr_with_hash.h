@@ -62,8 +62,10 @@ class CharPtrWithHash {
       if (a.m_Hash != b.m_Hash) return false;
       if (a.m_Text == b.m_Text) return true;
       if (a.m_Text == nullptr || b.m_Text == nullptr) return false;
-      return CaseSensitive ? std::strcmp(a.m_Text, b.m_Text) == 0
-                           : ryx::AsciiCaseCompare(a.m_Text, b.m_Text) == 0;
+      if (std::strcmp(a.m_Text, b.m_Text) == 0) return true;
+      // Equal hashes mostly mean the same spelling, which the vectorised
+      // strcmp settles; only other spellings are compared byte by byte.
+      return !CaseSensitive && ryx::AsciiCaseCompare(a.m_Text, b.m_Text) == 0;
     }
   };
 
