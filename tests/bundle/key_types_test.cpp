@@ -58,6 +58,9 @@ TEST(CharPtrWithHashTest, HashEqualsTheByteWiseLoopAtEveryLength) {
           << "length " << length;
       ASSERT_EQ(Insensitive::Hash(text.c_str()), ByteWiseSdbm(text, true))
           << "length " << length;
+      const SdbmHashes both = HashBothCases(text.c_str());
+      ASSERT_EQ(both.caseSensitive, ByteWiseSdbm(text, false)) << "length " << length;
+      ASSERT_EQ(both.caseInsensitive, ByteWiseSdbm(text, true)) << "length " << length;
     }
   }
 }
