@@ -1,5 +1,6 @@
 #include "bundle/properties_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -12,6 +13,12 @@ bool IsUtf8(const char* text, std::size_t length) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   std::size_t i = 0;
   while (i < length) {
+    // Runs of ASCII, the bulk of most lines, eight bytes at a time.
+    for (uint64_t word; length - i >= 8; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    if (i == length) break;
     const unsigned char lead = p[i];
     std::size_t size = 0;
     // The second byte must not fall below `low` (overlong forms).

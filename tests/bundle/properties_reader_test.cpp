@@ -181,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"SixBytes", "\xFC\x84\x80\x80\x80\x80", true},
         Utf8Case{"FD", "\xFD\xBF\xBF\xBF\xBF\xBF", true},
         Utf8Case{"FE", "\xFE", false},
-        Utf8Case{"FF", "\xFF", false}),
+        Utf8Case{"FF", "\xFF", false},
+        // Sequences and bad bytes after, across and at the end of runs of
+        // eight ASCII bytes.
+        Utf8Case{"SequenceAcrossAsciiRuns", "1234567\xC3\xA9" "12345678\xE2\x82\xAC", true},
+        Utf8Case{"BadByteAfterAsciiRuns", "1234567812345678\xC0\x80", false},
+        Utf8Case{"CutSequenceAtTheEndOfARun", "12345678\xE2\x82", false},
+        Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
