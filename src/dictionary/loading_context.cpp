@@ -104,7 +104,9 @@ int LoadingContext::LoadFile(std::ifstream& in, CRealRyXlate& xlate) {
 
 bool LoadingContext::ReadLine(std::ifstream& in) {
   if (!in.good()) return false;
-  std::memset(m_Line, 0, sizeof m_Line);
+  // getline ends what it stores with a NUL; nothing reads past that, so the
+  // rest of the buffer is not cleared for every line.
+  m_Line[0] = 0;
   in.getline(m_Line, sizeof m_Line);
   ++m_LineNumber;
   if (in.bad()) return false;  // a read error ends the load
