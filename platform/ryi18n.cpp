@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -168,31 +169,60 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
   return begin;
 }
 
+namespace {
+
+// What readdir told of an entry: a directory, not one, or to be asked of
+// stat (links, which are followed, and file systems that do not say).
+enum class EntryKind : unsigned char { kDirectory, kOther, kUnknown };
+
+EntryKind KindOf(const dirent& entry) {
+#ifdef _DIRENT_HAVE_D_TYPE
+  switch (entry.d_type) {
+    case DT_DIR:
+      return EntryKind::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN:
+      return EntryKind::kUnknown;
+    default:
+      return EntryKind::kOther;
+  }
+#else
+  (void)entry;
+  return EntryKind::kUnknown;
+#endif
+}
+
+}  // namespace
+
 int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb) {
   if (dir == nullptr || cb == nullptr) return -1;
   DIR* handle = ::opendir(dir);
   if (handle == nullptr) return -1;
-  std::vector<std::string> names;
+  std::vector<std::pair<std::string, EntryKind>> entries;
   try {
     while (const dirent* entry = ::readdir(handle)) {
       const char* name = entry->d_name;
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      names.emplace_back(name);
+      entries.emplace_back(name, KindOf(*entry));
     }
   } catch (...) {
     ::closedir(handle);
     throw;
   }
   ::closedir(handle);
-  std::sort(names.begin(), names.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string path(dir);
   if (path.empty() || path.back() != '/') path += '/';
   const std::size_t prefix = path.size();
-  for (const std::string& name : names) {
-    path.resize(prefix);
-    path += name;
-    struct stat st;
-    const bool isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  for (const auto& [name, kind] : entries) {
+    bool isDirectory = kind == EntryKind::kDirectory;
+    if (kind == EntryKind::kUnknown) {
+      path.resize(prefix);
+      path += name;
+      struct stat st;
+      isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
     cb->process(name.c_str(), isDirectory);
   }
   return 0;

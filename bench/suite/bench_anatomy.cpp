@@ -8,6 +8,8 @@
 
 #include "benchmarks.h"
 #include "bundle/char_ptr_with_hash.h"
+#include "bundle/translation_table.h"
+#include "common/ascii_case.h"
 #include "dictionary/dictionary.h"
 #include "lookup_loop.h"
 #include "ratio_table.h"
@@ -15,28 +17,16 @@
 namespace ryxbench {
 namespace {
 
-// The same case-folding sdbm value as CharPtrWithHash<false, 0>::Hash, four
-// bytes per step: h * P^4 + c0 * P^3 + c1 * P^2 + c2 * P + c3 equals four
-// single steps modulo 2^64, but the chain of dependent multiplications is a
-// quarter as long.
-// The length is found first (strlen is vectorised), so the loop tests no
-// byte for NUL.
-uint64_t SdbmNoCaseFourWay(const char* text) {
-  constexpr uint64_t P = 65599;
-  constexpr uint64_t P2 = P * P;
-  constexpr uint64_t P3 = P2 * P;
-  constexpr uint64_t P4 = P2 * P2;
-  auto fold = [](unsigned char c) -> uint64_t {
-    return static_cast<unsigned>(c - 'A') < 26u ? c + 0x20u : c;
-  };
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char* end = p + std::strlen(text);
+// The same case-folding sdbm value as CharPtrWithHash<false, 0>::Hash, the
+// plain way it is defined: one byte per step, each step's multiplication
+// waiting for the previous one.
+uint64_t SdbmNoCaseByteWise(const char* text) {
   uint64_t h = 0;
-  for (; end - p >= 4; p += 4) {
-    h = h * P4 + (fold(p[0]) * P3 + fold(p[1]) * P2) +
-        (fold(p[2]) * P + fold(p[3]));
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+       *p != 0; ++p) {
+    const unsigned char c = (*p >= 'A' && *p <= 'Z') ? *p + 0x20 : *p;
+    h = h * 65599u + c;
   }
-  for (; p != end; ++p) h = h * P + fold(*p);
   return h;
 }
 
@@ -69,13 +59,13 @@ void RegisterAnatomyBenchmarks(World& world) {
   }
   bool same = true;
   for (const std::string& key : set.keys) {
-    same = same && SdbmNoCaseFourWay(key.c_str()) ==
+    same = same && SdbmNoCaseByteWise(key.c_str()) ==
                        CharPtrWithHash<false, (char)0>::Hash(key.c_str());
   }
   if (same) {
-    Register("anatomy/sdbm_nocase_hash_four_way", [&set](benchmark::State& state) {
+    Register("anatomy/sdbm_nocase_hash_byte_wise", [&set](benchmark::State& state) {
       LookupLoop(state, set.order,
-                 [](const char* k) { return SdbmNoCaseFourWay(k); });
+                 [](const char* k) { return SdbmNoCaseByteWise(k); });
     });
   }
   Register("anatomy/std_hash_with_strlen", [&set](benchmark::State& state) {
@@ -88,12 +78,23 @@ void RegisterAnatomyBenchmarks(World& world) {
       return strcasecmp(p.first, p.second);
     });
   });
+  Register("anatomy/key_equal_same_spelling", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      const TranslationKey a(p.first, 1), b(p.second, 1);
+      return TranslationKey::equal()(a, b);
+    });
+  });
+  Register("anatomy/ascii_case_compare_equal", [](benchmark::State& state) {
+    LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
+      return ryx::AsciiCaseCompare(p.first, p.second);
+    });
+  });
   Register("anatomy/strcmp_equal", [](benchmark::State& state) {
     LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
       return std::strcmp(p.first, p.second);
     });
   });
-  // The dictionary's find with a C-string key builds a std::string first.
+  // The dictionary's find with a C-string key compares it in place.
   Register("anatomy/dictionary_find_cstring", [&set](benchmark::State& state) {
     LookupLoop(state, set.order,
                [](const char* k) { return dictionary.find(k)->second; });

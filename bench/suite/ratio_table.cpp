@@ -258,15 +258,19 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
          "| Part | ns per key |\n|---|---:|\n";
   for (auto [label, name] :
        {std::pair<const char*, const char*>{
-            "sdbm hash, ASCII case folded, byte by byte (our key hash)",
+            "sdbm hash, ASCII case folded, four bytes per step (our key hash)",
             "anatomy/sdbm_nocase_hash"},
-        {"the same hash value, four bytes per step",
-         "anatomy/sdbm_nocase_hash_four_way"},
+        {"the same hash value, byte by byte",
+         "anatomy/sdbm_nocase_hash_byte_wise"},
         {"std::hash<std::string_view> with strlen (the floor's hash)",
          "anatomy/std_hash_with_strlen"},
         {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
+        {"ryx::AsciiCaseCompare of equal keys",
+         "anatomy/ascii_case_compare_equal"},
+        {"TranslationKey::equal of equal keys, same spelling (our key comparison)",
+         "anatomy/key_equal_same_spelling"},
         {"strcmp of equal keys", "anatomy/strcmp_equal"},
-        {"Dictionary::find(const char*) (builds a std::string)",
+        {"Dictionary::find(const char*)",
          "anatomy/dictionary_find_cstring"},
         {"Dictionary::find(const std::string&)",
          "anatomy/dictionary_find_string"}}) {

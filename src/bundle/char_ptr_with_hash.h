@@ -13,6 +13,65 @@
 
 #include "common/ascii_case.h"
 
+namespace ryx::internal {
+
+// The sdbm multiplier and its powers, modulo 2^64.
+constexpr uint64_t kSdbmP = 65599;
+constexpr uint64_t kSdbmP2 = kSdbmP * kSdbmP;
+constexpr uint64_t kSdbmP3 = kSdbmP2 * kSdbmP;
+constexpr uint64_t kSdbmP4 = kSdbmP2 * kSdbmP2;
+
+// The byte as hashed: 'A' to 'Z' folded to 'a' to 'z' when `FoldCase`.
+template <bool FoldCase>
+inline uint64_t SdbmByte(unsigned char c) {
+  if (FoldCase && static_cast<unsigned char>(c - 'A') < 26u) c += 0x20;
+  return c;
+}
+
+// The sdbm hash of the bytes [p, end), four bytes per step:
+// h * P^4 + c0 * P^3 + c1 * P^2 + c2 * P + c3 is four single steps modulo
+// 2^64, with a chain of dependent multiplications a quarter as long.
+template <bool FoldCase>
+inline uint64_t SdbmOfRange(const unsigned char* p, const unsigned char* end) {
+  uint64_t h = 0;
+  for (; end - p >= 4; p += 4) {
+    h = h * kSdbmP4 +
+        (SdbmByte<FoldCase>(p[0]) * kSdbmP3 + SdbmByte<FoldCase>(p[1]) * kSdbmP2) +
+        (SdbmByte<FoldCase>(p[2]) * kSdbmP + SdbmByte<FoldCase>(p[3]));
+  }
+  for (; p != end; ++p) h = h * kSdbmP + SdbmByte<FoldCase>(*p);
+  return h;
+}
+
+}  // namespace ryx::internal
+
+// Both sdbm hashes of one text, as the two key flavours compute them.
+struct SdbmHashes {
+  uint64_t caseSensitive;
+  uint64_t caseInsensitive;
+};
+
+// The hashes of the NUL-terminated `text` (not null) in one pass over it.
+inline SdbmHashes HashBothCases(const char* text) {
+  using namespace ryx::internal;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* const end = p + std::strlen(text);
+  uint64_t raw = 0;
+  uint64_t folded = 0;
+  for (; end - p >= 4; p += 4) {
+    raw = raw * kSdbmP4 + (uint64_t{p[0]} * kSdbmP3 + uint64_t{p[1]} * kSdbmP2) +
+          (uint64_t{p[2]} * kSdbmP + p[3]);
+    folded = folded * kSdbmP4 +
+             (SdbmByte<true>(p[0]) * kSdbmP3 + SdbmByte<true>(p[1]) * kSdbmP2) +
+             (SdbmByte<true>(p[2]) * kSdbmP + SdbmByte<true>(p[3]));
+  }
+  for (; p != end; ++p) {
+    raw = raw * kSdbmP + *p;
+    folded = folded * kSdbmP + SdbmByte<true>(*p);
+  }
+  return {raw, folded};
+}
+
 // `CaseSensitive` true: hash over the raw bytes, texts compared with strcmp;
 // false: 'A' to 'Z' folded to 'a' to 'z' for hashing, an ASCII case-insensitive comparison.
 // `Terminator` is the end-of-text character; only NUL is used.
@@ -28,21 +87,17 @@ class CharPtrWithHash {
   uint64_t hashValue() const { return m_Hash; }
 
   // The sdbm hash: h = h * 65599 + byte, over unsigned bytes, 64-bit wrap.
+  // The length is taken first, so the loop tests no byte for the terminator.
   static uint64_t Hash(const char* text) {
-    uint64_t h = 0;
     if (text == nullptr) return 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-         *p != static_cast<unsigned char>(Terminator); ++p) {
-      h = Extend(h, *p);
-    }
-    return h;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    return ryx::internal::SdbmOfRange<!CaseSensitive>(p, p + Length(text));
   }
 
   // The hash of a text extended by the byte `c`: Hash of a prefix, extended
   // by the next byte, is Hash of the longer prefix.
   static uint64_t Extend(uint64_t h, unsigned char c) {
-    if (!CaseSensitive && c >= 0x41 && c <= 0x5A) c += 0x20;
-    return h * 65599u + c;
+    return h * ryx::internal::kSdbmP + ryx::internal::SdbmByte<!CaseSensitive>(c);
   }
 
   // Returns the stored hash unchanged.
@@ -58,12 +113,21 @@ class CharPtrWithHash {
       if (a.m_Hash != b.m_Hash) return false;
       if (a.m_Text == b.m_Text) return true;
       if (a.m_Text == nullptr || b.m_Text == nullptr) return false;
-      return CaseSensitive ? std::strcmp(a.m_Text, b.m_Text) == 0
-                           : ryx::AsciiCaseCompare(a.m_Text, b.m_Text) == 0;
+      if (std::strcmp(a.m_Text, b.m_Text) == 0) return true;
+      // Equal hashes mostly mean the same spelling, which the vectorised
+      // strcmp settles; only other spellings are compared byte by byte.
+      return !CaseSensitive && ryx::AsciiCaseCompare(a.m_Text, b.m_Text) == 0;
     }
   };
 
  private:
+  // The number of bytes before the terminator.
+  static std::size_t Length(const char* text) {
+    if (Terminator == 0) return std::strlen(text);
+    const char* end = std::strchr(text, Terminator);
+    return end != nullptr ? static_cast<std::size_t>(end - text) : std::strlen(text);
+  }
+
   const char* m_Text;
   uint64_t m_Hash;
 };

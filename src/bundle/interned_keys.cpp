@@ -5,7 +5,11 @@
 #include <new>
 
 const char* getCachedKey(const char* key) {
-  const CharPtrWithHash<true, (char)0> probe(key);
+  return getCachedKey(key, CharPtrWithHash<true, (char)0>::Hash(key));
+}
+
+const char* getCachedKey(const char* key, uint64_t hash) {
+  const CharPtrWithHash<true, (char)0> probe(key, hash);
   CpaLockGuard guard(s_keys_lock);
   const auto found = s_cached_keys.find(probe);
   if (found != s_cached_keys.end()) return found->text();

@@ -5,6 +5,8 @@
 #ifndef RYXLATE_BUNDLE_INTERNED_KEYS_H_
 #define RYXLATE_BUNDLE_INTERNED_KEYS_H_
 
+#include <cstdint>
+
 #include "common/cpa_lock.h"
 #include "bundle/char_ptr_hash_set.h"
 
@@ -15,5 +17,8 @@ extern CpaLock s_keys_lock;
 
 // The interned copy of `key` (not null); valid for the life of the process.
 const char* getCachedKey(const char* key);
+// The same, for a caller that already has the case-sensitive hash of `key`
+// (CharPtrWithHash<true, (char)0>::Hash(key)).
+const char* getCachedKey(const char* key, uint64_t hash);
 
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

@@ -1,5 +1,6 @@
 #include "bundle/properties_reader.h"
 
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 
@@ -12,6 +13,12 @@ bool IsUtf8(const char* text, std::size_t length) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   std::size_t i = 0;
   while (i < length) {
+    // Runs of ASCII, the bulk of most lines, eight bytes at a time.
+    for (uint64_t word; length - i >= 8; i += 8) {
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080u) != 0) break;
+    }
+    if (i == length) break;
     const unsigned char lead = p[i];
     std::size_t size = 0;
     // The second byte must not fall below `low` (overlong forms).
@@ -51,14 +58,13 @@ bool IsUtf8(const char* text, std::size_t length) {
 namespace {
 
 // Appends the unescaped form of `text` to `value`. Returns true when `text`
-// ends in a lone backslash, i.e. the value continues on the next line.
+// ends in a lone backslash, i.e. the value continues on the next line. The
+// text between backslashes is appended as one run.
 bool AppendUnescaped(const char* text, std::string& value) {
-  for (const char* p = text; *p != 0; ++p) {
-    if (*p != '\\') {
-      value += *p;
-      continue;
-    }
-    ++p;
+  const char* p = text;
+  while (const char* slash = std::strchr(p, '\\')) {
+    value.append(p, slash);
+    p = slash + 1;
     switch (*p) {
       case 0:
         return true;
@@ -81,8 +87,21 @@ bool AppendUnescaped(const char* text, std::string& value) {
         value += *p;
         break;
     }
+    ++p;
   }
+  value.append(p);
   return false;
+}
+
+// The number of entries to make room for before reading `in`: one per
+// 64 bytes of the file (a generous guess at a line), so that a large file
+// does not grow the table through a dozen rehashes. 0 when the size cannot
+// be told. Leaves the stream at its first byte.
+std::size_t EstimatedEntries(std::ifstream& in) {
+  const std::streamoff size = in.seekg(0, std::ios_base::end).tellg();
+  in.clear();
+  in.seekg(0, std::ios_base::beg);
+  return size > 0 ? static_cast<std::size_t>(size / 64) : 0;
 }
 
 void ReportLine(const char* path, unsigned long lineNumber, const char* what) {
@@ -113,6 +132,9 @@ bool readConfigFile(const char* path, TranslationTable& table) {
     std::cerr << "cannot open file: " << path << std::endl;
     return false;
   }
+  if (const std::size_t estimate = EstimatedEntries(in); estimate > 0) {
+    table.reserve(table.size() + estimate);
+  }
   std::string line;
   unsigned long lineNumber = 0;
   while (char* text = read_line(path, in, line, lineNumber)) {
@@ -123,7 +145,11 @@ bool readConfigFile(const char* path, TranslationTable& table) {
       continue;
     }
     *equals = 0;
-    const TranslationKey key(getCachedKey(RyUTF8Trim(text, kRyTrimBoth, 0, nullptr)));
+    const char* keyText = RyUTF8Trim(text, kRyTrimBoth, 0, nullptr);
+    // Both hashes in one pass: the interned set's and the table's.
+    const SdbmHashes hashes = HashBothCases(keyText);
+    const TranslationKey key(getCachedKey(keyText, hashes.caseSensitive),
+                             hashes.caseInsensitive);
     std::string& value = table[key];
     value.clear();
     bool continues = AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value);

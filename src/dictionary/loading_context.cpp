@@ -104,7 +104,9 @@ int LoadingContext::LoadFile(std::ifstream& in, CRealRyXlate& xlate) {
 
 bool LoadingContext::ReadLine(std::ifstream& in) {
   if (!in.good()) return false;
-  std::memset(m_Line, 0, sizeof m_Line);
+  // getline ends what it stores with a NUL; nothing reads past that, so the
+  // rest of the buffer is not cleared for every line.
+  m_Line[0] = 0;
   in.getline(m_Line, sizeof m_Line);
   ++m_LineNumber;
   if (in.bad()) return false;  // a read error ends the load
@@ -180,8 +182,8 @@ int LoadingContext::ProcessHeaderLine(CRealRyXlate& xlate) {
 void LoadingContext::ProcessDirectory(CRealRyXlate& xlate, const char* text) {
   const char* end = std::strchr(text, ' ');
   if (end == nullptr) end = text + std::strlen(text);
-  const std::string name(text, end);
-  xlate.m_Directories[name] = getStringFromPool(SkipWhiteSpace(end));
+  const char* path = getStringFromPool(SkipWhiteSpace(end));
+  StoreEntry(xlate.m_Directories, std::string(text, end), path);
 }
 
 int LoadingContext::ProcessCharset(CRealRyXlate& xlate, unsigned long skip) {
@@ -256,9 +258,9 @@ void LoadingContext::StartValueOrLabel(CRealRyXlate&, bool isValue,
 
 void LoadingContext::FinishEntry(CRealRyXlate& xlate) {
   if (m_ValuePending) {
-    xlate.m_Texts[m_Key] = getStringFromPool(m_Value.c_str());
+    StoreEntry(xlate.m_Texts, std::move(m_Key), getStringFromPool(m_Value.c_str()));
   } else if (m_LabelPending) {
-    xlate.m_Buttons[m_Button] = getStringFromPool(m_Label.c_str());
+    StoreEntry(xlate.m_Buttons, std::move(m_Button), getStringFromPool(m_Label.c_str()));
   } else if (m_KeyPending || m_ButtonPending) {
     ReportLine("Two KEY clauses without intervening VALUE in ");
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,41 @@ TEST(CharPtrWithHashTest, SdbmHashOfKnownTexts) {
   uint64_t h = 0;
   for (unsigned char c : longText) h = h * 65599u + c;
   EXPECT_EQ(Sensitive(longText.c_str()).hashValue(), h);
+}
+
+// The plain byte loop the hash is defined by.
+uint64_t ByteWiseSdbm(const std::string& text, bool foldCase) {
+  uint64_t h = 0;
+  for (unsigned char c : text) {
+    if (foldCase && c >= 'A' && c <= 'Z') c += 0x20;
+    h = h * 65599u + c;
+  }
+  return h;
+}
+
+TEST(CharPtrWithHashTest, HashEqualsTheByteWiseLoopAtEveryLength) {
+  // Every length 0..64 covers each remainder of the four-byte steps; the
+  // bytes are drawn from all non-NUL values, with letters of both cases
+  // (and their neighbours '@', '[', '`', '{') weighted up.
+  std::mt19937_64 random(20261222);
+  const std::string edges = "@AZ[`az{";
+  for (std::size_t length = 0; length <= 64; ++length) {
+    for (int sample = 0; sample < 200; ++sample) {
+      std::string text(length, ' ');
+      for (char& c : text) {
+        const uint64_t r = random();
+        c = (r & 3) == 0 ? edges[(r >> 2) % edges.size()]
+                         : static_cast<char>(1 + (r >> 2) % 255);
+      }
+      ASSERT_EQ(Sensitive::Hash(text.c_str()), ByteWiseSdbm(text, false))
+          << "length " << length;
+      ASSERT_EQ(Insensitive::Hash(text.c_str()), ByteWiseSdbm(text, true))
+          << "length " << length;
+      const SdbmHashes both = HashBothCases(text.c_str());
+      ASSERT_EQ(both.caseSensitive, ByteWiseSdbm(text, false)) << "length " << length;
+      ASSERT_EQ(both.caseInsensitive, ByteWiseSdbm(text, true)) << "length " << length;
+    }
+  }
 }
 
 TEST(CharPtrWithHashTest, OnlyAsciiLettersAreFolded) {

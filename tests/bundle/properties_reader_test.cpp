@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/interned_keys.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -89,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "@:2 does not contain '='. Skipped\n"},
         DialectCase{"Escapes", "k=\\a\\b\\n\\r\\t\\\\\\=\\u0041\\q\\#\n",
                     {{"k", "\a\b\n\r\t\\=u0041q#"}}},
+        DialectCase{"EscapesBetweenRuns", "k=\\tab\\ncd\\\\\\\\ef\\=gh\\\n",
+                    {{"k", "\tab\ncd\\\\ef=gh"}}},
         DialectCase{"EscapedBackslashDoesNotContinue", "k=a\\\\\nx=1\n",
                     {{"k", "a\\"}, {"x", "1"}}},
         DialectCase{"OddBackslashesContinue", "k=a\\\\\\\nb\n", {{"k", "a\\b"}}},
@@ -177,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"SixBytes", "\xFC\x84\x80\x80\x80\x80", true},
         Utf8Case{"FD", "\xFD\xBF\xBF\xBF\xBF\xBF", true},
         Utf8Case{"FE", "\xFE", false},
-        Utf8Case{"FF", "\xFF", false}),
+        Utf8Case{"FF", "\xFF", false},
+        // Sequences and bad bytes after, across and at the end of runs of
+        // eight ASCII bytes.
+        Utf8Case{"SequenceAcrossAsciiRuns", "1234567\xC3\xA9" "12345678\xE2\x82\xAC", true},
+        Utf8Case{"BadByteAfterAsciiRuns", "1234567812345678\xC0\x80", false},
+        Utf8Case{"CutSequenceAtTheEndOfARun", "12345678\xE2\x82", false},
+        Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
@@ -206,6 +216,33 @@ TEST(ReaderFileTest, AddsToTheTableAndRereadingChangesNothing) {
   ASSERT_TRUE(readConfigFile(second.c_str(), table));
   EXPECT_EQ(AsEntries(table), (Entries{{"k", "2"}, {"x", "kept"}, {"new", "n"}}));
   EXPECT_EQ(table.max_load_factor(), 1.0f);
+}
+
+TEST(ReaderFileTest, EveryKeyIsFoundInAnySpellingAndInternedUnderItsHash) {
+  // Enough entries for the table to be sized from the file and to hold
+  // keys of every length remainder.
+  std::string content;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 3000; ++i) {
+    keys.push_back("Section" + std::to_string(i % 7) + ".Key" +
+                   std::string(i % 5, 'x') + std::to_string(i));
+    content += keys.back() + " = v" + std::to_string(i) + "\n";
+  }
+  TempTree tree;
+  const std::string path = tree.WriteFile("big.properties", content);
+  TranslationTable table;
+  ASSERT_TRUE(readConfigFile(path.c_str(), table));
+  ASSERT_EQ(table.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::string upper = keys[i];
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = table.find(TranslationKey(upper.c_str()));
+    ASSERT_NE(found, table.end()) << keys[i];
+    EXPECT_EQ(found->second, "v" + std::to_string(i));
+    EXPECT_STREQ(found->first.text(), keys[i].c_str());
+    // The interned text is found again by the one-argument interning.
+    EXPECT_EQ(getCachedKey(keys[i].c_str()), found->first.text());
+  }
 }
 
 TEST(ReaderFileTest, KeysAreInternedOncePerProcess) {

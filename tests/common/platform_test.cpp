@@ -105,11 +105,16 @@ TEST(PlatformTest, TraversalReportsEntriesInNameOrderWithoutDescending) {
   tree.WriteFile("sub/inner.properties", "");
   symlink("missing-target", tree.Path("dangling").c_str());
   symlink("sub", tree.Path("link-to-dir").c_str());
+  symlink("b.properties", tree.Path("link-to-file").c_str());
+  symlink("link-to-dir", tree.Path("link-to-link-to-dir").c_str());
+  ASSERT_EQ(mkfifo(tree.Path("pipe").c_str(), 0600), 0);
   Collector collector;
   EXPECT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  // Links are followed: only those ending at a directory count as one.
   const std::vector<std::pair<std::string, bool>> expected = {
       {"A.properties", false}, {"b.properties", false}, {"dangling", false},
-      {"link-to-dir", true},   {"sub", true}};
+      {"link-to-dir", true},   {"link-to-file", false}, {"link-to-link-to-dir", true},
+      {"pipe", false},         {"sub", true}};
   EXPECT_EQ(collector.entries, expected);
 
   Collector none;

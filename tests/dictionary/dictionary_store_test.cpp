@@ -1,0 +1,107 @@
+// Storing into a dictionary and into the string pool: one tree descent each,
+// with the first spelling of a key kept and equal texts stored once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/dictionary.h"
+#include "dictionary/string_pool.h"
+
+namespace {
+
+using Stored = std::vector<std::pair<std::string, std::string>>;
+
+Stored Contents(const Dictionary& dictionary) {
+  Stored stored;
+  for (const auto& [key, text] : dictionary) stored.emplace_back(key, text);
+  return stored;
+}
+
+struct StoreCase {
+  const char* name;
+  Stored puts;      // in order
+  Stored expected;  // spelling and text, in the dictionary's order
+};
+
+class StoreEntryTest : public testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreEntryTest, KeepsTheFirstSpellingAndTheLastText) {
+  Dictionary dictionary;
+  std::vector<std::string> texts;  // outlive the dictionary's pointers
+  texts.reserve(GetParam().puts.size());
+  for (const auto& [key, text] : GetParam().puts) {
+    texts.push_back(text);
+    StoreEntry(dictionary, std::string(key), texts.back().c_str());
+  }
+  EXPECT_EQ(Contents(dictionary), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreEntryTest,
+    testing::Values(
+        StoreCase{"Single", {{"Key", "v"}}, {{"Key", "v"}}},
+        StoreCase{"OtherSpellingReplacesTheText",
+                  {{"title", "1"}, {"TITLE", "2"}, {"Title", "3"}}, {{"title", "3"}}},
+        // New keys before, between and after the present ones; a replaced
+        // key at the front, in the middle and at the end.
+        StoreCase{"EveryPosition",
+                  {{"m", "1"}, {"c", "2"}, {"x", "3"}, {"A", "4"}, {"Z", "5"},
+                   {"C", "6"}, {"M", "7"}, {"X", "8"}, {"a", "9"}, {"z", "10"}},
+                  {{"A", "9"}, {"c", "6"}, {"m", "7"}, {"x", "8"}, {"Z", "10"}}},
+        StoreCase{"PrefixesAreDistinctKeys",
+                  {{"ab", "1"}, {"a", "2"}, {"abc", "3"}, {"AB", "4"}},
+                  {{"a", "2"}, {"ab", "4"}, {"abc", "3"}}},
+        // Only 'A' to 'Z' fold: "K{" sorts as "k{", after "k[" and "k_";
+        // the two spellings of an accented letter stay two keys.
+        StoreCase{"OnlyAsciiLettersFold",
+                  {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
+                   {"\xC3\xA9", "5"}},
+                  {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
+                   {"\xC3\xA9", "5"}}}),
+    [](const testing::TestParamInfo<StoreCase>& info) { return info.param.name; });
+
+TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
+  std::mt19937 random(7);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 2000; ++i) {
+    std::string key = "sect" + std::to_string(random() % 50) + ".k" + std::to_string(random() % 700);
+    for (char& c : key) {
+      if (random() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    keys.push_back(key);
+  }
+  Dictionary stored;
+  Dictionary reference;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const char* text = keys[i].c_str();
+    StoreEntry(stored, std::string(keys[i]), text);
+    const auto [at, inserted] = reference.emplace(keys[i], text);
+    if (!inserted) at->second = text;
+  }
+  EXPECT_EQ(stored, reference);
+}
+
+TEST(StringPoolTest, EqualTextsShareOneCopy) {
+  EXPECT_EQ(getStringFromPool(nullptr), nullptr);
+  EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
+  std::vector<std::string> texts;
+  for (int i = 0; i < 500; ++i) texts.push_back("text " + std::to_string((i * 7919) % 500));
+  std::vector<const char*> first;
+  for (const std::string& text : texts) first.push_back(getStringFromPool(text.c_str()));
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_NE(first[i], texts[i].c_str());
+    EXPECT_STREQ(first[i], texts[i].c_str());
+    // Asked again, with another copy of the same characters.
+    EXPECT_EQ(getStringFromPool(std::string(texts[i]).c_str()), first[i]);
+  }
+  // Texts that differ only in case are different texts.
+  EXPECT_NE(getStringFromPool("Text 1"), getStringFromPool("text 1"));
+  EXPECT_TRUE(std::is_sorted(g_StringPool.begin(), g_StringPool.end(), CharStarLess()));
+}
+
+}  // namespace
