@@ -1,5 +1,6 @@
 #include "bundle/properties_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -95,13 +96,16 @@ bool AppendUnescaped(const char* text, std::string& value) {
 
 // The number of entries to make room for before reading `in`: one per
 // 64 bytes of the file (a generous guess at a line), so that a large file
-// does not grow the table through a dozen rehashes. 0 when the size cannot
-// be told. Leaves the stream at its first byte.
+// does not grow the table through a dozen rehashes, and at most a million,
+// so that a huge file of few entries does not reserve a huge table. 0 when
+// the size cannot be told. Leaves the stream at its first byte.
 std::size_t EstimatedEntries(std::ifstream& in) {
+  constexpr std::streamoff kMaxEstimate = 1 << 20;
   const std::streamoff size = in.seekg(0, std::ios_base::end).tellg();
   in.clear();
   in.seekg(0, std::ios_base::beg);
-  return size > 0 ? static_cast<std::size_t>(size / 64) : 0;
+  return size > 0 ? static_cast<std::size_t>(std::min(size / 64, kMaxEstimate))
+                  : 0;
 }
 
 void ReportLine(const char* path, unsigned long lineNumber, const char* what) {
