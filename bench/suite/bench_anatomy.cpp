@@ -94,10 +94,12 @@ void RegisterAnatomyBenchmarks(World& world) {
       return std::strcmp(p.first, p.second);
     });
   });
-  // The dictionary's find with a C-string key compares it in place.
+  // The dictionary's find with the caller's C string, as a lookup does it:
+  // its length taken once, the text compared in place.
   Register("anatomy/dictionary_find_cstring", [&set](benchmark::State& state) {
-    LookupLoop(state, set.order,
-               [](const char* k) { return dictionary.find(k)->second; });
+    LookupLoop(state, set.order, [](const char* k) {
+      return dictionary.find(std::string_view(k))->second;
+    });
   });
   Register("anatomy/dictionary_find_string", [&set](benchmark::State& state) {
     LookupLoop(state, set.orderStrings,
@@ -110,7 +112,7 @@ void RegisterAnatomyBenchmarks(World& world) {
     Register("anatomy/dictionary_find_cstring_threads",
              [&set](benchmark::State& state) {
                LookupLoop(state, set.order, [](const char* k) {
-                 return dictionary.find(k)->second;
+                 return dictionary.find(std::string_view(k))->second;
                });
              })->Threads(n);
     Register("anatomy/dictionary_find_string_threads",

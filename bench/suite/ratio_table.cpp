@@ -270,7 +270,7 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
         {"TranslationKey::equal of equal keys, same spelling (our key comparison)",
          "anatomy/key_equal_same_spelling"},
         {"strcmp of equal keys", "anatomy/strcmp_equal"},
-        {"Dictionary::find(const char*)",
+        {"Dictionary::find(std::string_view(key)) (a lookup's search)",
          "anatomy/dictionary_find_cstring"},
         {"Dictionary::find(const std::string&)",
          "anatomy/dictionary_find_string"}}) {

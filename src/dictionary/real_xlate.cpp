@@ -6,6 +6,7 @@
 // remembered in a separate set under the translator's own lock, which keeps
 // the "key not found" line to one per key and dictionary.
 #include <cstring>
+#include <string_view>
 
 #include "dictionary/dictionary_log.h"
 #include "dictionary/real_xlate.h"
@@ -53,7 +54,7 @@ bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
                                                    : m_MissedDirectories;
   CpaLockGuard guard(m_Lock);
   // Searched first, so asking again for a known miss allocates nothing.
-  if (missed.find(key) != missed.end()) return false;
+  if (missed.find(std::string_view(key)) != missed.end()) return false;
   missed.emplace(key);
   return true;
 }
@@ -61,7 +62,7 @@ bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
 const char* CRealRyXlate::Translate(const Dictionary& dictionary,
                                     const char* key) {
   if (key == nullptr || *key == 0) return nullptr;
-  const auto found = dictionary.find(key);
+  const auto found = dictionary.find(std::string_view(key));
   if (found != dictionary.end()) return found->second;
   if (RememberMiss(dictionary, key) && m_Loaded) {
     WriteDictionaryLog(m_VisualCode.c_str(), " key not found: ", key);

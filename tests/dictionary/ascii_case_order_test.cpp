@@ -1,0 +1,91 @@
+// The order of dictionary keys: eight bytes at a time, and always the order
+// of the byte-wise AsciiCaseCompare, whichever form the two texts come in.
+#include "dictionary/ascii_case_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/ascii_case.h"
+#include "dictionary/dictionary.h"
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST(AsciiCaseOrderTest, FoldsOnlyAsciiLettersInAWord) {
+  std::string all(256, 0);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+  for (std::size_t at = 0; at < all.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, all.data() + at, 8);
+    const uint64_t folded = ryx::internal::FoldAsciiWord(word);
+    for (int k = 0; k < 8; ++k) {
+      const auto c = static_cast<unsigned char>(all[at + k]);
+      EXPECT_EQ(static_cast<unsigned char>(folded >> (8 * k)), ryx::AsciiLower(c)) << int(c);
+    }
+  }
+}
+
+TEST(AsciiCaseOrderTest, AgreesWithTheByteWiseComparisonOnRandomPairs) {
+  // Pairs share a prefix of random length, spelled in random case, so the
+  // first difference falls at every offset of a word; the bytes around the
+  // letters ('@', '[', '`', '{'), high bytes and NUL bytes are drawn often.
+  std::mt19937_64 random(42);
+  const std::string alphabet = std::string("aAzZ@[`{\x80\xC3\xFF.-_0") + '\0';
+  auto pick = [&] { return alphabet[random() % alphabet.size()]; };
+  for (int sample = 0; sample < 200000; ++sample) {
+    const std::size_t prefix = random() % 40;
+    std::string a;
+    std::string b;
+    for (std::size_t i = 0; i < prefix; ++i) {
+      const char c = pick();
+      a += c;
+      b += (random() % 2 && c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+    }
+    for (std::size_t i = random() % 12; i > 0; --i) a += pick();
+    for (std::size_t i = random() % 12; i > 0; --i) b += pick();
+    const int expected = Sign(ryx::AsciiCaseCompare(a.c_str(), b.c_str()));
+    ASSERT_EQ(Sign(ryx::internal::AsciiCaseOrder(a.data(), a.size(), b.data(), b.size())),
+              expected)
+        << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
+    const StringILess less;
+    ASSERT_EQ(less(a, b), expected < 0);
+    ASSERT_EQ(less(b, a), expected > 0);
+    // A C string or a string_view of one ends at its first NUL, as does the
+    // byte-wise comparison.
+    const std::string_view aText(a.c_str());
+    ASSERT_EQ(less(aText, b), expected < 0);
+    ASSERT_EQ(less(b, aText), expected > 0);
+    ASSERT_EQ(less(a.c_str(), b), expected < 0);
+    ASSERT_EQ(less(b, a.c_str()), expected > 0);
+  }
+}
+
+TEST(AsciiCaseOrderTest, DictionaryFindsEveryKeyInAnyCase) {
+  Dictionary dictionary;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 1000; ++i) {
+    keys.push_back("settings.network.section" + std::to_string(i % 13) + ".proxyHost" +
+                   std::to_string(i));
+  }
+  for (const std::string& key : keys) dictionary.emplace(key, key.c_str());
+  ASSERT_EQ(dictionary.size(), keys.size());
+  for (const std::string& key : keys) {
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = dictionary.find(std::string_view(upper));
+    ASSERT_NE(found, dictionary.end()) << key;
+    EXPECT_EQ(found->first, key);
+    EXPECT_EQ(dictionary.find(upper.c_str()), found);
+  }
+  EXPECT_EQ(dictionary.find(std::string_view("settings.network")), dictionary.end());
+}
+
+}  // namespace
