@@ -21,7 +21,7 @@
 
 #include "RyXlate.h"
 #include "messages/buffer_copy.h"
-#include "messages/printf_spec.h"
+#include "messages/printf_conversion.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "messages/printf_spec.h"
+#include "messages/printf_conversion.h"
 
 #include <gtest/gtest.h>
 
