@@ -105,9 +105,8 @@ void RegisterAnatomyBenchmarks(World& world) {
     LookupLoop(state, set.orderStrings,
                [](const std::string* k) { return dictionary.find(*k)->second; });
   });
-  // The same two on several threads: whether the key's std::string (an
-  // allocation for keys over 15 bytes) is what limits the dictionary's
-  // scaling.
+  // The same two on several threads: a search that allocates nothing
+  // scales like the floor.
   for (int n : ScalingThreads()) {
     Register("anatomy/dictionary_find_cstring_threads",
              [&set](benchmark::State& state) {
