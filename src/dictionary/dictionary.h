@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "dictionary/ascii_case_order.h"
+#include "common/ascii_case.h"
 
 // Orders strings byte by byte ignoring the case of ASCII letters (a NUL
 // byte ends a text), comparing eight bytes at a time.

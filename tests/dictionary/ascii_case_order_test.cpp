@@ -1,6 +1,7 @@
 // The order of dictionary keys: eight bytes at a time, and always the order
-// of the byte-wise AsciiCaseCompare, whichever form the two texts come in.
-#include "dictionary/ascii_case_order.h"
+// of a byte-by-byte comparison of ASCII-folded bytes, whichever form the two
+// texts come in.
+#include "common/ascii_case.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,21 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ascii_case.h"
 #include "dictionary/dictionary.h"
 
 namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The reference: NUL-terminated texts compared one folded byte at a time.
+int ByteWiseCompare(const char* a, const char* b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a);
+  const auto* q = reinterpret_cast<const unsigned char*>(b);
+  for (;; ++p, ++q) {
+    const int difference = ryx::AsciiLower(*p) - ryx::AsciiLower(*q);
+    if (difference != 0 || *p == 0) return difference;
+  }
+}
 
 TEST(AsciiCaseOrderTest, FoldsOnlyAsciiLettersInAWord) {
   std::string all(256, 0);
@@ -51,7 +61,8 @@ TEST(AsciiCaseOrderTest, AgreesWithTheByteWiseComparisonOnRandomPairs) {
     }
     for (std::size_t i = random() % 12; i > 0; --i) a += pick();
     for (std::size_t i = random() % 12; i > 0; --i) b += pick();
-    const int expected = Sign(ryx::AsciiCaseCompare(a.c_str(), b.c_str()));
+    const int expected = Sign(ByteWiseCompare(a.c_str(), b.c_str()));
+    ASSERT_EQ(Sign(ryx::AsciiCaseCompare(a.c_str(), b.c_str())), expected);
     ASSERT_EQ(Sign(ryx::internal::AsciiCaseOrder(a.data(), a.size(), b.data(), b.size())),
               expected)
         << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
