@@ -34,10 +34,7 @@ const std::string& LanguageDir() {
   static const std::string dir = [] {
     const std::string& scratch = ryx::fuzz::ScratchDirectory();
     // Fix the dictionary base in-process instead of searching for it.
-    CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    c_root = scratch;
-    CRealRyXlate::c_BasePath = scratch + "/Language/";
-    CRealRyXlate::c_bInitialized = true;
+    FixDictionaryBase(scratch, scratch + "/Language");
     return scratch + "/Language";
   }();
   return dir;

@@ -79,13 +79,9 @@ const std::string& TreeDirectory() {
   static const std::string dir = [] {
     g_LogFile = false;
     g_root = ryx::fuzz::ScratchDirectory();  // where the bundle side would log
-    {
-      // Requests no bundle serves go to an empty dictionary base.
-      CpaLockGuard guard(CRealRyXlate::c_TableLock);
-      c_root = ryx::fuzz::ScratchDirectory();
-      CRealRyXlate::c_BasePath = c_root + "/Language/";
-      CRealRyXlate::c_bInitialized = true;
-    }
+    // Requests no bundle serves go to an empty dictionary base.
+    FixDictionaryBase(ryx::fuzz::ScratchDirectory(),
+                      ryx::fuzz::ScratchDirectory() + "/Language");
     const std::string d = ryx::fuzz::ScratchDirectory() + "/resources";
     for (const Bundle& b : kFiles) {
       ryx::fuzz::WriteFileOrDie(d + "/" + BaseName(b) + ".properties",

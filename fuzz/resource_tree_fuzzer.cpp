@@ -101,10 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bundle side logs each missing key below g_root: keep the log in
     // the scratch directory.
     g_root = scratch;
-    CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    c_root = scratch;
-    CRealRyXlate::c_BasePath = scratch + "/Language/";
-    CRealRyXlate::c_bInitialized = true;
+    FixDictionaryBase(scratch, scratch + "/Language");
     return scratch + "/resources";
   }();
 

@@ -158,9 +158,7 @@ bool BuildWorld(const std::string& root) {
     Warn("SetResourceDirectory refused");
     return false;
   }
-  CRealRyXlate::c_BasePath = world.paths.langBase();
-  c_root = root;
-  CRealRyXlate::c_bInitialized = true;
+  FixDictionaryBase(root, world.paths.langBase());
   std::error_code ignored;
   std::filesystem::create_directories(root + "/log", ignored);
 

@@ -111,6 +111,14 @@ bool CRealRyXlate::IsDirty() const {
   return false;
 }
 
+void FixDictionaryBase(const std::string& root, const std::string& base) {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  c_root = root;
+  CRealRyXlate::c_BasePath = base;
+  if (base.empty() || base.back() != '/') CRealRyXlate::c_BasePath += '/';
+  CRealRyXlate::c_bInitialized = true;
+}
+
 void CRealRyXlate::ProcessInit() {
   if (c_bInitialized) return;
   if (!g_root.empty()) {

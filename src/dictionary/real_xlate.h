@@ -126,4 +126,11 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   MissedKeys m_MissedDirectories;
 };
 
+// Fixes the dictionary base directory to `base` (a "/" appended when it has
+// none) and the directory that holds it, where the dictionary side's log
+// goes, to `root`, in place of the search of the first lookup. For callers
+// that lay out their own tree (tests, benchmarks, fuzz targets) before the
+// first lookup. Takes CRealRyXlate::c_TableLock.
+void FixDictionaryBase(const std::string& root, const std::string& base);
+
 #endif  // RYXLATE_DICTIONARY_REAL_XLATE_H_

@@ -72,13 +72,8 @@ class Tree {
     m_Tree.WriteFile("resources2/Bun_de.properties", "Greeting=Hallo2\nMsg=Datei2 {0} in {1}\n");
     m_Tree.WriteFile("resources2/Bun_en.properties", "Greeting=Hello2\n");
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
-    {
-      // The dictionary base is fixed in-process: no search at the first lookup.
-      CpaLockGuard guard(CRealRyXlate::c_TableLock);
-      c_root = m_Tree.Root();
-      CRealRyXlate::c_BasePath = m_Tree.Path("Language") + "/";
-      CRealRyXlate::c_bInitialized = true;
-    }
+    // The dictionary base is fixed in-process: no search at the first lookup.
+    FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
     m_Published = CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str());
   }
   std::string Path(const std::string& relative) const { return m_Tree.Path(relative); }

@@ -19,9 +19,7 @@ namespace ryx::test {
 class DictionaryTest : public testing::Test {
  protected:
   void SetUp() override {
-    c_root = m_Tree.Root();
-    CRealRyXlate::c_BasePath = m_Tree.MakeDir("Language") + "/";
-    CRealRyXlate::c_bInitialized = true;
+    FixDictionaryBase(m_Tree.Root(), m_Tree.MakeDir("Language"));
   }
   void TearDown() override { CRealRyXlate::ReleaseCache(); }
 

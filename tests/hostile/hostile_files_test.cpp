@@ -100,12 +100,7 @@ class HostileFilesTest : public ::testing::Test {
     m_Tree.WriteFile("Language/EN/App.lang", "Name English\n\nKey Greeting\nValue hello\n");
     m_Tree.WriteFile("Language/FR/App.lang", "Name French\n\nKey Greeting\nValue bonjour\n");
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
-    {
-      CpaLockGuard guard(CRealRyXlate::c_TableLock);
-      c_root = m_Tree.Root();
-      CRealRyXlate::c_BasePath = m_Tree.Path("Language") + "/";
-      CRealRyXlate::c_bInitialized = true;
-    }
+    FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
     g_LogFile = true;
   }
   void TearDown() override { CRyXlate::FreeCache(); }

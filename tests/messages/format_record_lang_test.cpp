@@ -17,9 +17,7 @@ namespace {
 class FormatWithDictionary : public testing::Test {
  protected:
   void SetUp() override {
-    CRealRyXlate::c_BasePath = m_Tree.Root() + "/";
-    c_root = m_Tree.Root();
-    CRealRyXlate::c_bInitialized = true;
+    FixDictionaryBase(m_Tree.Root(), m_Tree.Root());
     Write("FR/FmtApp.lang",
           "Name Francais\n\nKey Greeting\nVal Bonjour %0\n"
           "Key Count\nVal {1} sur {0}\n");

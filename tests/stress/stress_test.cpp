@@ -92,12 +92,7 @@ class StressTest : public ::testing::Test {
                        "Greeting=bde-" + n + "\nMsg=Datei" + n + " {0} in {1}\n");
     }
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
-    {
-      CpaLockGuard guard(CRealRyXlate::c_TableLock);
-      c_root = m_Tree.Root();
-      CRealRyXlate::c_BasePath = m_Tree.Path("Language") + "/";
-      CRealRyXlate::c_bInitialized = true;
-    }
+    FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
     ASSERT_TRUE(CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str()));
   }
 
