@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -78,6 +80,14 @@ void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "fuzz invariant broken: %s: %s\n", what, detail.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+void DiscardStandardError() {
+  static std::stringstream diagnostics;
+  static std::streambuf* const original = std::cerr.rdbuf(diagnostics.rdbuf());
+  (void)original;
+  diagnostics.str(std::string());
+  diagnostics.clear();
 }
 
 }  // namespace ryx::fuzz

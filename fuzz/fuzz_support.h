@@ -42,6 +42,11 @@ void WriteFileOrDie(const std::string& path, const std::string& content);
 // Removes everything below `directory`, keeping the directory itself.
 void EmptyDirectory(const std::string& directory);
 
+// Sends std::cerr (where the reader writes its diagnostics) into a buffer of
+// the process's own at the first call, and empties that buffer at every call,
+// so that diagnostics are written but do not flood the fuzzer's output.
+void DiscardStandardError();
+
 // Reports a broken invariant and aborts, so that the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const std::string& detail);
 

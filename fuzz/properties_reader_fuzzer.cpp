@@ -8,8 +8,6 @@
 // each time).
 #include <cctype>
 #include <cstdint>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "bundle/interned_keys.h"
@@ -32,13 +30,7 @@ std::string Folded(const char* text, int (*fold)(int)) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The reader's diagnostics go to std::cerr; keep them out of the fuzzer's
-  // output but let them be written.
-  static std::stringstream diagnostics;
-  static std::streambuf* const original = std::cerr.rdbuf(diagnostics.rdbuf());
-  (void)original;
-  diagnostics.str(std::string());
-  diagnostics.clear();
+  ryx::fuzz::DiscardStandardError();
 
   static const std::string path = ryx::fuzz::ScratchDirectory() + "/Fuzz_xx.properties";
   const std::string content(reinterpret_cast<const char*>(data), size);

@@ -14,9 +14,7 @@
 // buffer forms NUL-terminate and agree with the pointer forms.
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,11 +87,7 @@ void LookUp(CRyXlate* t, const std::string& key) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::stringstream diagnostics;
-  static std::streambuf* const original = std::cerr.rdbuf(diagnostics.rdbuf());
-  (void)original;
-  diagnostics.str(std::string());
-  diagnostics.clear();
+  ryx::fuzz::DiscardStandardError();
   static unsigned runs = 0;
   static const std::string dir = [] {
     g_LogFile = false;
