@@ -14,7 +14,7 @@ if [ -n "$sanitize" ]; then flags="-fsanitize=$sanitize"; fi
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in include/RyXlate/RyXlate.h include/RyXlate/ryi18n.h bin/ryxlate; do
+for f in include/RyXlate/RyXlate.h include/RyXlate/RyXlateRef.h include/RyXlate/ryi18n.h bin/ryxlate; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 libdir=$(dirname "$(find "$prefix" -name 'libRyXlate.so' | head -n1)")

@@ -11,7 +11,7 @@ fail() { echo "package test: $*" >&2; exit 1; }
 deb=$(find "$work" -maxdepth 1 -name 'ryxlate_*.deb' | head -n1)
 [ -n "$deb" ] || fail "no .deb was made"
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/include/RyXlate/RyXlate.h ./usr/include/RyXlate/ryi18n.h \
+for f in ./usr/include/RyXlate/RyXlate.h ./usr/include/RyXlate/RyXlateRef.h ./usr/include/RyXlate/ryi18n.h \
          ./usr/bin/ryxlate /libRyXlate.so.1 /libryi18n.so.1 \
          /cmake/RyXlate/RyXlateConfig.cmake /pkgconfig/ryxlate.pc; do
   grep -q -- "$f" <<<"$contents" || fail "the package lacks $f"
