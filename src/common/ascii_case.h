@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace ryx {
 
@@ -97,6 +98,31 @@ inline int AsciiCaseCompareN(const char* a, const char* b, std::size_t n) {
     if (difference != 0 || *p == 0) return difference;
   }
   return 0;
+}
+
+// `a` and `b` are the same text but for the case of ASCII letters. Embedded
+// NUL bytes are compared like any other byte.
+inline bool AsciiEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(static_cast<unsigned char>(a[i])) !=
+        AsciiLower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// `text` begins with `prefix`, ignoring the case of ASCII letters.
+inline bool AsciiStartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiEquals(text.substr(0, prefix.size()), prefix);
+}
+
+// `text` ends with `suffix`, ignoring the case of ASCII letters.
+inline bool AsciiEndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         AsciiEquals(text.substr(text.size() - suffix.size()), suffix);
 }
 
 }  // namespace ryx

@@ -35,6 +35,31 @@ TEST(AsciiCaseTest, ComparesLikeStrcasecmpInTheCLocale) {
   EXPECT_LT(ryx::AsciiCaseCompareN("Val", "VALUE", 4), 0);
 }
 
+TEST(AsciiCaseTest, EqualsStartsWithAndEndsWithFoldOnlyAsciiLetters) {
+  struct Case {
+    std::string_view text;
+    std::string_view part;
+    bool equals, starts, ends;
+  };
+  const Case cases[] = {
+      {"MyApp_fr.PROPERTIES", ".properties", false, false, true},
+      {"Key Greeting", "KEY", false, true, false},
+      {"Direction", "direction", true, true, true},
+      {"", "", true, true, true},
+      {"ab", "abc", false, false, false},
+      // Only ASCII letters fold: Ã (C3 89) and Ã© (C3 A9) stay different.
+      {"\xC3\x89t\xC3\xA9", "\xC3\xA9T\xC3\xA9", false, false, false},
+      {"\xC3\x89t\xC3\xA9", "T\xC3\xA9", false, false, true},
+      {std::string_view("a\0b", 3), std::string_view("A\0B", 3), true, true, true},
+      {std::string_view("a\0b", 3), "a", false, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ryx::AsciiEquals(c.text, c.part), c.equals) << c.text << " " << c.part;
+    EXPECT_EQ(ryx::AsciiStartsWith(c.text, c.part), c.starts) << c.text << " " << c.part;
+    EXPECT_EQ(ryx::AsciiEndsWith(c.text, c.part), c.ends) << c.text << " " << c.part;
+  }
+}
+
 // A host that runs in a Turkish locale, where strcasecmp no longer folds "I"
 // to "i", still finds its keys.
 TEST(AsciiCaseTest, HostLocaleDoesNotChangeWhatMatches) {
