@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string>
 
+#include "RyXlateVersion.h"
+
 // Marks what the library exports; everything else is hidden.
 #define RYXLATE_API __attribute__((visibility("default")))
 
