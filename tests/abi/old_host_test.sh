@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
-# old_host_test.sh CXX LIBRARY INCLUDE_DIR... 
+# old_host_test.sh CXX SANITIZERS LIBRARY INCLUDE_DIR...
 # A host linked against the library as it was before its symbols carried a
 # version still runs against the versioned library. The "old" library is a
 # stand-in with the same soname and unversioned definitions of one symbol of
 # each kind a host binds to (a static member function, a free C++ function,
-# an extern "C" function, exported data); the host is linked against it, so
+# an extern "C" function, exported data, the typeinfo a sanitizer checks
+# against); the host is linked against it, so
 # its references carry no version, and then run against LIBRARY, whose
 # definitions are versioned.
 set -euo pipefail
-cxx=$1 library=$2
-shift 2
+cxx=$1 sanitize=$2 library=$3
+shift 3
+flags=()
+if [ -n "$sanitize" ]; then flags=("-fsanitize=$sanitize"); fi
 includes=()
 for dir in "$@"; do includes+=("-I$dir"); done
 work=$(mktemp -d "${TMPDIR:-/tmp}/ryxlate-oldhost-XXXXXX")
@@ -20,6 +23,7 @@ fail() { echo "old host test: $*" >&2; exit 1; }
 cat >"$work/old.cpp" <<'CPP'
 #include <RyXlate.h>
 bool g_LogFile = true;
+CRyXlate::~CRyXlate() = default;  // with it, the vtable and typeinfo of CRyXlate
 CRyXlate* CRyXlate::GetBundle(const char*, const char*) { return nullptr; }
 CRyXlate* CRyXlate_GetLanguage(const char*, const char*, const char*) { return nullptr; }
 const char* getProductVersion() { return "old"; }
@@ -41,10 +45,10 @@ int main() {
 }
 CPP
 mkdir "$work/old"
-"$cxx" -std=c++17 -shared -fPIC "${includes[@]}" -Wl,-soname,libRyXlate.so.1 \
+"$cxx" -std=c++17 -shared -fPIC "${flags[@]}" "${includes[@]}" -Wl,-soname,libRyXlate.so.1 \
   "$work/old.cpp" -o "$work/old/libRyXlate.so.1"
 ln -s libRyXlate.so.1 "$work/old/libRyXlate.so"
-"$cxx" -std=c++17 "${includes[@]}" "$work/host.cpp" -L"$work/old" -lRyXlate \
+"$cxx" -std=c++17 "${flags[@]}" "${includes[@]}" "$work/host.cpp" -L"$work/old" -lRyXlate \
   -o "$work/host"
 
 # The host's references are unversioned, the library's definitions are not.
