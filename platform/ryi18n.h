@@ -1,9 +1,9 @@
 // libryi18n: the platform services that libRyXlate calls.
 //
-// File status, stream opening, directory creation and traversal, environment
-// executable-path and current-directory queries, UTF-8 upper-casing and trimming, and the
-// administrator's locale. Linux implementation; every function is safe to
-// call from several threads at once.
+// File status, stream opening, directory creation and traversal, environment,
+// executable-path and current-directory queries, UTF-8 upper-casing and
+// trimming, and the administrator's locale. Linux implementation; every
+// function is safe to call from several threads at once.
 #ifndef RYI18N_H_
 #define RYI18N_H_
 
