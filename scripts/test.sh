@@ -8,6 +8,7 @@
 #   3. the same suite built with clang under ASan+UBSan and under TSan;
 #   4. every fuzz target for a short bounded time.
 # RYX_QUICK=1 runs step 1 only. RYX_FUZZ_SECONDS sets step 4's time per target.
+# RYX_JOBS sets the parallelism of step 1's ctest (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,7 +17,7 @@ build="${RYX_BUILD_DIR:-build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRYXLATE_WERROR=ON \
   ${RYX_CMAKE_ARGS:-}
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "${RYX_JOBS:-$(nproc)}" --timeout 600
 if [ "${RYX_QUICK:-0}" = 1 ]; then exit 0; fi
 mkdir -p build-deb
 scripts/package-deb.sh build-deb >build-deb/package.log 2>&1 ||

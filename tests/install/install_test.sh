@@ -24,6 +24,9 @@ libdir=$(dirname "$(find "$prefix" -name 'libRyXlate.so' | head -n1)")
 [ -n "$libdir" ] && [ -e "$libdir/libryi18n.so" ] || fail "libraries not installed"
 [ -e "$libdir/cmake/RyXlate/RyXlateConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/ryxlate.pc" ] || fail "no pkg-config file"
+# Hosts get the language standard of the headers from the CMake package.
+grep -q 'INTERFACE_COMPILE_FEATURES "cxx_std_17"' "$libdir/cmake/RyXlate/RyXlateTargets.cmake" \
+  || fail "RyXlate::RyXlate does not declare cxx_std_17"
 
 cp -r "$source/examples" "$work/examples"
 
