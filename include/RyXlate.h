@@ -17,10 +17,11 @@
 // allocate memory leaves a function, as std::bad_alloc, and every lock the
 // library took is released by then.
 //
-// Files: dictionary files are checked at each lookup and a cached translator
-// is rebuilt when one of its files changed; a bundle file is read once per
-// catalogue (at its first use), so a changed bundle is seen only by a new
-// catalogue (SetResourceDirectory) or a new process.
+// Files: each time a dictionary translator is looked up, its files are
+// checked, and the cached translator is rebuilt when one of them changed (a
+// translator already handed out keeps answering as before). A bundle file is
+// read once per catalogue (at its first use), so a changed bundle is seen
+// only by a new catalogue (SetResourceDirectory) or a new process.
 //
 // Memory kept on purpose, for the life of the process: dictionary texts
 // (pooled), for as long as a translator lives each distinct key asked of it
