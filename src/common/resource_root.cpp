@@ -3,67 +3,40 @@
 #include <sys/stat.h>
 
 #include "common/holder_release.h"
+#include "rules/root_candidates.h"
 #include "ryi18n.h"
 
 namespace {
 
-// The environment variables searched, in order.
-constexpr const char* kRootVariables[] = {
-    "QALO_XLATE_ROOT", "QALO_HB_ROOT", "OMR_HOME", "QALO_LQT_ROOT",
-    "QALO_DV_ROOT",
-};
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// The absolute path of the running executable, or "".
+std::string ExecutablePath() {
+  CRyExecutablePath executable;
+  HolderRelease release(executable);
+  const char* path = executable.text();
+  return path != nullptr ? std::string(path) : std::string();
+}
 
 }  // namespace
 
 bool checkdir(const char* base, const char* sub, std::string& out) {
   if (base == nullptr || *base == 0) return false;
-  out = base;
-  if (IsSeparator(out.back())) out.pop_back();
-  if (sub != nullptr) {
-    out += '/';
-    out += sub;
-  }
+  out = ryx::RootPath(base, sub);
   struct stat st;
   if (RyStat(out.c_str(), &st) != 0) return false;
   return S_ISDIR(st.st_mode);
 }
 
 bool GetXlateRoot(const char* name, std::string& root, std::string& base) {
-  {
-    CRyExecutablePath executable;
-    HolderRelease release(executable);
-    const char* path = executable.text();
-    if (path != nullptr && path[0] == '/') {
-      std::string w(path);
-      for (int i = 0; i < 4; ++i) {
-        const std::string::size_type cut = w.find_last_of("/\\");
-        if (cut == std::string::npos) break;
-        w.erase(cut);
-        if (checkdir(w.c_str(), name, root)) {
-          base = w;
-          return true;
-        }
-      }
+  CRyGetEnv env;
+  HolderRelease release(env);
+  const std::vector<ryx::RootCandidate> candidates = ryx::RootCandidates(
+      ExecutablePath(), name,
+      [&env](const char* variable) { return env.set(variable); });
+  for (const ryx::RootCandidate& candidate : candidates) {
+    if (checkdir(candidate.base.c_str(), candidate.sub, root)) {
+      base = candidate.base;
+      return true;
     }
-  }
-  if (name != nullptr && IsSeparator(name[0])) ++name;
-  {
-    CRyGetEnv env;
-    HolderRelease release(env);
-    for (const char* variable : kRootVariables) {
-      const char* value = env.set(variable);
-      if (value == nullptr || *value == 0) continue;
-      if (checkdir(value, name, root)) {
-        base = value;
-        return true;
-      }
-    }
-  }
-  if (checkdir(".", name, root)) {
-    base = ".";
-    return true;
   }
   root.clear();
   return false;
