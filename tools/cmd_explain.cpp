@@ -4,9 +4,11 @@
 #include <string>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "answer.h"
 #include "commands.h"
-#include "text_files.h"
+#include "file_contents.h"
+#include "rules/dictionary_names.h"
 
 namespace ryxtool {
 
@@ -89,9 +91,10 @@ void PrintFiles(const std::vector<DictionaryFile>& files) {
 }
 
 void PrintDictionary(const Answer& a) {
-  std::printf("Dictionary files for %s%s%s:\n", UpperUtf8(a.language).c_str(),
-              a.requestedCountry.empty() ? "" : "-",
-              UpperUtf8(a.requestedCountry).c_str());
+  std::printf("Dictionary files for %s:\n",
+              ryx::DictionaryDirectory(ryx::DictionaryUpperCase(a.language.c_str()),
+                                       ryx::DictionaryUpperCase(a.requestedCountry.c_str()))
+                  .c_str());
   PrintFiles(a.requestedFiles);
   if (a.englishFallback) {
     std::printf("None of them exists: the library falls back to English:\n");
@@ -131,12 +134,13 @@ int RunExplain(const Args& args, const ToolContext& context) {
   if (int done = Prepare("explain", args, context, 2, 3, p); done >= 0) return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
-  CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (t == nullptr) {
+  const ryx::XlateRef t =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!t) {
     return UsageError("explain", "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
-  const Answer a = DescribeAnswer(setup, app, locale, t);
+  const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
   PrintSetup(setup);
@@ -176,7 +180,6 @@ int RunExplain(const Args& args, const ToolContext& context) {
       status = kExitProblems;
     }
   }
-  t->Release();
   return status;
 }
 
@@ -185,12 +188,13 @@ int RunDump(const Args& args, const ToolContext& context) {
   if (int done = Prepare("dump", args, context, 2, 2, p); done >= 0) return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
-  CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (t == nullptr) {
+  ryx::XlateRef t =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!t) {
     return UsageError("dump", "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
-  const Answer a = DescribeAnswer(setup, app, locale, t);
+  const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::vector<FileEntry> texts;
   std::vector<FileEntry> buttons;
   bool anyFile = false;
@@ -221,7 +225,7 @@ int RunDump(const Args& args, const ToolContext& context) {
       std::printf("[button] %s=%s\n", Escaped(e.key).c_str(), Escaped(label).c_str());
     }
   }
-  t->Release();
+  t.reset();
   if (!anyFile) {
     std::fprintf(stderr, "ryxlate dump: no file serves %s in %s\n", app.c_str(),
                  locale.empty() ? "\"\"" : locale.c_str());

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "rules.h"
+#include "lookup.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +32,7 @@ PrivateRoot::PrivateRoot() {
   // variable: when one of them holds "resources", run a copy of the tool
   // from "<root>/bin", whose parent is the private root.
   const RootSearch own = SearchRoot(self, "resources");
-  if (own.found && own.source == RootSource::kExecutable) {
+  if (own.found && own.source == ryx::RootSource::kExecutable) {
     const std::string copy = Base() + "/bin/ryxlate";
     fs::create_directories(Base() + "/bin", ec);
     if (!ec) fs::copy_file(self, copy, fs::copy_options::overwrite_existing, ec);
