@@ -2,7 +2,11 @@
 // readers, in this process: each reader hands its diagnostics to a sink of
 // the tool as (file, line, kind, message) records, which become FILE:LINE:
 // MESSAGE lines or JSON objects with the kind's stable code.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
 #include "rules/diagnostics.h"
+#include "rules/log_text.h"
 
 namespace ryxtool {
 
@@ -35,7 +40,9 @@ class Collect final : public ryx::DiagnosticSink {
       m_CannotOpen = true;
       return;
     }
-    m_Problems.push_back({std::string(d.file), d.line, d.kind, std::string(d.message)});
+    // Shown as the log shows it, so that a control character in a file's
+    // line cannot break the one-line-per-finding form.
+    m_Problems.push_back({std::string(d.file), d.line, d.kind, ryx::LogText(d.message)});
   }
 
   bool CannotOpen() const { return m_CannotOpen; }
@@ -109,13 +116,22 @@ void PrintProblems(const std::vector<Problem>& problems, bool json) {
   std::printf("%s]\n", problems.empty() ? "" : "\n");
 }
 
+// Why `file`, which is not a regular file, cannot be checked.
+const char* WhyNotCheckable(const std::string& file) {
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+  }
+  return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+}
+
 // Checks one file; false (with a message on standard error) when it could
 // not be checked.
 bool CheckFile(const std::string& file, const std::string& kind,
                std::vector<Problem>& problems) {
   if (!IsRegularFile(file)) {
     std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(),
-                 IsDirectory(file) ? "is a directory" : "no such file");
+                 WhyNotCheckable(file));
     return false;
   }
   Collect sink(problems);

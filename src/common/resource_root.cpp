@@ -2,11 +2,30 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "common/holder_release.h"
 #include "rules/root_candidates.h"
 #include "ryi18n.h"
 
 namespace {
+
+// `candidate` with the current directory in front when it is relative, so
+// that the host changing its directory later moves neither the resources nor
+// the log; "." is the current directory itself. Kept as it is when the
+// current directory cannot be told.
+std::string Anchored(const char* candidate) {
+  if (candidate[0] == '/') return candidate;
+  CRyCurrentDirectory current;
+  HolderRelease release(current);
+  const char* here = current.text();
+  if (here == nullptr || here[0] != '/') return candidate;
+  std::string out(here);
+  if (std::strcmp(candidate, ".") == 0) return out;
+  if (out.back() != '/') out += '/';
+  out += candidate;
+  return out;
+}
 
 // The absolute path of the running executable, or "".
 std::string ExecutablePath() {
@@ -33,8 +52,12 @@ bool GetXlateRoot(const char* name, std::string& root, std::string& base) {
       ExecutablePath(), name,
       [&env](const char* variable) { return env.set(variable); });
   for (const ryx::RootCandidate& candidate : candidates) {
-    if (checkdir(candidate.base.c_str(), candidate.sub, root)) {
-      base = candidate.base;
+    // The executable's directories are absolute already.
+    const std::string directory = candidate.source == ryx::RootSource::kExecutable
+                                      ? candidate.base
+                                      : Anchored(candidate.base.c_str());
+    if (checkdir(directory.c_str(), candidate.sub, root)) {
+      base = directory;
       return true;
     }
   }
