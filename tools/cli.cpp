@@ -141,7 +141,7 @@ int RerunWithResources(const std::string& command, const std::string& directory,
   }
   std::vector<std::string> args = {"__resources", directory, command, "--"};
   args.insert(args.end(), positional.begin(), positional.end());
-  const ExitStatus status = root.RunTool(args, false);
+  const ExitStatus status = root.RunTool(args);
   if (!status) {
     std::fprintf(stderr, "ryxlate %s: cannot start the tool again\n",
                  command.c_str());

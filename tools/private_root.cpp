@@ -17,7 +17,6 @@ PrivateRoot::PrivateRoot() {
   }
   std::error_code ec;
   fs::create_directories(Resources(), ec);
-  if (!ec) fs::create_directories(Base() + "/io", ec);
   if (ec) {
     m_Error = "cannot make directories in " + Base() + ": " + ec.message();
     return;
@@ -49,22 +48,11 @@ PrivateRoot::PrivateRoot() {
   }
 }
 
-bool PrivateRoot::Reset() {
-  std::error_code ec;
-  fs::remove_all(Resources(), ec);
-  if (ec) return false;
-  fs::remove_all(Base() + "/log", ec);
-  if (ec) return false;
-  return fs::create_directories(Resources(), ec) && !ec;
-}
-
-ExitStatus PrivateRoot::RunTool(const std::vector<std::string>& args,
-                                bool capture) {
+ExitStatus PrivateRoot::RunTool(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {m_Executable};
   argv.insert(argv.end(), args.begin(), args.end());
   std::map<std::string, std::string> env = {{"QALO_XLATE_ROOT", Base()}};
   if (!m_LibraryPath.empty()) env["LD_LIBRARY_PATH"] = m_LibraryPath;
-  if (capture) return RunToFiles(argv, env, OutFile(), ErrFile());
   return RunInherited(argv, env);
 }
 
