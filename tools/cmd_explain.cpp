@@ -16,6 +16,19 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
 
+// " line N", and the later lines when the key was defined again there (the
+// last definition gives the text).
+std::string Lines(const FileEntry& e) {
+  std::string out = " line " + std::to_string(e.line);
+  if (e.replacedAt.empty()) return out;
+  out += " (defined again at line";
+  if (e.replacedAt.size() > 1) out += "s";
+  for (std::size_t i = 0; i < e.replacedAt.size(); ++i) {
+    out += (i ? ", " : " ") + std::to_string(e.replacedAt[i]);
+  }
+  return out + ", whose text wins)";
+}
+
 // The argument check shared by explain and dump; returns -1 to go on.
 int Prepare(const char* command, const Args& args, const ToolContext& context,
             std::size_t minArgs, std::size_t maxArgs, ParsedArgs& p) {
@@ -113,7 +126,7 @@ std::string DictionarySource(const Answer& a, const std::string& key,
     if (!ReadLangFile(f.path, contents)) continue;
     const FileEntry* e = FindEntry(contents.texts, key);
     if (e != nullptr && e->value == text) {
-      source = f.displayName + " line " + std::to_string(e->line);
+      source = f.displayName + Lines(*e);
     }
   }
   return source;
@@ -124,7 +137,7 @@ std::string BundleSource(const Setup& s, const Answer& a, const std::string& key
   std::vector<FileEntry> entries;
   ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, entries);
   const FileEntry* e = FindEntry(entries, key);
-  return a.bundleFile + (e ? " line " + std::to_string(e->line) : "");
+  return a.bundleFile + (e ? Lines(*e) : "");
 }
 
 }  // namespace

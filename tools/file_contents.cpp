@@ -17,6 +17,9 @@ void Store(std::vector<FileEntry>& entries, FileEntry&& entry) {
   for (FileEntry& e : entries) {
     if (ryx::AsciiEquals(e.key, entry.key)) {
       e.value = std::move(entry.value);
+      e.replacedAt.push_back(entry.line);
+      e.valueEnd = entry.valueEnd;
+      e.lineCut = entry.lineCut;
       return;
     }
   }
@@ -31,15 +34,24 @@ class LangCollector final : public ryx::LangVisitor {
   void Directory(std::string_view, const char*) override {}
   void Text(std::string& key, const std::string& value,
             const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.texts, {std::move(key), value, static_cast<long>(facts.firstLine)});
+    Store(m_Contents.texts, Entry(key, value, facts));
   }
   void Button(std::string& name, const std::string& label,
               const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.buttons,
-          {std::move(name), label, static_cast<long>(facts.firstLine)});
+    Store(m_Contents.buttons, Entry(name, label, facts));
   }
 
  private:
+  static FileEntry Entry(std::string& key, const std::string& value,
+                         const ryx::LangEntryFacts& facts) {
+    FileEntry entry;
+    entry.key = std::move(key);
+    entry.value = value;
+    entry.line = static_cast<long>(facts.firstLine);
+    entry.lineCut = facts.lineCut;
+    return entry;
+  }
+
   LangContents& m_Contents;
 };
 
@@ -48,10 +60,13 @@ class PropertiesCollector final : public ryx::PropertiesVisitor {
   explicit PropertiesCollector(std::vector<FileEntry>& entries) : m_Entries(entries) {}
 
   std::string& BeginEntry(const char* key, unsigned long line) override {
-    m_Entry = {key, "", static_cast<long>(line)};
+    m_Entry = FileEntry();
+    m_Entry.key = key;
+    m_Entry.line = static_cast<long>(line);
     return m_Entry.value;
   }
-  void EndEntry(const ryx::PropertiesEntryEnd&) override {
+  void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
+    m_Entry.valueEnd = facts.end;
     Store(m_Entries, std::move(m_Entry));
   }
 

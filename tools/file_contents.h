@@ -8,15 +8,24 @@
 #include <vector>
 
 #include "rules/diagnostics.h"
+#include "rules/properties_reading.h"
 
 namespace ryxtool {
 
-// One entry of a file: its key (as first spelled), its text and the number
-// of the line that started it.
+// One entry of a file: its key (as first spelled), its text (the last one
+// given) and the number of the line that started it, with what the reader
+// told of it.
 struct FileEntry {
   std::string key;
   std::string value;
   long line = 0;
+  // The lines of the later entries of the same key (ASCII case ignored),
+  // each of which replaced the text; empty when the key is defined once.
+  std::vector<long> replacedAt;
+  // ".properties": how the value of the entry that gave the text ended.
+  ryx::ValueEnd valueEnd = ryx::ValueEnd::kLine;
+  // ".lang": a line of the entry that gave the text was cut to fit.
+  bool lineCut = false;
 };
 
 // What a ".lang" dictionary file defines.
