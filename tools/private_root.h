@@ -25,8 +25,9 @@ class PrivateRoot {
   std::string Resources() const { return Base() + "/resources"; }
 
   // Runs the tool with `args` (its sub-command and arguments), its standard
-  // output and error shared with this process. The child gets QALO_XLATE_ROOT=Base(); when the tool's own location
-  // would win the search, the child is a copy of the tool below Base().
+  // output and error shared with this process. The child gets
+  // QALO_XLATE_ROOT=Base(); when the tool's own location would win the
+  // search, the child is a copy of the tool below Base().
   ExitStatus RunTool(const std::vector<std::string>& args);
 
  private:
