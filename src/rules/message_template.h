@@ -81,6 +81,41 @@ struct TypedToken {
 template <class Handler>
 std::size_t TokenizeTypedSpecifications(const char* templ, Handler&& handle);
 
+// Templates of value slots: the conversions "%d", "%i", "%o", "%x", "%f" and
+// "%s" take the arguments in order, the k-th into slot k, and the references
+// "%X:N" (X one of the six letters, N from 1 to 9) show slot N - 1. The
+// template is read twice, and the two readings differ by design: for the
+// values every "%" and the character after it are one pair (a conversion when
+// that character is one of the letters); for the output a reference is
+// shown, and everything else after a "%" is dropped up to the end of what a
+// reference would have been ("%" and one character when it is no letter,
+// three when no ":" follows, four otherwise).
+
+// Whether `c` is a conversion letter of a slot template.
+inline bool IsSlotLetter(char c) {
+  return c == 'd' || c == 'i' || c == 'f' || c == 'o' || c == 's' || c == 'x';
+}
+
+// Calls `handle(char letter, std::size_t ordinal)` for each conversion of
+// `templ` in order (ordinal from 0) and returns how many there are.
+template <class Handler>
+std::size_t TokenizeSlotConversions(const char* templ, Handler&& handle);
+
+struct SlotToken {
+  enum class Kind {
+    kText,       // `written` is shown as it stands
+    kReference,  // slot `slot` (0 to 8) is shown
+  };
+  Kind kind;
+  std::string_view written;  // points into the template
+  std::size_t slot = 0;
+};
+
+// Calls `handle(const SlotToken&)` for what the output shows of `templ`, in
+// order; what it drops gets no token.
+template <class Handler>
+void TokenizeSlotReferences(const char* templ, Handler&& handle);
+
 // ---------------------------------------------------------------------------
 // Implementation details below.
 namespace internal {
@@ -195,6 +230,48 @@ std::size_t TokenizeTypedSpecifications(const char* templ, Handler&& handle) {
     handle(token);
   }
   return highest;
+}
+
+template <class Handler>
+std::size_t TokenizeSlotConversions(const char* templ, Handler&& handle) {
+  std::size_t count = 0;
+  for (const char* p = templ == nullptr ? "" : templ; *p != '\0';) {
+    if (*p != '%') {
+      ++p;
+      continue;
+    }
+    const char letter = p[1];
+    if (letter == '\0') break;
+    p += 2;
+    if (IsSlotLetter(letter)) handle(letter, count++);
+  }
+  return count;
+}
+
+template <class Handler>
+void TokenizeSlotReferences(const char* templ, Handler&& handle) {
+  using Kind = SlotToken::Kind;
+  for (const char* p = templ == nullptr ? "" : templ; *p != '\0';) {
+    const char* run = p;
+    while (*p != '\0' && *p != '%') ++p;
+    if (p != run) handle(SlotToken{Kind::kText, internal::Span(run, p)});
+    if (*p == '\0' || p[1] == '\0') break;
+    if (!IsSlotLetter(p[1])) {
+      p += 2;
+      continue;
+    }
+    if (p[2] == '\0') break;
+    if (p[2] != ':') {
+      p += 3;
+      continue;
+    }
+    if (p[3] == '\0') break;
+    if (p[3] >= '1' && p[3] <= '9') {
+      handle(SlotToken{Kind::kReference, internal::Span(p, p + 4),
+                       static_cast<std::size_t>(p[3] - '1')});
+    }
+    p += 4;
+  }
 }
 
 }  // namespace ryx

@@ -98,4 +98,44 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"%d:x", "@0i'%d' ':x'", 0},
         TypedCase{"a %d b %-5", "'a ' @0i'%d' ' b '", 0}));
 
+struct SlotCase {
+  const char* templ;
+  const char* conversions;  // letter and ordinal of each
+  const char* shown;        // text tokens as they stand, references as [N]
+};
+
+class SlotTokensTest : public testing::TestWithParam<SlotCase> {};
+
+TEST_P(SlotTokensTest, ReadsConversionsAndReferencesEachItsOwnWay) {
+  const SlotCase& c = GetParam();
+  std::string conversions;
+  const std::size_t count =
+      ryx::TokenizeSlotConversions(c.templ, [&](char letter, std::size_t ordinal) {
+        conversions += letter + std::to_string(ordinal) + " ";
+      });
+  std::string shown;
+  ryx::TokenizeSlotReferences(c.templ, [&](const ryx::SlotToken& t) {
+    shown += t.kind == ryx::SlotToken::Kind::kText
+                 ? std::string(t.written)
+                 : "[" + std::to_string(t.slot) + "]";
+  });
+  EXPECT_EQ(conversions, c.conversions) << c.templ;
+  EXPECT_EQ(count * 3, conversions.size()) << c.templ;
+  EXPECT_EQ(shown, c.shown) << c.templ;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlotTokensTest,
+    testing::Values(
+        SlotCase{"", "", ""}, SlotCase{nullptr, "", ""},
+        SlotCase{"%d%s %d:2 %s:1!", "d0 s1 d2 s3 ", "s [1] [0]!"},
+        // A "%" pair that is no conversion is skipped by both readings.
+        SlotCase{"100%% %q:1 ok", "", "100 :1 ok"},
+        // "%d%d" is two conversions, and the output drops "%d%" and shows "db".
+        SlotCase{"a%d%db", "d0 d1 ", "adb"},
+        // A reference to slot 0 or a non-digit shows nothing; ":" at the end
+        // and "%" at the end end the output.
+        SlotCase{"x%d:0y%d:zw", "d0 d1 ", "xyw"}, SlotCase{"x%d:", "d0 ", "x"},
+        SlotCase{"x%", "", "x"}, SlotCase{"x%d", "d0 ", "x"}));
+
 }  // namespace
