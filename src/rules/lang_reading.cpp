@@ -150,24 +150,24 @@ bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
     const bool matches = entry.wholeLine ? IsWhole(m_Cursor, entry.keyword)
                                          : StartsWith(m_Cursor, entry.keyword);
     if (!matches) continue;
-    const char* text = TextAfter(std::strlen(entry.keyword));
+    const char* value = TextAfter(std::strlen(entry.keyword));
     switch (entry.header) {
       case Header::kLongName:
-        visitor.Directive(LangDirective::kLongName, text);
+        visitor.Directive(LangDirective::kLongName, value);
         break;
       case Header::kImageDir:
-        visitor.Directive(LangDirective::kImageDir, text);
+        visitor.Directive(LangDirective::kImageDir, value);
         break;
       case Header::kCharset:
-        ProcessCharset(visitor, text);
+        ProcessCharset(visitor, value);
         break;
       case Header::kPromptSuffix:
-        visitor.Directive(LangDirective::kPromptSuffix, text);
+        visitor.Directive(LangDirective::kPromptSuffix, value);
         break;
       case Header::kDirectory: {
-        const char* end = std::strchr(text, ' ');
-        if (end == nullptr) end = text + std::strlen(text);
-        visitor.Directory(std::string_view(text, static_cast<std::size_t>(end - text)),
+        const char* end = std::strchr(value, ' ');
+        if (end == nullptr) end = value + std::strlen(value);
+        visitor.Directory(std::string_view(value, static_cast<std::size_t>(end - value)),
                           SkipWhiteSpace(end));
         break;
       }
@@ -176,8 +176,8 @@ bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
         break;
       case Header::kDirection:
         // Only the exact capitals count; anything else leaves it unchanged.
-        if (std::strcmp(text, "LTR") == 0 || std::strcmp(text, "RTL") == 0) {
-          visitor.Directive(LangDirective::kDirection, text);
+        if (std::strcmp(value, "LTR") == 0 || std::strcmp(value, "RTL") == 0) {
+          visitor.Directive(LangDirective::kDirection, value);
         }
         break;
     }
@@ -187,15 +187,15 @@ bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
   return false;
 }
 
-void LangReader::ProcessCharset(LangVisitor& visitor, const char* text) {
-  if (!m_Charset.empty() && AsciiCaseCompare(m_Charset.c_str(), text) != 0) {
+void LangReader::ProcessCharset(LangVisitor& visitor, const char* value) {
+  if (!m_Charset.empty() && AsciiCaseCompare(m_Charset.c_str(), value) != 0) {
     std::string message(m_FileName);
     message += text::kDifferingCharset;
     m_Sink.Report({m_FileName, static_cast<unsigned long>(m_LineNumber),
                    DiagnosticKind::kLangDifferingCharset, message});
   }
-  m_Charset = text;
-  visitor.Directive(LangDirective::kCharset, text);
+  m_Charset = value;
+  visitor.Directive(LangDirective::kCharset, value);
 }
 
 void LangReader::ProcessBodyLine(LangVisitor& visitor) {
@@ -236,15 +236,15 @@ void LangReader::StartEntry(LangVisitor& visitor, bool isButton,
 }
 
 void LangReader::ProcessContinuationLine() {
-  const char* text = m_Cursor + 1;
+  const char* more = m_Cursor + 1;
   if (m_ButtonPending) {
-    m_Button += text;
+    m_Button += more;
   } else if (m_LabelPending) {
-    m_Label += text;
+    m_Label += more;
   } else if (m_KeyPending) {
-    m_Key += text;
+    m_Key += more;
   } else if (m_ValuePending) {
-    m_Value += text;
+    m_Value += more;
   } else {
     Report(DiagnosticKind::kLangStrayContinuation, text::kStrayContinuation);
     return;

@@ -82,7 +82,7 @@ class LangReader {
   void Report(DiagnosticKind kind, std::string_view message);
   const char* TextAfter(std::size_t skip) const;
   bool ProcessHeaderLine(LangVisitor& visitor);
-  void ProcessCharset(LangVisitor& visitor, const char* text);
+  void ProcessCharset(LangVisitor& visitor, const char* value);
   void ProcessBodyLine(LangVisitor& visitor);
   void ProcessContinuationLine();
   void StartValueOrLabel(bool isValue, std::size_t skip);

@@ -91,9 +91,9 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
   visitor.Start(FileBytes(in));
   std::string line;
   unsigned long lineNumber = 0;
-  while (char* text = ReadPropertiesLine(path, in, line, lineNumber, sink)) {
-    if (*text == 0 || *text == '#') continue;
-    char* equals = std::strchr(text, '=');
+  while (char* content = ReadPropertiesLine(path, in, line, lineNumber, sink)) {
+    if (*content == 0 || *content == '#') continue;
+    char* equals = std::strchr(content, '=');
     if (equals == nullptr) {
       ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNoSeparator,
                  text::kNoSeparator);
@@ -103,7 +103,7 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     PropertiesEntryEnd facts;
     facts.firstLine = lineNumber;
     std::string& value = visitor.BeginEntry(
-        RyUTF8Trim(text, kRyTrimBoth, 0, nullptr), lineNumber);
+        RyUTF8Trim(content, kRyTrimBoth, 0, nullptr), lineNumber);
     value.clear();
     bool continues =
         AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value);
