@@ -30,12 +30,19 @@ struct ParsedArgs {
   bool hasResources = false;
   std::string resources;
   std::string as;  // check --as lang|properties
+  bool strict = false;         // check --strict
+  bool hasReference = false;   // --reference LOCALE given ("" is a locale)
+  std::string reference;
+  std::string typedForm;       // check --typed-form
+  bool hasMinPercent = false;  // stats --min-percent N
+  std::string minPercent;
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--help" is always allowed) up to the first positional argument or "--";
+// "--strict", "--reference", "--typed-form", "--min-percent"; "--help" is
+// always allowed) up to the first positional argument or "--";
 // everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
