@@ -259,8 +259,8 @@ class LangChecker final : public ryx::LangVisitor {
     if (m_Charset.empty() || ryx::AsciiEquals(m_Charset, "UTF-8") || ryx::AsciiEquals(m_Charset, "UTF8")) {
       for (unsigned long line : m_NotUtf8) {
         Warn(line, "invalid-utf8",
-             "the line is not UTF-8, the file's character set" +
-                 std::string(m_Charset.empty() ? " by default" : ""));
+             m_Charset.empty() ? "the line is not UTF-8 (the file names no character set, so UTF-8 is meant)"
+                               : "the line is not UTF-8, the file's character set " + Quoted(m_Charset));
       }
     }
     for (const auto& [line, kind] : errors.reported) Explain(line, kind);

@@ -94,7 +94,7 @@ std::string InsertVariableProblem(const std::string& reference, const std::strin
     }
     if (read[k] != passed[k]) {
       return "conversion " + number + " (" + conversion + ") reads argument " + number + " as " +
-             ArgumentName(read[k]) + ", but the reference passes " + ArgumentName(passed[k]);
+             ArgumentName(read[k]) + " where the reference passes " + ArgumentName(passed[k]);
     }
   }
   return "";
@@ -113,7 +113,7 @@ std::string InsertVariableVAProblem(const std::vector<ryx::TypedToken>& referenc
     }
     if (it->second != t.argument) {
       return Written(t) + " reads argument " + number + " as " + ArgumentName(t.argument) +
-             ", but the reference passes " + ArgumentName(it->second);
+             " where the reference passes " + ArgumentName(it->second);
     }
   }
   return "";
@@ -223,16 +223,16 @@ std::vector<TemplateProblem> CompareTemplates(std::string_view referenceText,
     case TypedForm::kUnknown:
       if (!underA.empty() && !underB.empty()) {
         problems.push_back({Severity::kError, "typed-mismatch",
-                            "under insert-variable " + underA + "; under insert-variable-va " +
+                            "under insert-variable, " + underA + "; under insert-variable-va, " +
                                 underB});
       } else if (!underA.empty() || !underB.empty()) {
         const bool a = !underA.empty();
         problems.push_back(
             {Severity::kWarning, "typed-form-unknown",
              std::string("breaks ") + (a ? "insert-variable" : "insert-variable-va") + ": " +
-                 (a ? underA : underB) + " (clean under " +
+                 (a ? underA : underB) + "; fine under " +
                  (a ? "insert-variable-va" : "insert-variable") +
-                 "; say which with --typed-form or a '# ryxlate: typed-form=' comment)"});
+                 " (name the form with --typed-form or '# ryxlate: typed-form=')"});
       }
       break;
   }

@@ -15,7 +15,7 @@ namespace ryxtool {
 namespace {
 
 std::string LocaleName(const std::string& locale) {
-  return locale.empty() ? "the default bundle" : "'" + locale + "'";
+  return locale.empty() ? "default bundle" : "'" + locale + "'";
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -76,8 +76,8 @@ class Comparison {
     for (const ServedEntry& r : wanted) {
       if (!find(have, r.key)) {
         Add({where, 0, Severity::kWarning, "missing-key",
-             std::string(what) + " " + Quoted(r.key) + " of the reference " +
-                 LocaleName(reference.locale) + " (" + r.file + ":" + std::to_string(r.line) +
+             std::string(what) + " " + Quoted(r.key) + " of the reference (" +
+                 LocaleName(reference.locale) + ", " + r.file + ":" + std::to_string(r.line) +
                  ") is missing",
              r.key});
       }
@@ -85,8 +85,8 @@ class Comparison {
     for (const ServedEntry& e : have) {
       if (!find(wanted, e.key)) {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
-             std::string(what) + " " + Quoted(e.key) + " is not in the reference " +
-                 LocaleName(reference.locale) + ": obsolete or misspelt",
+             std::string(what) + " " + Quoted(e.key) + " is not in the reference (" +
+                 LocaleName(reference.locale) + "): obsolete or misspelt?",
              e.key});
       }
     }

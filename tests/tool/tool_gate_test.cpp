@@ -324,6 +324,16 @@ TEST_F(GateStatsTest, TextRowsAreSortedAndMinPercentFails) {
   EXPECT_EQ(de["locales"][2]["extra"], json({"D"}));
 }
 
+TEST_F(GateStatsTest, WithoutResourcesTheLibrarysSearchFindsTheDirectory) {
+  tree.WriteFile("work/resources/Base.properties", "A=Apple\nB=Banana\n");
+  tree.WriteFile("work/resources/Base_fr.properties", "A=Pomme\n");
+  ToolRunner tool(tree);
+  const ChildResult r = tool.Run({"stats", "--min-percent", "90"}, {}, "work");
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  EXPECT_NE(r.out.find("fr       50.0%"), std::string::npos) << r.out;
+  EXPECT_EQ(tool.Run({"stats", "--min-percent", "50"}, {}, "work").exitCode, 0);
+}
+
 // Real files of another project: Java-style escapes, and locales that lack
 // keys of the default bundle.
 TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {

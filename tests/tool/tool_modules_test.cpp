@@ -166,7 +166,7 @@ TEST(TemplateChecksTest, MessagesNameTheSpecificationAndTheRuleBroken) {
   ASSERT_EQ(mismatch.size(), 1u);
   EXPECT_EQ(mismatch[0].severity, Severity::kError);
   EXPECT_EQ(mismatch[0].message,
-            "%s reads argument 2 as a text, but the reference passes an integer");
+            "%s reads argument 2 as a text where the reference passes an integer");
 }
 
 TEST(TemplateChecksTest, UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem) {
