@@ -37,9 +37,16 @@ class ChainBuilder {
  public:
   explicit ChainBuilder(const char* application) : m_Application(application) {}
 
+  // A bundle without a locale is the default bundle, whichever step
+  // reached it first (a locale without a bundle of its own falls back to it).
   void AddBundle(FallbackRole role, const std::string& locale) {
     XlateRef t = XlateRef::Adopt(CRyXlate::GetBundle(m_Application, locale.c_str()));
-    if (t && !IsDictionary(t.get())) Add(role, locale, std::move(t));
+    if (!t || IsDictionary(t.get())) return;
+    if (*t->getISO() == 0) {
+      Add(FallbackRole::kDefaultBundle, std::string(), std::move(t));
+    } else {
+      Add(role, locale, std::move(t));
+    }
   }
 
   void AddDictionary(FallbackRole role, const std::string& request,
