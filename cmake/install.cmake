@@ -1,13 +1,14 @@
-# Install rules and packaging: the headers, both shared libraries, the tool,
-# a CMake package (find_package(RyXlate) gives RyXlate::RyXlate), a
-# pkg-config file (ryxlate.pc) and a Debian package (cpack -G DEB).
+# Install rules and packaging: the headers, the shared libraries, the tool,
+# a CMake package (find_package(RyXlate) gives RyXlate::RyXlate and the
+# companion library RyXlate::Plus), pkg-config files (ryxlate.pc,
+# ryxlate-plus.pc) and a Debian package (cpack -G DEB).
 include(CMakePackageConfigHelpers)
 
 set(RYXLATE_INCLUDE_SUBDIR "${CMAKE_INSTALL_INCLUDEDIR}/RyXlate")
 set(RYXLATE_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/RyXlate")
 set(RYXLATE_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 
-install(TARGETS RyXlate ryi18n
+install(TARGETS RyXlate RyXlatePlus ryi18n
   EXPORT RyXlateTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -16,6 +17,7 @@ install(TARGETS RyXlate ryi18n
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/RyXlate.h
   ${PROJECT_SOURCE_DIR}/include/RyXlateRef.h
+  ${PROJECT_SOURCE_DIR}/include/RyXlatePlus.h
   ${PROJECT_SOURCE_DIR}/platform/ryi18n.h
   DESTINATION ${RYXLATE_INCLUDE_SUBDIR})
 
@@ -26,7 +28,7 @@ set_target_properties(ryxlate PROPERTIES
   INSTALL_RPATH "$ORIGIN/${_ryx_bin_to_lib}")
 # libRyXlate finds libryi18n beside itself, also for hosts whose own run
 # path does not reach its dependencies.
-set_target_properties(RyXlate PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(RyXlate RyXlatePlus PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # CMake package.
 install(EXPORT RyXlateTargets
@@ -52,7 +54,9 @@ file(RELATIVE_PATH RYXLATE_PC_TO_PREFIX
 string(REGEX REPLACE "/$" "" RYXLATE_PC_TO_PREFIX "${RYXLATE_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ryxlate.pc.in
   ${PROJECT_BINARY_DIR}/ryxlate.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/ryxlate.pc
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ryxlate-plus.pc.in
+  ${PROJECT_BINARY_DIR}/ryxlate-plus.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/ryxlate.pc ${PROJECT_BINARY_DIR}/ryxlate-plus.pc
   DESTINATION ${RYXLATE_PKGCONFIG_DIR})
 
 # Debian package.
@@ -71,6 +75,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "libs")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, libicu72")
 set(CPACK_GENERATOR "DEB")
 include(CPack)

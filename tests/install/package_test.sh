@@ -12,8 +12,9 @@ deb=$(find "$work" -maxdepth 1 -name 'ryxlate_*.deb' | head -n1)
 [ -n "$deb" ] || fail "no .deb was made"
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/include/RyXlate/RyXlate.h ./usr/include/RyXlate/RyXlateRef.h ./usr/include/RyXlate/ryi18n.h \
-         ./usr/bin/ryxlate /libRyXlate.so.1 /libryi18n.so.1 \
-         /cmake/RyXlate/RyXlateConfig.cmake /pkgconfig/ryxlate.pc; do
+         ./usr/include/RyXlate/RyXlatePlus.h ./usr/bin/ryxlate /libRyXlate.so.1 /libryi18n.so.1 \
+         /libRyXlatePlus.so.1 /cmake/RyXlate/RyXlateConfig.cmake /pkgconfig/ryxlate.pc \
+         /pkgconfig/ryxlate-plus.pc; do
   grep -q -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = ryxlate ] || fail "wrong package name"
