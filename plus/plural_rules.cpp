@@ -2,20 +2,19 @@
 //
 // The cache key is the language in lower case, and when there is a country,
 // "_" and the country in upper case: "pl", "pt_PT". It is built in a stack
-// buffer, so a lookup of a known language allocates nothing; a std::map with
-// a transparent order finds it by string_view.
+// buffer, so a lookup of a known language allocates nothing and takes no
+// lock.
 #include "plural_rules.h"
 
 #include <unicode/locid.h>
 
-#include <cstdint>
-#include <limits>
-#include <map>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ryx::plus_internal {
 namespace {
@@ -59,30 +58,66 @@ class RulesKey {
   std::size_t m_LanguageSize = 0;
 };
 
+// Readers take no lock: they search the current table, an immutable sorted
+// array published through one atomic pointer. A new language is added under
+// the writers' mutex by publishing a copy with the new entry; replaced
+// tables and all rules are kept until the process ends, since a reader may
+// still be searching an older table.
 class RulesCache {
  public:
-  const icu::PluralRules* Find(const RulesKey& key) {
-    {
-      std::shared_lock<std::shared_mutex> lock(m_Mutex);
-      auto found = m_Rules.find(key.View());
-      if (found != m_Rules.end()) return found->second.get();
+  RulesCache() : m_Current(Keep(std::make_unique<Table>())) {}
+
+  const LanguageRules* Find(const RulesKey& key) {
+    if (const Entry* entry = Search(*m_Current.load(std::memory_order_acquire), key.View())) {
+      return entry->rules;
     }
-    // Read outside the lock: ICU guards its own data, and two threads that
+    // Read outside the mutex: ICU guards its own data, and two threads that
     // race here only read the same rules twice.
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(key.Language().c_str(), key.Country().c_str());
-    std::unique_ptr<icu::PluralRules> rules(
+    std::unique_ptr<icu::PluralRules> icuRules(
         icu::PluralRules::forLocale(locale, status));
-    if (U_FAILURE(status)) rules.reset();
-    std::unique_lock<std::shared_mutex> lock(m_Mutex);
-    auto inserted = m_Rules.emplace(std::string(key.View()), std::move(rules));
-    return inserted.first->second.get();
+    if (U_FAILURE(status)) icuRules.reset();
+    auto rules = std::make_unique<const LanguageRules>(std::move(icuRules));
+
+    std::lock_guard<std::mutex> lock(m_WriteMutex);
+    const Table& current = *m_Current.load(std::memory_order_relaxed);
+    if (const Entry* entry = Search(current, key.View())) return entry->rules;
+    auto next = std::make_unique<Table>(current);
+    const LanguageRules* kept = rules.get();
+    m_Rules.push_back(std::move(rules));
+    Entry entry{std::string(key.View()), kept};
+    next->insert(std::lower_bound(next->begin(), next->end(), entry, Before),
+                 std::move(entry));
+    m_Current.store(Keep(std::move(next)), std::memory_order_release);
+    return kept;
   }
 
  private:
-  std::shared_mutex m_Mutex;
-  std::map<std::string, std::unique_ptr<const icu::PluralRules>, std::less<>>
-      m_Rules;
+  struct Entry {
+    std::string key;
+    const LanguageRules* rules;
+  };
+  using Table = std::vector<Entry>;
+
+  static bool Before(const Entry& a, const Entry& b) { return a.key < b.key; }
+
+  static const Entry* Search(const Table& table, std::string_view key) {
+    auto found = std::lower_bound(
+        table.begin(), table.end(), key,
+        [](const Entry& e, std::string_view k) { return std::string_view(e.key) < k; });
+    return found != table.end() && found->key == key ? &*found : nullptr;
+  }
+
+  const Table* Keep(std::unique_ptr<Table> table) {
+    m_Tables.push_back(std::move(table));
+    return m_Tables.back().get();
+  }
+
+  std::mutex m_WriteMutex;  // guards the two lists and the publication
+  std::vector<std::unique_ptr<Table>> m_Tables;
+  std::vector<std::unique_ptr<const LanguageRules>> m_Rules;
+  std::atomic<const Table*> m_Current;
 };
 
 // Never destroyed: hosts may ask for plural forms until the process ends,
@@ -90,21 +125,6 @@ class RulesCache {
 RulesCache& TheCache() {
   static RulesCache* cache = new RulesCache;
   return *cache;
-}
-
-PluralCategory CategoryOfKeyword(const icu::UnicodeString& keyword) {
-  // ICU answers one of exactly the six CLDR keywords.
-  switch (keyword.length() > 0 ? keyword.charAt(0) : u'?') {
-    case u'z': return PluralCategory::kZero;
-    case u't': return PluralCategory::kTwo;
-    case u'f': return PluralCategory::kFew;
-    case u'm': return PluralCategory::kMany;
-    case u'o':
-      return keyword.length() > 1 && keyword.charAt(1) == u'n'
-                 ? PluralCategory::kOne
-                 : PluralCategory::kOther;
-    default: return PluralCategory::kOther;
-  }
 }
 
 // ICU selects on a double, which holds every integer up to 2^53 exactly.
@@ -122,13 +142,38 @@ double CountForRules(long long n) {
 
 }  // namespace
 
-const icu::PluralRules* RulesFor(const char* language, const char* country) {
-  return TheCache().Find(RulesKey(language, country));
+PluralCategory CategoryOfKeyword(const icu::UnicodeString& keyword) {
+  // ICU answers one of exactly the six CLDR keywords.
+  switch (keyword.length() > 0 ? keyword.charAt(0) : u'?') {
+    case u'z': return PluralCategory::kZero;
+    case u't': return PluralCategory::kTwo;
+    case u'f': return PluralCategory::kFew;
+    case u'm': return PluralCategory::kMany;
+    case u'o':
+      return keyword.length() > 1 && keyword.charAt(1) == u'n'
+                 ? PluralCategory::kOne
+                 : PluralCategory::kOther;
+    default: return PluralCategory::kOther;
+  }
 }
 
-PluralCategory SelectCategory(const icu::PluralRules* rules, long long n) {
-  if (rules == nullptr) return PluralCategory::kOther;
-  return CategoryOfKeyword(rules->select(CountForRules(n)));
+LanguageRules::LanguageRules(std::unique_ptr<icu::PluralRules> rules)
+    : m_Rules(std::move(rules)) {
+  for (int n = 0; n < kKeptCounts; ++n) {
+    m_Small[n] = static_cast<uint8_t>(
+        m_Rules != nullptr ? CategoryOfKeyword(m_Rules->select(static_cast<double>(n)))
+                           : PluralCategory::kOther);
+  }
+}
+
+PluralCategory LanguageRules::Select(long long n) const {
+  if (n >= 0 && n < kKeptCounts) return static_cast<PluralCategory>(m_Small[n]);
+  if (m_Rules == nullptr) return PluralCategory::kOther;
+  return CategoryOfKeyword(m_Rules->select(CountForRules(n)));
+}
+
+const LanguageRules& RulesFor(const char* language, const char* country) {
+  return *TheCache().Find(RulesKey(language, country));
 }
 
 }  // namespace ryx::plus_internal
@@ -149,13 +194,12 @@ const char* PluralCategoryName(PluralCategory category) {
 
 PluralCategory SelectPluralCategory(const char* language, const char* country,
                                     long long n) {
-  return plus_internal::SelectCategory(
-      plus_internal::RulesFor(language, country), n);
+  return plus_internal::RulesFor(language, country).Select(n);
 }
 
 std::vector<PluralCategory> PluralCategoriesOf(const char* language,
                                                const char* country) {
-  const icu::PluralRules* rules = plus_internal::RulesFor(language, country);
+  const icu::PluralRules* rules = plus_internal::RulesFor(language, country).Icu();
   bool present[6] = {false, false, false, false, false, true};
   if (rules != nullptr) {
     UErrorCode status = U_ZERO_ERROR;

@@ -8,9 +8,9 @@ namespace ryx {
 const char* TranslatePlural(CRyXlate* translator, const char* key,
                             long long n) {
   if (translator == nullptr || key == nullptr) return nullptr;
-  const PluralCategory category = plus_internal::SelectCategory(
-      plus_internal::RulesFor(translator->getISO(), translator->getCountry()),
-      n);
+  const PluralCategory category =
+      plus_internal::RulesFor(translator->getISO(), translator->getCountry())
+          .Select(n);
   plus_internal::PluralKeyBuilder name(key);
   if (n >= 0 && n <= plus_internal::kMaxExplicitCount) {
     if (const char* text = translator->Translate(name.WithCount(n))) return text;

@@ -23,6 +23,8 @@ void RegisterGettingBenchmarks(World& world);
 void RegisterLoadingBenchmarks(World& world);
 // Positional and typed inserts.
 void RegisterInsertBenchmarks();
+// TranslatePlural hits beside the plain hit and ICU's PluralRules::select.
+void RegisterPluralBenchmarks(World& world);
 // The parts of a hit (hashing, comparing, the dictionary's key conversion).
 void RegisterAnatomyBenchmarks(World& world);
 

@@ -2,8 +2,11 @@
 // order in which TranslatePlural tries the forms, on fixtures and on real
 // pdf.js viewer files.
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,24 @@ TEST(PluralCategoryTest, CldrCategoryOfACount) {
               std::string(ryx::PluralCategoryName(c.expected)))
         << (c.language ? c.language : "(null)") << "_"
         << (c.country ? c.country : "(null)") << " " << c.n;
+  }
+}
+
+// The categories kept for small counts and those asked of ICU for larger
+// ones agree with ICU itself, across the boundary between the two.
+TEST(PluralCategoryTest, AgreesWithIcuOnEveryCountAroundTheKeptOnes) {
+  for (const char* language : {"pl", "ru", "ar", "fr", "lv", "cy"}) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::PluralRules> icu(
+        icu::PluralRules::forLocale(icu::Locale(language), status));
+    ASSERT_TRUE(U_SUCCESS(status)) << language;
+    for (long long n = 0; n < 2100; ++n) {
+      std::string expected;
+      icu->select(static_cast<double>(n)).toUTF8String(expected);
+      ASSERT_EQ(ryx::PluralCategoryName(ryx::SelectPluralCategory(language, "", n)),
+                expected)
+          << language << " " << n;
+    }
   }
 }
 
