@@ -1,13 +1,12 @@
 // The companion library's probe: a host linked against the real
 // libRyXlatePlus.so and libRyXlate.so, run by the process tests in temporary
-// trees. It runs the commands given as arguments, separated by "--":
+// trees. It runs the one command given as its arguments and prints:
 //   chain APP LOCALE               one line per translator of the chain
 //   explain APP LOCALE KEY...      KEY=text <- who answered
 //   plural APP LOCALE KEY N...     KEY#N=text <- who answered
 //   format APP LOCALE KEY INSERT...  the filled text
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,15 +59,7 @@ int Run(const std::vector<std::string>& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> command;
-  for (int i = 1; i <= argc; ++i) {
-    if (i == argc || std::strcmp(argv[i], "--") == 0) {
-      if (int status = Run(command)) return status;
-      command.clear();
-    } else {
-      command.push_back(argv[i]);
-    }
-  }
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
   std::fflush(stdout);
-  return 0;
+  return status;
 }
