@@ -155,8 +155,9 @@ struct Xlate {
 };
 
 // The dictionary lookup: a cached translator built from ".lang" files,
-// falling back to English. Never null; application and language must not be
-// null.
+// falling back to English. Never null; application must not be null. A null
+// language is read as "en"; an empty language has no files, so it falls back
+// to English.
 RYXLATE_API CRyXlate* CRyXlate_GetLanguage(const char* application,
                                            const char* language,
                                            const char* country);

@@ -81,7 +81,8 @@ bool CRealRyXlate::LoadFile(int slot) {
     directory += '-';
     directory += m_Country;
   }
-  if (!StaysInBase(directory, m_Application)) return false;
+  // An empty language would name files of the base directory itself.
+  if (m_ISO.empty() || !StaysInBase(directory, m_Application)) return false;
   const std::string displayName =
       directory + '/' + (m_Application.empty() ? "(Common)" : m_Application) +
       ".lang";
