@@ -66,14 +66,17 @@ const char* PropertiesXlate::ButtonTranslate(const char*) { return nullptr; }
 
 const char* PropertiesXlate::Translate(const char* key) {
   if (key == nullptr) return nullptr;
-  const TranslationKey probe(key);
+  // One hash of the key finds it in the table and, when missing, in the set
+  // of keys already reported.
+  const TranslationProbe probe(key);
   // The table no longer changes once the translator is handed out.
   const auto found = m_Table.find(probe);
   if (found != m_Table.end()) return found->second.c_str();
 
   CpaLockGuard guard(m_Lock);
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
-  m_Missing.insert(TranslationKey(getCachedKey(key), probe.hashValue()));
+  const uint64_t hash = TranslationKey::Hash(key);
+  m_Missing.insert(TranslationKey(getCachedKey(key), hash));
   WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), " key not found: ",
                key);
   return nullptr;
