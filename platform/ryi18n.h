@@ -67,6 +67,11 @@ class RYI18N_API CRyTraverseCallback {
   // `isDirectory` is true for a directory (links are followed). The result is
   // ignored by the traversal.
   virtual bool process(const char* name, bool isDirectory) = 0;
+
+ protected:
+  // Callbacks are never deleted through this interface: the traversal only
+  // calls process, and the caller owns its own callback object.
+  ~CRyTraverseCallback() = default;
 };
 
 // Reports every entry of `dir` (not descending into subdirectories, "." and

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 // Orders strings byte by byte ignoring the case of ASCII letters (a NUL
 // byte ends a text), comparing eight bytes at a time.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
 
