@@ -9,7 +9,8 @@ _ryxlate_commands="get check explain dump format stats help"
 # The options of each command.
 _ryxlate_options() {
   case "$1" in
-    get | explain | dump) echo "--resources --help" ;;
+    get) echo "--resources --fallback --count --help" ;;
+    explain | dump) echo "--resources --help" ;;
     check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
     stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;

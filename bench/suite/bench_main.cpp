@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   ryxbench::RegisterLoadingBenchmarks(world);
   ryxbench::RegisterInsertBenchmarks();
   ryxbench::RegisterAnatomyBenchmarks(world);
+  ryxbench::RegisterCollidingBenchmarks(world);
+  ryxbench::RegisterPluralBenchmarks(world);
 
   ryxbench::ResultCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

@@ -156,6 +156,18 @@ std::vector<Row> OtherRows() {
                   "fmt::format_to", "insert/fmt_format_to_reused"});
   rows.push_back({"typed inserts", "CRyXlate::InsertVariableVA",
                   "insert/variable_va", "snprintf", "insert/snprintf"});
+  for (auto [label, name] :
+       {std::pair<const char*, const char*>{"ryx::TranslatePlural",
+                                            "plural/translate_plural"},
+        {"ryx::TranslatePlural, count below 100",
+         "plural/translate_plural_explicit_miss"},
+        {"ryx::TranslatePlural, count from 1,000,000",
+         "plural/translate_plural_large_counts"}}) {
+    rows.push_back({"plural form, 1,000 keys", label, name,
+                    "Translate of the resolved key", "plural/plain_hit"});
+    rows.push_back({"plural form, 1,000 keys", label, name,
+                    "ICU PluralRules::select", "plural/icu_select"});
+  }
   return rows;
 }
 
@@ -214,6 +226,7 @@ void PrintScaling(const ResultCollector& results,
                                                    "threads/properties", true},
         {"CRealRyXlate", "threads/dictionary", true},
         {"dgettext", "threads/gettext", false},
+        {"ryx::TranslatePlural", "plural/translate_plural_threads", false},
         {"std::unordered_map (floor)", "threads/std_unordered_map", false},
         {"hashing only (the machine's ceiling)",
          "anatomy/sdbm_nocase_hash_threads", false}}) {
@@ -277,6 +290,24 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
     const Result* r = results.find(name);
     out << fmt::format("| {} | {} |\n", label,
                        r ? fmt::format("{:.1f}", r->nsPerOp) : "n/a");
+  }
+}
+
+void PrintColliding(const ResultCollector& results, std::ostream& out) {
+  out << "\nKeys sharing one hash value against random keys of the same length "
+         "(8,192 keys of 260 bytes):\n\n"
+         "| Work | colliding ns | random ns | colliding / random |\n|---|---:|---:|---:|\n";
+  for (auto [label, what] :
+       {std::pair<const char*, const char*>{"reading the file into a fresh table", "load"},
+        {"a repeated miss, per key", "miss"}}) {
+    const Result* c = results.find(std::string("collide/") + what + "_colliding/8192");
+    const Result* r = results.find(std::string("collide/") + what + "_random/8192");
+    if (c == nullptr || r == nullptr) {
+      out << fmt::format("| {} | n/a | n/a | n/a |\n", label);
+      continue;
+    }
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, c->nsPerOp, r->nsPerOp,
+                       c->nsPerOp / r->nsPerOp);
   }
 }
 
@@ -370,6 +401,7 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintRows(results, rows, missed, out);
   PrintScaling(results, missed, out);
   PrintAnatomy(results, out);
+  PrintColliding(results, out);
   PrintMemory(world, out);
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";
