@@ -46,13 +46,18 @@ struct LocaleStats {
   }
 };
 
+// The counts of `view` against `reference`. A plural form of the reference
+// whose category the locale's rules do not use is no key of the locale, and
+// a form of a plural message of the reference is no extra key.
 LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
+  const PluralForms plurals(reference);
   LocaleStats s;
   s.locale = view.locale;
   s.kind = view.kind;
   s.files = view.files;
-  s.referenceKeys = reference.entries.size();
   for (const ServedEntry& r : reference.entries) {
+    if (plurals.NotNeeded(r.key, view.locale)) continue;
+    ++s.referenceKeys;
     const ServedEntry* e = view.Find(r.key);
     if (e == nullptr) {
       s.missing.push_back(r.key);
@@ -64,7 +69,7 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
     }
   }
   for (const ServedEntry& e : view.entries) {
-    if (reference.Find(e.key) == nullptr) s.extra.push_back(e.key);
+    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key)) s.extra.push_back(e.key);
   }
   return s;
 }

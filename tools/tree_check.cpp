@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "RyXlatePlus.h"
 #include "file_checks.h"
 #include "file_contents.h"
 #include "rules/ascii_case.h"
@@ -35,6 +36,24 @@ class LayeredDiagnostics final : public ryx::DiagnosticSink {
   std::vector<Finding>& m_Findings;
 };
 
+// The language and country of a locale string ("pt-BR" -> "pt", "BR").
+std::pair<std::string, std::string> LanguageAndCountry(const std::string& locale) {
+  const std::size_t dash = locale.find('-');
+  if (dash == std::string::npos) return {locale, ""};
+  const std::size_t next = locale.find('-', dash + 1);
+  return {locale.substr(0, dash), locale.substr(dash + 1, next == std::string::npos ? next : next - dash - 1)};
+}
+
+std::vector<ryx::PluralCategory> CategoriesOf(const std::string& locale) {
+  const auto [language, country] = LanguageAndCountry(locale);
+  return ryx::PluralCategoriesOf(language.c_str(), country.c_str());
+}
+
+// The base of a category form such as "files[few]"; false for other keys.
+bool CategoryForm(std::string_view key, ryx::PluralKeyName& name) {
+  return ryx::SplitPluralKey(key, name) && !name.isCount;
+}
+
 class Comparison {
  public:
   Comparison(const TreeCheckOptions& options, const std::map<std::string, FileCheck>& files,
@@ -52,9 +71,16 @@ class Comparison {
 
   void Compare(const LocaleView& reference, const LocaleView& view) {
     const std::string where = view.files.empty() ? m_Options.resources : view.files.back();
-    CompareKeys(reference.entries, view.entries, where, "key", reference);
+    const PluralForms plurals(reference);
+    CompareKeys(reference.entries, view.entries, where, "key", reference, &plurals, view.locale);
     if (reference.kind == LocaleKind::kDictionary && view.kind == LocaleKind::kDictionary) {
-      CompareKeys(reference.buttons, view.buttons, where, "button", reference);
+      CompareKeys(reference.buttons, view.buttons, where, "button", reference, nullptr, view.locale);
+    }
+    for (const PluralForms::Missing& m : plurals.MissingIn(view)) {
+      Add({m.beside->file, m.beside->line, Severity::kWarning, "plural-missing",
+           "plural form " + Quoted(m.key) + " is missing: the CLDR rules of " + Quoted(view.locale) +
+               " use its category (the host gets another form for its counts)",
+           m.key});
     }
     for (const ServedEntry& e : view.entries) {
       const ServedEntry* r = reference.Find(e.key);
@@ -67,13 +93,17 @@ class Comparison {
   }
 
  private:
+  // Plural forms the locale does not need are not missing, and forms of the
+  // reference's plural messages are not extra.
   void CompareKeys(const std::vector<ServedEntry>& wanted, const std::vector<ServedEntry>& have,
-                   const std::string& where, const char* what, const LocaleView& reference) {
+                   const std::string& where, const char* what, const LocaleView& reference,
+                   const PluralForms* plurals, const std::string& locale) {
     const auto find = [](const std::vector<ServedEntry>& in, const std::string& key) {
       return std::any_of(in.begin(), in.end(),
                          [&](const ServedEntry& e) { return ryx::AsciiEquals(e.key, key); });
     };
     for (const ServedEntry& r : wanted) {
+      if (plurals != nullptr && plurals->NotNeeded(r.key, locale)) continue;
       if (!find(have, r.key)) {
         Add({where, 0, Severity::kWarning, "missing-key",
              std::string(what) + " " + Quoted(r.key) + " of the reference (" +
@@ -83,6 +113,7 @@ class Comparison {
       }
     }
     for (const ServedEntry& e : have) {
+      if (plurals != nullptr && plurals->IsForm(e.key)) continue;
       if (!find(wanted, e.key)) {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
              std::string(what) + " " + Quoted(e.key) + " is not in the reference (" +
@@ -119,6 +150,58 @@ class Comparison {
 };
 
 }  // namespace
+
+PluralForms::PluralForms(const LocaleView& reference) {
+  for (const ServedEntry& e : reference.entries) {
+    ryx::PluralKeyName name;
+    if (!ryx::SplitPluralKey(e.key, name)) continue;
+    const bool known = std::any_of(m_Bases.begin(), m_Bases.end(),
+                                   [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
+    if (!known) m_Bases.emplace_back(name.base);
+  }
+}
+
+bool PluralForms::IsForm(std::string_view key) const {
+  ryx::PluralKeyName name;
+  if (!CategoryForm(key, name)) return false;
+  return std::any_of(m_Bases.begin(), m_Bases.end(),
+                     [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
+}
+
+bool PluralForms::NotNeeded(std::string_view key, const std::string& locale) const {
+  ryx::PluralKeyName name;
+  if (!CategoryForm(key, name)) return false;
+  const std::vector<ryx::PluralCategory> needed = CategoriesOf(locale);
+  return std::find(needed.begin(), needed.end(), name.category) == needed.end();
+}
+
+std::vector<PluralForms::Missing> PluralForms::MissingIn(const LocaleView& view) const {
+  std::vector<Missing> missing;
+  if (m_Bases.empty()) return missing;
+  const std::vector<ryx::PluralCategory> needed = CategoriesOf(view.locale);
+  for (const std::string& base : m_Bases) {
+    const ServedEntry* beside = nullptr;
+    std::vector<ryx::PluralCategory> present;
+    for (const ServedEntry& e : view.entries) {
+      ryx::PluralKeyName name;
+      if (ryx::SplitPluralKey(e.key, name) && ryx::AsciiEquals(name.base, base)) {
+        if (beside == nullptr || (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
+          beside = &e;
+        }
+        if (!name.isCount) present.push_back(name.category);
+      } else if (ryx::AsciiEquals(e.key, base) && beside == nullptr) {
+        beside = &e;
+      }
+    }
+    if (beside == nullptr) continue;  // the whole message is missing: missing-key says so
+    for (const ryx::PluralCategory c : needed) {
+      if (std::find(present.begin(), present.end(), c) == present.end()) {
+        missing.push_back({base + "[" + ryx::PluralCategoryName(c) + "]", beside});
+      }
+    }
+  }
+  return missing;
+}
 
 bool ReadReference(const std::string& resources, const std::string& application,
                    const std::string* requested, LocaleView& reference, std::string& error,

@@ -257,6 +257,32 @@ TEST_F(GateTreeTest, AnotherReferenceAndApplicationsCanBeChosen) {
   for (const Found& f : found) EXPECT_EQ(std::get<0>(f).find("Shop"), std::string::npos) << r.out;
 }
 
+// Plural forms as libRyXlatePlus reads them: the CLDR rules of each locale
+// say which categories its translation needs.
+TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
+  TempTree tree;
+  tree.WriteFile("res/Pl.properties", "files[one]=%0 file\nfiles[other]=%0 files\nTitle=Files\n");
+  tree.WriteFile("res/Pl_pl.properties",
+                 "files[one]=%0 plik\n"     // 1
+                 "files[few]=%0 pliki\n"    // 2: needed by Polish, not extra
+                 "files[other]=%0 pliku\n"  // 3: plural-missing (many) names this line
+                 "Title=Pliki\n");
+  // Japanese uses "other" only: its lack of "files[one]" is no missing key.
+  tree.WriteFile("res/Pl_ja.properties", "files[other]=%0 \xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\nTitle=x\n");
+  ToolRunner tool(tree);
+  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Findings(r, tree.Path("res") + "/"),
+            (FoundSet{{"Pl_pl.properties", 3, "warning", "plural-missing"}}))
+      << r.out;
+  EXPECT_EQ(json::parse(r.out)[0]["key"], "files[many]");
+  const json stats = json::parse(tool.Run({"stats", "--resources", tree.Path("res"), "--json"}).out);
+  EXPECT_EQ(stats["locales"][0]["locale"], "ja");
+  EXPECT_EQ(stats["locales"][0]["reference_keys"], 2);
+  EXPECT_EQ(stats["locales"][0]["percent"], 100.0);
+  EXPECT_EQ(stats["locales"][1]["extra"], json::array());
+}
+
 TEST(GateExamplesTest, TheShippedExamplesAreCleanUnderStrict) {
   TempTree tree;
   ToolRunner tool(tree);
