@@ -151,7 +151,7 @@ class PropertiesChecker final : public ryx::PropertiesVisitor {
     m_Line = line;
     m_Escape = std::string::npos;
     m_Keys.Add(m_Key, line);
-    if (m_Key.front() == '!') {
+    if (!m_Key.empty() && m_Key.front() == '!') {
       Warn(line, "bang-comment",
            "key " + Quoted(m_Key) + " starts with '!', which begins no comment here; use '#'");
     }
