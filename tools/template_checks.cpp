@@ -1,5 +1,6 @@
 #include "template_checks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -101,19 +102,22 @@ std::string InsertVariableProblem(const std::string& reference, const std::strin
 }
 
 // What is wrong with `translation` under insert-variable-va; "" when nothing.
+// A position that the reference itself reads as several classes ("%s:1 and
+// %d") may be read as any of them.
 std::string InsertVariableVAProblem(const std::vector<ryx::TypedToken>& reference,
                                     const std::vector<ryx::TypedToken>& translation) {
-  std::map<std::size_t, ryx::TypedArgument> passed;
-  for (const ryx::TypedToken& t : reference) passed.emplace(t.index, t.argument);
+  std::map<std::size_t, std::vector<ryx::TypedArgument>> passed;
+  for (const ryx::TypedToken& t : reference) passed[t.index].push_back(t.argument);
   for (const ryx::TypedToken& t : translation) {
     const std::string number = std::to_string(t.index + 1);
     const auto it = passed.find(t.index);
     if (it == passed.end()) {
       return Written(t) + " reads argument " + number + ", which the reference does not pass";
     }
-    if (it->second != t.argument) {
+    const std::vector<ryx::TypedArgument>& classes = it->second;
+    if (std::find(classes.begin(), classes.end(), t.argument) == classes.end()) {
       return Written(t) + " reads argument " + number + " as " + ArgumentName(t.argument) +
-             " where the reference passes " + ArgumentName(it->second);
+             " where the reference passes " + ArgumentName(classes.front());
     }
   }
   return "";

@@ -185,6 +185,8 @@ TEST(TemplateChecksTest, UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem
       {"%.1f kg", "%lf kg", {}},
       {"%-8ld items", "%-8ld articles", {}},
       {"%*d", "%*d", {"unsafe-conversion"}},  // a reference compared with itself
+      // The reference reads argument 1 as a text and, in turn, as an integer.
+      {"%s:1 has %d files", "%s:1 has %d files", {}},
   });
   // insert-variable formats no specification as written.
   EXPECT_EQ(Codes("%d items", "%n items", TypedForm::kInsertVariable), Strings{});
