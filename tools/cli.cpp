@@ -39,6 +39,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.resources = args[++i];
     } else if (a == "--as") {
       parsed.as = args[++i];
+    } else {
+      parsed.values[a] = args[++i];
     }
   }
   parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());
@@ -56,6 +58,7 @@ const char* HelpText(const std::string& command) {
            "  explain  why a lookup answers what it answers\n"
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
+           "  convert  carry a Java-style \".properties\" file over\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
            "library's banner.\n"
@@ -117,6 +120,26 @@ const char* HelpText(const std::string& command) {
            "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
            "by number, \"%s\" in turn; inserts the template does not use are\n"
            "listed in parentheses at the end.\n";
+  }
+  if (command == "convert") {
+    return "usage: ryxlate convert --from java-properties\n"
+           "                       [--encoding ISO-8859-1|UTF-8] IN [OUT]\n"
+           "\n"
+           "Reads IN, a Java-style \".properties\" file (\"=\", \":\" or white\n"
+           "space between key and value, \"#\" and \"!\" comments, \\uXXXX and\n"
+           "other escapes in keys and values, continued lines), and writes the\n"
+           "same keys and texts as a \".properties\" file of this library in\n"
+           "UTF-8 to OUT (replaced whole, in one step), or to standard output.\n"
+           "Comments and blank lines are carried over.\n"
+           "\n"
+           "  --encoding ISO-8859-1|UTF-8  the character set of IN\n"
+           "                               (default ISO-8859-1)\n"
+           "\n"
+           "What this library's format cannot hold is a warning on standard\n"
+           "error: a key with \"=\" or white space at an end, keys that differ\n"
+           "only in letter case, a lone surrogate, U+0000. Exit 0 when all was\n"
+           "carried over, 1 with warnings, 2 when IN cannot be read or is not\n"
+           "a valid file (nothing is written then).\n";
   }
   return nullptr;
 }
