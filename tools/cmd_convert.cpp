@@ -1,9 +1,12 @@
 // ryxlate convert: a Java-style ".properties" file carried over into this
 // library's dialect.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 
 #include "atomic_file.h"
 #include "commands.h"
@@ -18,13 +21,28 @@ namespace {
 
 constexpr char kCommand[] = "convert";
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return false;
-  bytes = all.str();
+// Reads all of `path`; false with `reason` set when it cannot be opened or a
+// read fails (a directory fails at its first read).
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return true;
 }
 
@@ -77,8 +95,9 @@ int RunConvert(const Args& args) {
   }
   const std::string& in = p.positional[0];
   std::string bytes;
-  if (!ReadWholeFile(in, bytes)) {
-    std::fprintf(stderr, "ryxlate convert: cannot read %s\n", in.c_str());
+  std::string reason;
+  if (!ReadWholeFile(in, bytes, reason)) {
+    std::fprintf(stderr, "ryxlate convert: cannot read %s: %s\n", in.c_str(), reason.c_str());
     return kExitUsage;
   }
   std::vector<JavaItem> items;
