@@ -59,6 +59,7 @@ const char* HelpText(const std::string& command) {
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
            "  convert  carry a Java-style \".properties\" file over\n"
+           "  pseudo   write a pseudo-translated bundle from the reference\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
            "library's banner.\n"
@@ -140,6 +141,25 @@ const char* HelpText(const std::string& command) {
            "only in letter case, a lone surrogate, U+0000. Exit 0 when all was\n"
            "carried over, 1 with warnings, 2 when IN cannot be read or is not\n"
            "a valid file (nothing is written then).\n";
+  }
+  if (command == "pseudo") {
+    return "usage: ryxlate pseudo --resources DIR [--locale LOCALE]\n"
+           "                      [--expand PERCENT] APP\n"
+           "\n"
+           "Writes DIR/APP_LOCALE.properties (LOCALE \"qps\" unless given), a\n"
+           "bundle whose texts are APP's reference texts (APP.properties, else\n"
+           "APP_en.properties, else the English dictionary) with accented\n"
+           "look-alike letters, in brackets, padded with \"~\" to PERCENT more\n"
+           "characters (default 30). Placeholders (%0, {1}, %s, %5.2f, %d:2)\n"
+           "and the escapes %% and {{ are kept as they are. Run a host in\n"
+           "LOCALE to see hard-coded texts (plain), cut texts (no closing\n"
+           "bracket) and room for longer translations.\n"
+           "\n"
+           "The file is replaced in one step; a file of that name that this\n"
+           "command did not write is never replaced. Prints the path written.\n"
+           "Exit 0 when every text was written, 1 when the reference has\n"
+           "problems or keys a bundle cannot hold (reported on standard\n"
+           "error), 2 on bad arguments or when nothing can be written.\n";
   }
   return nullptr;
 }
