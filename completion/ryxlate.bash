@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format convert help"
+_ryxlate_commands="get check explain dump format convert pseudo help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -13,6 +13,7 @@ _ryxlate_options() {
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
     convert) echo "--from --encoding --help" ;;
+    pseudo) echo "--resources --locale --expand --help" ;;
     *) echo "--help" ;;
   esac
 }
