@@ -60,6 +60,7 @@ const char* HelpText(const std::string& command) {
            "  format   fill a message template with positional inserts\n"
            "  convert  carry a Java-style \".properties\" file over\n"
            "  pseudo   write a pseudo-translated bundle from the reference\n"
+           "  extract  the keys a host's sources use, against the reference\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
            "library's banner.\n"
@@ -160,6 +161,27 @@ const char* HelpText(const std::string& command) {
            "Exit 0 when every text was written, 1 when the reference has\n"
            "problems or keys a bundle cannot hold (reported on standard\n"
            "error), 2 on bad arguments or when nothing can be written.\n";
+  }
+  if (command == "extract") {
+    return "usage: ryxlate extract --resources DIR [--json] APP SOURCE...\n"
+           "\n"
+           "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
+           "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
+           "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
+           "pointer and buffer forms alike), with gettext's xgettext, and\n"
+           "compares them with APP's reference texts (APP.properties, else\n"
+           "APP_en.properties, else the English dictionary):\n"
+           "  undefined-key  at the source's file and line: the reference\n"
+           "                 lacks the key\n"
+           "  unused-key     at the reference's file and line: no source uses\n"
+           "                 the key (keys of (Common).lang are not counted)\n"
+           "\n"
+           "  --json  one JSON array of {\"file\", \"line\", \"severity\",\n"
+           "          \"code\", \"message\", \"key\"}\n"
+           "\n"
+           "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
+           "source cannot be read by xgettext (its messages are shown) or the\n"
+           "reference cannot be found.\n";
   }
   return nullptr;
 }
