@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format convert pseudo help"
+_ryxlate_commands="get check explain dump format convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -14,6 +14,7 @@ _ryxlate_options() {
     format) echo "--help" ;;
     convert) echo "--from --encoding --help" ;;
     pseudo) echo "--resources --locale --expand --help" ;;
+    extract) echo "--resources --json --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -64,7 +65,7 @@ _ryxlate() {
   fi
   case "$command" in
     check) _ryxlate_files "$cur" ;;
-    convert)
+    convert | extract)
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       compopt -o filenames 2>/dev/null
       ;;
