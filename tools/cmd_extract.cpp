@@ -8,10 +8,8 @@
 #include "commands.h"
 #include "file_contents.h"
 #include "findings.h"
-#include "locale_view.h"
-#include "lookup.h"
+#include "reference_texts.h"
 #include "rules/ascii_case.h"
-#include "rules/diagnostics.h"
 #include "rules/lang_reading.h"
 #include "ryi18n.h"
 #include "source_keys.h"
@@ -22,24 +20,6 @@ namespace {
 
 constexpr char kCommand[] = "extract";
 constexpr char kCommonFile[] = "(Common).lang";
-
-// The readers' diagnostics of the reference, as errors in the gate's form.
-class FindingsSink final : public ryx::DiagnosticSink {
- public:
-  explicit FindingsSink(std::vector<Finding>& findings) : m_Findings(findings) {}
-  void Report(const ryx::Diagnostic& d) override {
-    Finding finding;
-    finding.file = std::string(d.file);
-    finding.line = d.line;
-    finding.severity = Severity::kError;
-    finding.code = std::string(ryx::DiagnosticCode(d.kind));
-    finding.message = std::string(d.message);
-    m_Findings.push_back(std::move(finding));
-  }
-
- private:
-  std::vector<Finding>& m_Findings;
-};
 
 // The directory names ("Directory NAME PATH") of dictionary files.
 class DirectoryNames final : public ryx::LangVisitor {
@@ -120,33 +100,19 @@ int RunExtract(const Args& args) {
   if (p.positional.size() < 2) return UsageError(kCommand, "needs APP and at least one SOURCE");
   const std::string& app = p.positional[0];
   const std::vector<std::string> sources(p.positional.begin() + 1, p.positional.end());
-  if (!IsDirectory(p.resources)) {
-    std::fprintf(stderr, "ryxlate extract: no such directory: %s\n", p.resources.c_str());
-    return kExitUsage;
-  }
-  std::string referenceLocale;
-  LocaleKind kind = LocaleKind::kBundle;
-  if (!DefaultReference(p.resources, app, referenceLocale, kind)) {
-    std::fprintf(stderr, "ryxlate extract: %s has no reference texts for %s\n",
-                 p.resources.c_str(), app.c_str());
-    return kExitUsage;
-  }
-
-  std::vector<SourceKey> keys;
+  std::vector<Finding> findings;
+  LocaleView view;
   std::string error;
+  if (!ReadReference(p.resources, app, view, findings, error)) {
+    std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  std::vector<SourceKey> keys;
   if (!ExtractSourceKeys(sources, keys, error)) {
     std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n", error.c_str());
     return kExitUsage;
   }
-
-  std::vector<Finding> findings;
-  FindingsSink sink(findings);
-  LocaleView view;
-  if (!ViewLocale(p.resources, app, referenceLocale, kind, view, sink)) {
-    std::fprintf(stderr, "ryxlate extract: cannot read the reference of %s\n", app.c_str());
-    return kExitUsage;
-  }
-  const bool dictionary = kind == LocaleKind::kDictionary;
+  const bool dictionary = view.kind == LocaleKind::kDictionary;
   const std::vector<std::string> directories =
       dictionary ? DirectoriesOf(view) : std::vector<std::string>();
   const std::string reference =

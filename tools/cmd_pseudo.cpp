@@ -8,12 +8,10 @@
 #include "atomic_file.h"
 #include "commands.h"
 #include "findings.h"
-#include "locale_view.h"
-#include "lookup.h"
 #include "properties_writing.h"
 #include "pseudo_text.h"
+#include "reference_texts.h"
 #include "rules/bundle_names.h"
-#include "rules/diagnostics.h"
 
 namespace ryxtool {
 
@@ -33,24 +31,6 @@ bool MayReplace(const std::string& path) {
   std::getline(in, first);
   return first.rfind(kHeader, 0) == 0;
 }
-
-// The readers' diagnostics of the reference, as errors in the gate's form.
-class FindingsSink final : public ryx::DiagnosticSink {
- public:
-  explicit FindingsSink(std::vector<Finding>& findings) : m_Findings(findings) {}
-  void Report(const ryx::Diagnostic& d) override {
-    Finding finding;
-    finding.file = std::string(d.file);
-    finding.line = d.line;
-    finding.severity = Severity::kError;
-    finding.code = std::string(ryx::DiagnosticCode(d.kind));
-    finding.message = std::string(d.message);
-    m_Findings.push_back(std::move(finding));
-  }
-
- private:
-  std::vector<Finding>& m_Findings;
-};
 
 bool ParsePercent(const std::string& text, unsigned& percent) {
   if (text.empty() || text.size() > 4) return false;
@@ -93,20 +73,15 @@ int RunPseudo(const Args& args) {
     return UsageError(kCommand, "no bundle file can serve application '" + app +
                                     "' in locale '" + locale + "'");
   }
-  if (!IsDirectory(p.resources)) {
-    std::fprintf(stderr, "ryxlate pseudo: no such directory: %s\n", p.resources.c_str());
-    return kExitUsage;
-  }
-
-  std::string referenceLocale;
-  LocaleKind kind = LocaleKind::kBundle;
-  if (!DefaultReference(p.resources, app, referenceLocale, kind)) {
-    std::fprintf(stderr, "ryxlate pseudo: %s has no reference texts for %s\n",
-                 p.resources.c_str(), app.c_str());
+  std::vector<Finding> findings;
+  LocaleView view;
+  std::string error;
+  if (!ReadReference(p.resources, app, view, findings, error)) {
+    std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
     return kExitUsage;
   }
   if (SameLocale(locale, ryx::kDefaultSourceLocale) ||
-      (kind == LocaleKind::kBundle && SameLocale(referenceLocale, locale))) {
+      (view.kind == LocaleKind::kBundle && SameLocale(view.locale, locale))) {
     return UsageError(kCommand, "a pseudo-translation in '" + locale +
                                     "' would take the place of the reference");
   }
@@ -115,13 +90,6 @@ int RunPseudo(const Args& args) {
     std::fprintf(stderr,
                  "ryxlate pseudo: %s exists and is no pseudo-translation; nothing written\n",
                  path.c_str());
-    return kExitUsage;
-  }
-  std::vector<Finding> findings;
-  FindingsSink sink(findings);
-  LocaleView view;
-  if (!ViewLocale(p.resources, app, referenceLocale, kind, view, sink)) {
-    std::fprintf(stderr, "ryxlate pseudo: cannot read the reference of %s\n", app.c_str());
     return kExitUsage;
   }
 
@@ -153,7 +121,6 @@ int RunPseudo(const Args& args) {
     findings.push_back(std::move(finding));
   }
 
-  std::string error;
   if (!WriteFileAtomically(path, out, error)) {
     std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
     return kExitUsage;
