@@ -144,6 +144,9 @@ int RunExtract(const Args& args) {
         break;
     }
     if (!found) {
+      if (k.sharedText) {
+        why += " (the same text is passed for other uses too, at places xgettext lists together)";
+      }
       findings.push_back(Warning(k.file, k.line, "undefined-key",
                                  std::string("the ") + UseName(k.use) + " '" + k.key +
                                      "' is not in " + reference + why,

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 
 #include "process.h"
 
@@ -95,17 +94,48 @@ bool IsError(const std::string& block) {
   return block.substr(0, block.find('\n')).find("warning:") == std::string::npos;
 }
 
-bool ReadKeys(const std::string& path, KeyUse use, std::vector<SourceKey>& keys) {
+constexpr char kUseTag[] = "ryxlate-use:";
+
+const char* UseTag(KeyUse use) {
+  switch (use) {
+    case KeyUse::kText: return "text";
+    case KeyUse::kButton: return "button";
+    case KeyUse::kDirectory: return "directory";
+  }
+  return "text";
+}
+
+// The uses a message was extracted for, from the comments its keywords gave
+// it ("#. ryxlate-use:button").
+std::vector<KeyUse> UsesOf(po_message_t message) {
+  const char* comments = po_message_extracted_comments(message);
+  const std::string text = comments != nullptr ? comments : "";
+  std::vector<KeyUse> uses;
+  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+    if (text.find(std::string(kUseTag) + UseTag(use) + "\n") != std::string::npos) {
+      uses.push_back(use);
+    }
+  }
+  return uses;
+}
+
+// Reads xgettext's output. One read per process: libgettextpo keeps the
+// name of the file it read last and forgets the one before.
+bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
   PoFile file(path);
   if (file.Get() == nullptr) return false;
   MessageIterator messages(file.Get());
   while (po_message_t message = messages.Next()) {
     const char* id = po_message_msgid(message);
     if (id == nullptr || *id == '\0' || po_message_is_obsolete(message)) continue;  // the header
+    const std::vector<KeyUse> uses = UsesOf(message);
     for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i) {
       const size_t line = po_filepos_start_line(place);
-      keys.push_back({id, use, po_filepos_file(place),
-                      line == static_cast<size_t>(-1) ? 0ul : static_cast<unsigned long>(line)});
+      for (KeyUse use : uses) {
+        keys.push_back({id, use, po_filepos_file(place),
+                        line == static_cast<size_t>(-1) ? 0ul : static_cast<unsigned long>(line),
+                        uses.size() > 1});
+      }
     }
   }
   return true;
@@ -144,39 +174,36 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<Sour
     ~Reset() { g_ScratchForFatalError = nullptr; }
   } reset;
 
-  std::set<std::string> shown;
+  const std::string output = scratch.Path() + "/keys.pot";
+  std::vector<std::string> argv = {xgettext, "--language=C++", "--from-code=UTF-8",
+                                   "--no-wrap", "-k"};
+  // Every keyword tags its keys with their use, so that one run (and one
+  // read of its output) tells texts, buttons and directories apart.
   for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
-    const std::string output = scratch.Path() + "/keys.pot";
-    std::vector<std::string> argv = {xgettext, "--language=C++", "--from-code=UTF-8",
-                                     "--no-wrap", "-k"};
-    for (const std::string& option : XgettextKeywordOptions(use)) argv.push_back(option);
-    argv.insert(argv.end(), {"-o", output, "--"});
-    argv.insert(argv.end(), sources.begin(), sources.end());
-    std::string messages;
-    // English messages, so that warnings can be told from errors.
-    const ExitStatus status =
-        RunCollectingErrors(argv, {{"LC_ALL", "C"}}, scratch.Path(), messages);
-    if (!status) {
-      error = "cannot run " + xgettext;
-      return false;
+    for (const std::string& option : XgettextKeywordOptions(use)) {
+      argv.push_back(option + ",\"" + kUseTag + UseTag(use) + "\"");
     }
-    const std::vector<std::string> blocks = MessageBlocks(messages);
-    if (*status != 0 || std::any_of(blocks.begin(), blocks.end(), IsError)) {
-      error = messages + "xgettext could not read the sources";
-      return false;
-    }
-    // Its warnings (such as an unterminated literal) are the host's to see,
-    // once each, although every run reads the same sources.
-    for (const std::string& block : blocks) {
-      if (shown.insert(block).second) std::fputs(block.c_str(), stderr);
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(output, ec)) continue;  // no key at all
-    if (!ReadKeys(output, use, keys)) {
-      error = "cannot read xgettext's output";
-      return false;
-    }
-    std::filesystem::remove(output, ec);
+  }
+  argv.insert(argv.end(), {"-o", output, "--"});
+  argv.insert(argv.end(), sources.begin(), sources.end());
+  std::string messages;
+  // English messages, so that warnings can be told from errors.
+  const ExitStatus status = RunCollectingErrors(argv, {{"LC_ALL", "C"}}, scratch.Path(), messages);
+  if (!status) {
+    error = "cannot run " + xgettext;
+    return false;
+  }
+  const std::vector<std::string> blocks = MessageBlocks(messages);
+  if (*status != 0 || std::any_of(blocks.begin(), blocks.end(), IsError)) {
+    error = messages + "xgettext could not read the sources";
+    return false;
+  }
+  std::fputs(messages.c_str(), stderr);  // its warnings, such as an unterminated literal
+  std::error_code ec;
+  if (!std::filesystem::exists(output, ec)) return true;  // no key at all
+  if (!ReadKeys(output, keys)) {
+    error = "cannot read xgettext's output";
+    return false;
   }
   return true;
 }

@@ -30,15 +30,18 @@ struct SourceKey {
   KeyUse use = KeyUse::kText;
   std::string file;        // as xgettext names it: as given on the command line
   unsigned long line = 0;  // where the string literal starts
+  // The same text is passed for more than one use; xgettext then lists the
+  // places of all uses together, so `line` may be that of another use.
+  bool sharedText = false;
 };
 
 // The xgettext options that name the library's functions for `use`, such as
 // "--keyword=Translate:1,1t" and "--keyword=Translate:3,4t".
 std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 
-// Runs xgettext (found in PATH) on `sources` as C++ in UTF-8, once per use,
-// and appends every use of a key to `keys`, by use, then in the order
-// xgettext lists them (by first occurrence, each with all its places). False
+// Runs xgettext (found in PATH) on `sources` as C++ in UTF-8 and appends
+// every use of a key to `keys`, in the order xgettext lists them (by first
+// occurrence, each with all its places). False
 // with `error` set (xgettext's own messages included) when xgettext cannot
 // be run, fails, or reports a source it could not read, such as one that is
 // not UTF-8. xgettext's warnings go to standard error. Runs child

@@ -64,11 +64,11 @@ TEST(ExtractTest, ReportsKeysTheReferenceLacksAndKeysNoSourceUses) {
   const std::string lang = tree.Path("res/EN/App.lang");
   EXPECT_EQ(SplitLines(r.out),
             (Lines{
-                "src/show.cpp:12: warning: the key 'MissingText' is not in the English "
-                "dictionary files of App [undefined-key]",
                 "src/show.cpp:9: warning: the button 'Help' is not in the English dictionary "
                 "files of App [undefined-key]",
                 "src/show.cpp:11: warning: the directory 'manuals' is not in the English "
+                "dictionary files of App [undefined-key]",
+                "src/show.cpp:12: warning: the key 'MissingText' is not in the English "
                 "dictionary files of App [undefined-key]",
                 lang + ":9: warning: the key 'Unused' is used by no source [unused-key]",
                 lang + ":11: warning: the button 'Close' is used by no source [unused-key]",
@@ -105,6 +105,26 @@ TEST(ExtractTest, JsonAndABundleReference) {
             "    \"key\": \"Unused\"\n"
             "  }\n"
             "]\n");
+}
+
+// One text passed as a key and as a button: each use is checked in its own
+// kind, and the finding says that the places are listed together.
+TEST(ExtractTest, ATextUsedAsKeyAndButtonIsCheckedAsBoth) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/both.cpp",
+                 "void f() {\n  t->Translate(\"Greeting\");\n  t->ButtonTranslate(\"Greeting\");\n"
+                 "  t->Translate(\"Farewell\"); t->Translate(\"UserName\"); t->Translate(\"Unused\");\n"
+                 "  t->ButtonTranslate(\"OK\"); t->ButtonTranslate(\"Close\");\n}\n");
+  const ChildResult r =
+      tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/both.cpp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string tail =
+      " is not in the English dictionary files of App (the same text is passed for other uses "
+      "too, at places xgettext lists together) [undefined-key]";
+  EXPECT_EQ(SplitLines(r.out), (Lines{"src/both.cpp:2: warning: the button 'Greeting'" + tail,
+                                      "src/both.cpp:3: warning: the button 'Greeting'" + tail}));
 }
 
 // A source named like an option stays a source for xgettext too.
