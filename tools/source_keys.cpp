@@ -105,11 +105,23 @@ const char* UseTag(KeyUse use) {
   return "text";
 }
 
+// The extracted comments of a message. libgettextpo 0.21 and before join
+// them into a new allocation that they leave to the caller (and answer a
+// static "" when there are none); later versions are not relied on to.
+std::string ExtractedComments(po_message_t message) {
+  const char* comments = po_message_extracted_comments(message);
+  if (comments == nullptr) return "";
+  std::string text = comments;
+#if LIBGETTEXTPO_VERSION <= 0x001500
+  if (*comments != '\0') std::free(const_cast<char*>(comments));
+#endif
+  return text;
+}
+
 // The uses a message was extracted for, from the comments its keywords gave
 // it ("#. ryxlate-use:button").
 std::vector<KeyUse> UsesOf(po_message_t message) {
-  const char* comments = po_message_extracted_comments(message);
-  const std::string text = comments != nullptr ? comments : "";
+  const std::string text = ExtractedComments(message);
   std::vector<KeyUse> uses;
   for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
     if (text.find(std::string(kUseTag) + UseTag(use) + "\n") != std::string::npos) {
