@@ -93,9 +93,9 @@ int RunPseudo(const Args& args) {
     return kExitUsage;
   }
 
-  std::string out = kHeader + app + " from " +
-                    (view.files.empty() ? std::string("its reference") : view.files[0]) +
-                    ", made by ryxlate pseudo.\n";
+  std::string out = kHeader + app + ", made by ryxlate pseudo from";
+  for (const std::string& file : view.files) out += " " + file;
+  out += "\n";
   for (const ServedEntry& entry : view.entries) {
     const std::string reason = KeyUnwritableReason(entry.key);
     if (!reason.empty()) {
