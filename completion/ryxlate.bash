@@ -4,7 +4,7 @@
 # after --typed-form, and for check the files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format stats help"
+_ryxlate_commands="get check explain dump format stats convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -14,6 +14,9 @@ _ryxlate_options() {
     check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
     stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;
+    convert) echo "--from --encoding --help" ;;
+    pseudo) echo "--resources --locale --expand --help" ;;
+    extract) echo "--resources --json --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -46,6 +49,14 @@ _ryxlate() {
     --reference | --min-percent)
       return 0
       ;;
+    --from)
+      mapfile -t COMPREPLY < <(compgen -W "java-properties" -- "$cur")
+      return 0
+      ;;
+    --encoding)
+      mapfile -t COMPREPLY < <(compgen -W "ISO-8859-1 UTF-8" -- "$cur")
+      return 0
+      ;;
   esac
 
   # After "--" every word is an argument.
@@ -63,6 +74,10 @@ _ryxlate() {
   fi
   case "$command" in
     check) _ryxlate_files "$cur" ;;
+    convert | extract)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      compopt -o filenames 2>/dev/null
+      ;;
     help) ((COMP_CWORD == 2)) &&
       mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$cur") ;;
   esac
