@@ -30,6 +30,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.json = true;
       continue;
     }
+    if (a == "--force") {
+      parsed.force = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       parsed.error = a + " needs a value";
       return parsed;
@@ -39,6 +43,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.resources = args[++i];
     } else if (a == "--as") {
       parsed.as = args[++i];
+    } else {
+      parsed.values[a] = args[++i];
     }
   }
   parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());

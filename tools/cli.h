@@ -4,6 +4,7 @@
 #ifndef RYXLATE_TOOLS_CLI_H_
 #define RYXLATE_TOOLS_CLI_H_
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,11 +31,14 @@ struct ParsedArgs {
   bool hasResources = false;
   std::string resources;
   std::string as;  // check --as lang|properties
+  bool force = false;  // --force
+  std::map<std::string, std::string> values;  // the other options, by name, with their values
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
+// "--force", or any other that takes a value, which goes to `values`;
 // "--help" is always allowed) up to the first positional argument or "--";
 // everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,

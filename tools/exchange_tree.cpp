@@ -1,0 +1,106 @@
+#include "exchange_tree.h"
+
+#include "entry_spans.h"
+#include "file_contents.h"
+#include "rules/bundle_names.h"
+#include "rules/locale.h"
+#include "text_charset.h"
+
+namespace ryxtool {
+
+bool ServedFromBundles(const std::string& resources, const std::string& application) {
+  std::string locale;
+  LocaleKind kind;
+  if (DefaultReference(resources, application, locale, kind)) {
+    if (kind == LocaleKind::kBundle) return true;
+  }
+  IgnoreDiagnostics ignore;
+  for (const std::string& l : LocalesOf(resources, application)) {
+    LocaleView view;
+    if (ViewLocale(resources, application, l, LocaleKind::kBundle, view, ignore)) return true;
+  }
+  return false;
+}
+
+bool ReferenceView(const std::string& resources, const std::string& application,
+                   const std::string* locale, LocaleView& view, std::string& error) {
+  IgnoreDiagnostics ignore;
+  if (locale != nullptr) {
+    if (ViewLocale(resources, application, *locale, view, ignore)) return true;
+    error = "the tree has no file of " + application + " for the reference locale '" +
+            *locale + "'";
+    return false;
+  }
+  std::string reference;
+  LocaleKind kind;
+  if (DefaultReference(resources, application, reference, kind) &&
+      ViewLocale(resources, application, reference, kind, view, ignore)) {
+    return true;
+  }
+  error = "the tree has no reference for " + application +
+          " (" + application + ".properties, " + application +
+          "_en.properties or EN/" + application + ".lang); name one with --reference";
+  return false;
+}
+
+bool ServingView(const std::string& resources, const std::string& application,
+                 const std::string& locale, LocaleView& view) {
+  IgnoreDiagnostics ignore;
+  view = LocaleView();
+  view.application = application;
+  view.locale = locale;
+  if (!ServedFromBundles(resources, application)) {
+    view.kind = LocaleKind::kDictionary;
+    return ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore);
+  }
+  view.kind = LocaleKind::kBundle;
+  for (const std::string& candidate : ryx::LocaleFallbackChain(locale)) {
+    if (candidate.empty()) break;  // the default file: the reference
+    if (ViewLocale(resources, application, candidate, LocaleKind::kBundle, view, ignore)) {
+      return true;
+    }
+  }
+  view.files.clear();
+  view.entries.clear();
+  return false;
+}
+
+std::string ViewCharset(const LocaleView& view, const std::string& fallback) {
+  if (view.kind == LocaleKind::kBundle) return "UTF-8";
+  std::string charset;
+  for (const std::string& file : view.files) {
+    FileSpans spans;
+    if (ReadLangSpans(file, spans) && !spans.charset.empty()) charset = spans.charset;
+  }
+  if (!charset.empty()) return charset;
+  return view.files.empty() ? fallback : std::string(kDefaultLangCharset);
+}
+
+std::string BelowTree(const std::string& resources, const std::string& path) {
+  std::string root = resources;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
+      path[root.size()] == '/') {
+    return path.substr(root.size() + 1);
+  }
+  return path;
+}
+
+bool ViewToUtf8(LocaleView& view, const std::string& charset, std::string& error) {
+  if (IsUtf8Charset(charset)) return true;
+  for (auto* list : {&view.entries, &view.buttons}) {
+    for (ServedEntry& e : *list) {
+      std::string converted;
+      std::string why;
+      if (!ConvertText(e.value, charset, "UTF-8", converted, why)) {
+        error = BelowTree("", e.file) + ":" + std::to_string(e.line) + ": the text of " +
+                e.key + " is not valid " + charset;
+        return false;
+      }
+      e.value = std::move(converted);
+    }
+  }
+  return true;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,44 @@
+// What export and import see of a resource tree: the reference, the view of
+// a locale the way a host is served, and the texts of a view in UTF-8.
+#ifndef RYXLATE_TOOLS_EXCHANGE_TREE_H_
+#define RYXLATE_TOOLS_EXCHANGE_TREE_H_
+
+#include <string>
+
+#include "locale_view.h"
+
+namespace ryxtool {
+
+// Whether `application` is served from bundles: it has a ".properties" file
+// in the tree. Otherwise its texts come from dictionary files.
+bool ServedFromBundles(const std::string& resources, const std::string& application);
+
+// The view of the reference: `locale` when not null (as the tree has it),
+// else the default reference. False with `error` when there is none.
+bool ReferenceView(const std::string& resources, const std::string& application,
+                   const std::string* locale, LocaleView& view, std::string& error);
+
+// The view of `locale` as a host is served: for a bundle application the
+// file that serves the locale, its own or that of a parent locale ("fr" for
+// "fr-BE"), but never the default file, whose texts are the reference's;
+// for a dictionary application its layered files. False (an empty view of
+// the right kind) when nothing but the default or the English fallback
+// would serve it.
+bool ServingView(const std::string& resources, const std::string& application,
+                 const std::string& locale, LocaleView& view);
+
+// The character set of a dictionary view as a host gets it: the last one a
+// file names, else ISO-8859-1; "UTF-8" for a bundle view. `files` empty:
+// `fallback`.
+std::string ViewCharset(const LocaleView& view, const std::string& fallback = "ISO-8859-1");
+
+// `path` relative to `resources` when it lies below it.
+std::string BelowTree(const std::string& resources, const std::string& path);
+
+// Converts the texts of `view` (values only) to UTF-8 from `charset`. False
+// with `error` naming the key whose text is not valid there.
+bool ViewToUtf8(LocaleView& view, const std::string& charset, std::string& error);
+
+}  // namespace ryxtool
+
+#endif  // RYXLATE_TOOLS_EXCHANGE_TREE_H_
