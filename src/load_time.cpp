@@ -31,8 +31,15 @@ CpaLock CRealRyXlate::c_TableLock;      // d. the cache's lock
 // 2. The bundle side.
 std::string g_root;                            // a. "" ...
 std::string g_XlateRoot;                       //    ... and "", until step d
-CharPtrHashSet<true, (char)0> s_cached_keys;   // b. the interned keys, empty
-CpaLock s_keys_lock;                           // c. their lock
+// b. the interned keys, empty, and c. their lock: made once and never
+// destroyed, because bundle translators, which are never freed, point at the
+// keys and may still be used by other objects' destructors at exit.
+CharPtrHashSet<true, (char)0>& s_cached_keys = *new CharPtrHashSet<true, (char)0>();
+CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
 CpaLock g_LogLock;                             // e. the log's lock
+// f. made last, so destroyed first at exit: closes the log before its lock
+// (e) and the root it is opened below (a) are gone, so a lookup from a later
+// static destructor of the host logs nothing instead of using them.
+[[maybe_unused]] static const LogClosedAtExit s_logClosedAtExit;

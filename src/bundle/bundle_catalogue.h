@@ -17,6 +17,7 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
+#include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
 #include "rules/bundle_names.h"
 #include "rules/locale.h"
@@ -153,6 +155,10 @@ class RYXLATE_API BundleLocales {
   std::string m_Name;
   LocaleMap m_Locales;
   CpaLock m_Lock;
+  // The length of the longest locale in m_Locales: no longer parent can be
+  // there, so the fallback looks none of them up (each lookup hashes the
+  // whole parent).
+  std::size_t m_LongestLocale = 0;
 };
 
 // The catalogue: bundle name (case-sensitive) to its entries. Owns them.
@@ -161,8 +167,8 @@ class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, (char)0>;
   using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
-                                       typename NameKey::hash,
-                                       typename NameKey::equal>;
+                                       SeededKeyHash<NameKey>,
+                                       SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;
@@ -262,7 +268,10 @@ BundleLocales<T>::~BundleLocales() {
 template <class T>
 BundleBase<T>* BundleLocales<T>::addEntry(std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = m_Locales.insert(entry.get());
-  if (added) entry.release();
+  if (added) {
+    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
+    entry.release();
+  }
   return where->second;
 }
 
@@ -294,6 +303,7 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
   std::size_t index = 0;
   BundleBase<T>* found = nullptr;
   for (; index < lengths.size(); ++index) {
+    if (lengths[index] > m_LongestLocale) continue;
     parent.resize(lengths[index]);
     const auto entry = m_Locales.find(Key(parent.c_str(), hashes[index]));
     if (entry != m_Locales.end()) {

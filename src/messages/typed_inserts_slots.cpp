@@ -15,7 +15,7 @@
 #include <string>
 
 #include "RyXlate.h"
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
 #include "rules/message_template.h"
 
 namespace {
