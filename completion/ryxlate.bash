@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format help"
+_ryxlate_commands="get check explain dump format export import help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -12,6 +12,8 @@ _ryxlate_options() {
     get | explain | dump) echo "--resources --help" ;;
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
+    export) echo "--resources --format --reference -o --help" ;;
+    import) echo "--resources --format --force --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -35,6 +37,12 @@ _ryxlate() {
       ;;
     --as)
       mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
+      return 0
+      ;;
+    --format)
+      local formats="po pot xliff"
+      [[ $command == import ]] && formats="po xliff"
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return 0
       ;;
   esac

@@ -12,6 +12,7 @@
 #include "entry_writing.h"
 #include "exchange_catalogue.h"
 #include "exchange_tree.h"
+#include "file_contents.h"
 #include "findings.h"
 #include "line_rewrite.h"
 #include "po_exchange.h"
@@ -114,7 +115,9 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
     d.path = resources + "/" + commonFile;
   }
   d.exists = IsFilePath(d.path);
-  ServingView(resources, app, locale, d.served);
+  IgnoreDiagnostics ignore;
+  d.served.kind = LocaleKind::kDictionary;
+  ViewLocale(resources, app, locale, LocaleKind::kDictionary, d.served, ignore);
   d.charset = ViewCharset(d.served, "UTF-8");
   if (d.exists) ReadLangSpans(d.path, d.spans);
   return true;
@@ -268,7 +271,9 @@ int RunImport(const Args& args) {
   const bool haveReference = ReferenceView(p.resources, app, nullptr, reference, error) &&
                              ViewToUtf8(reference, ViewCharset(reference), error);
   Destination d;
-  if (ServedFromBundles(p.resources, app)) {
+  LocaleView serving;
+  ServingView(p.resources, app, locale, serving);
+  if (serving.kind == LocaleKind::kBundle) {
     BundleDestination(p.resources, app, locale, d);
   } else if (!DictionaryDestination(p.resources, app, locale, d, error)) {
     return FormatError(error);

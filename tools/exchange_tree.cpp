@@ -8,16 +8,12 @@
 
 namespace ryxtool {
 
-bool ServedFromBundles(const std::string& resources, const std::string& application) {
-  std::string locale;
-  LocaleKind kind;
-  if (DefaultReference(resources, application, locale, kind)) {
-    if (kind == LocaleKind::kBundle) return true;
-  }
+bool HasFilesOfKind(const std::string& resources, const std::string& application,
+                    LocaleKind kind) {
   IgnoreDiagnostics ignore;
-  for (const std::string& l : LocalesOf(resources, application)) {
+  for (const std::string& locale : LocalesOf(resources, application)) {
     LocaleView view;
-    if (ViewLocale(resources, application, l, LocaleKind::kBundle, view, ignore)) return true;
+    if (ViewLocale(resources, application, locale, kind, view, ignore)) return true;
   }
   return false;
 }
@@ -46,23 +42,31 @@ bool ReferenceView(const std::string& resources, const std::string& application,
 bool ServingView(const std::string& resources, const std::string& application,
                  const std::string& locale, LocaleView& view) {
   IgnoreDiagnostics ignore;
-  view = LocaleView();
-  view.application = application;
-  view.locale = locale;
-  if (!ServedFromBundles(resources, application)) {
-    view.kind = LocaleKind::kDictionary;
-    return ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore);
-  }
-  view.kind = LocaleKind::kBundle;
+  const auto empty = [&](LocaleKind kind) {
+    view = LocaleView();
+    view.application = application;
+    view.locale = locale;
+    view.kind = kind;
+    return false;
+  };
   for (const std::string& candidate : ryx::LocaleFallbackChain(locale)) {
-    if (candidate.empty()) break;  // the default file: the reference
+    if (candidate.empty()) break;
     if (ViewLocale(resources, application, candidate, LocaleKind::kBundle, view, ignore)) {
       return true;
     }
   }
-  view.files.clear();
-  view.entries.clear();
-  return false;
+  LocaleView fallback;
+  if (ViewLocale(resources, application, "", LocaleKind::kBundle, fallback, ignore) ||
+      ViewLocale(resources, application, std::string(ryx::kDefaultSourceLocale),
+                 LocaleKind::kBundle, fallback, ignore)) {
+    return empty(LocaleKind::kBundle);
+  }
+  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore)) {
+    return true;
+  }
+  const bool bundles = HasFilesOfKind(resources, application, LocaleKind::kBundle) &&
+                       !HasFilesOfKind(resources, application, LocaleKind::kDictionary);
+  return empty(bundles ? LocaleKind::kBundle : LocaleKind::kDictionary);
 }
 
 std::string ViewCharset(const LocaleView& view, const std::string& fallback) {

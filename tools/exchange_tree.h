@@ -9,21 +9,23 @@
 
 namespace ryxtool {
 
-// Whether `application` is served from bundles: it has a ".properties" file
-// in the tree. Otherwise its texts come from dictionary files.
-bool ServedFromBundles(const std::string& resources, const std::string& application);
+// Whether the tree has files of `kind` for `application`.
+bool HasFilesOfKind(const std::string& resources, const std::string& application,
+                    LocaleKind kind);
 
 // The view of the reference: `locale` when not null (as the tree has it),
 // else the default reference. False with `error` when there is none.
 bool ReferenceView(const std::string& resources, const std::string& application,
                    const std::string* locale, LocaleView& view, std::string& error);
 
-// The view of `locale` as a host is served: for a bundle application the
-// file that serves the locale, its own or that of a parent locale ("fr" for
-// "fr-BE"), but never the default file, whose texts are the reference's;
-// for a dictionary application its layered files. False (an empty view of
-// the right kind) when nothing but the default or the English fallback
-// would serve it.
+// The view of `locale` as a host is served, as the library chooses: the
+// bundle file of the locale or of a parent locale ("fr" for "fr-BE"); else,
+// when a default bundle serves it, an empty bundle view (the default's texts
+// are the reference's, not a translation); else its layered dictionary
+// files. False, with an empty view, when no file of the locale's own serves
+// it; `view.kind` is then the kind of file an import creates: a bundle for
+// an application that has bundles and no dictionary files, else a
+// dictionary.
 bool ServingView(const std::string& resources, const std::string& application,
                  const std::string& locale, LocaleView& view);
 

@@ -187,7 +187,7 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
   const char* const* domains = po_file_domains(file.get());
   for (; domains != nullptr && *domains != nullptr; ++domains) {
     po_message_iterator_t it = po_message_iterator(file.get(), *domains);
-    std::unique_ptr<po_message_iterator, void (*)(po_message_iterator_t)>
+    std::unique_ptr<struct po_message_iterator, void (*)(po_message_iterator_t)>
         guard(it, po_message_iterator_free);
     while (po_message_t m = po_next_message(it)) {
       const char* msgid = po_message_msgid(m);

@@ -18,6 +18,8 @@ int Dispatch(const std::string& command, const Args& rest,
   if (command == "dump") return ryxtool::RunDump(rest, context);
   if (command == "check") return ryxtool::RunCheck(rest);
   if (command == "format") return ryxtool::RunFormat(rest);
+  if (command == "export") return ryxtool::RunExport(rest);
+  if (command == "import") return ryxtool::RunImport(rest);
   std::fprintf(stderr, "ryxlate: unknown command '%s'\n", command.c_str());
   std::fputs(ryxtool::HelpText(""), stderr);
   return ryxtool::kExitUsage;
