@@ -15,11 +15,11 @@ bool IsUtf8Charset(std::string_view charset) {
 
 bool ConvertText(std::string_view text, const std::string& from,
                  const std::string& to, std::string& out, std::string& error) {
-  out.clear();
   if (ryx::AsciiEquals(from, to) || (IsUtf8Charset(from) && IsUtf8Charset(to))) {
-    out.assign(text);
+    out.assign(text.data(), text.size());
     return true;
   }
+  std::string converted;  // `text` may view `out`
   iconv_t cd = iconv_open(to.c_str(), from.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     error = "unknown character set conversion from " + from + " to " + to;
@@ -33,7 +33,7 @@ bool ConvertText(std::string_view text, const std::string& from,
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
     const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
+    converted.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
       error = errno == EILSEQ
                   ? "the text \"" + std::string(text) + "\" cannot be written in " + to
@@ -43,6 +43,7 @@ bool ConvertText(std::string_view text, const std::string& from,
     }
   }
   iconv_close(cd);
+  if (ok) out = std::move(converted);
   return ok;
 }
 

@@ -17,7 +17,7 @@ bool IsUtf8Charset(std::string_view charset);
 // Converts `text` from `from` to `to` into `out`. False with a message in
 // `error` when a character cannot be represented in `to`, the text is not
 // valid in `from`, or iconv knows either name not; `out` is then
-// unspecified. Safe from any thread.
+// left as it was. `text` may view `out`. Safe from any thread.
 bool ConvertText(std::string_view text, const std::string& from,
                  const std::string& to, std::string& out, std::string& error);
 
