@@ -115,9 +115,7 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
     d.path = resources + "/" + commonFile;
   }
   d.exists = IsFilePath(d.path);
-  IgnoreDiagnostics ignore;
-  d.served.kind = LocaleKind::kDictionary;
-  ViewLocale(resources, app, locale, LocaleKind::kDictionary, d.served, ignore);
+  ServingView(resources, app, locale, d.served);
   d.charset = ViewCharset(d.served, "UTF-8");
   if (d.exists) ReadLangSpans(d.path, d.spans);
   return true;

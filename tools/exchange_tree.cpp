@@ -61,7 +61,13 @@ bool ServingView(const std::string& resources, const std::string& application,
                  LocaleKind::kBundle, fallback, ignore)) {
     return empty(LocaleKind::kBundle);
   }
-  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore)) {
+  // A new country of a language is served by the language's files.
+  std::string language, country;
+  SplitLocale(locale, language, country);
+  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore) ||
+      (!country.empty() &&
+       ViewLocale(resources, application, language, LocaleKind::kDictionary, view, ignore))) {
+    view.locale = locale;
     return true;
   }
   const bool bundles = HasFilesOfKind(resources, application, LocaleKind::kBundle) &&

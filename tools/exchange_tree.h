@@ -22,7 +22,8 @@ bool ReferenceView(const std::string& resources, const std::string& application,
 // bundle file of the locale or of a parent locale ("fr" for "fr-BE"); else,
 // when a default bundle serves it, an empty bundle view (the default's texts
 // are the reference's, not a translation); else its layered dictionary
-// files. False, with an empty view, when no file of the locale's own serves
+// files (for a country the language has no directory of yet, the
+// language's). False, with an empty view, when no file of the locale's own serves
 // it; `view.kind` is then the kind of file an import creates: a bundle for
 // an application that has bundles and no dictionary files, else a
 // dictionary.

@@ -41,8 +41,15 @@ void Append(const char* file, std::size_t line, const char* message) {
   s_errors->text += m;
 }
 
+// Warnings go to standard error as they come; errors make the call fail.
 void XError(int severity, po_message_t, const char* file, std::size_t line,
             std::size_t, int, const char* message) {
+  if (severity == PO_SEVERITY_WARNING) {
+    std::fprintf(stderr, "ryxlate: warning: %s%s%s", file != nullptr ? file : "",
+                 file != nullptr ? ": " : "", message != nullptr ? message : "");
+    std::fputc('\n', stderr);
+    return;
+  }
   Append(file, line, message);
   if (severity == PO_SEVERITY_FATAL_ERROR && s_errors != nullptr) {
     std::longjmp(s_errors->fatal, 1);
