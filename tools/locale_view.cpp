@@ -213,7 +213,7 @@ std::vector<std::string> LocalesOf(const std::string& resources, const std::stri
   }
   for (const auto& [directory, name] : DictionaryLocales(resources, application)) {
     const bool listed = std::any_of(locales.begin(), locales.end(),
-                                    [&](const std::string& l) { return SameLocale(l, name); });
+                                    [&n = name](const std::string& l) { return SameLocale(l, n); });
     if (!listed) locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());

@@ -186,10 +186,12 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
     error = errors.text.empty() ? path + ": cannot read the file" : errors.text;
     return false;
   }
-  const char* header = po_file_domain_header(file.get(), nullptr);
-  catalogue.application = HeaderField(header, "Project-Id-Version");
-  catalogue.targetLocale = HeaderField(header, "Language");
-  catalogue.sourceLocale = HeaderField(header, "X-Source-Language");
+  // The header comes back as a copy of its own, which the caller frees.
+  std::unique_ptr<char, void (*)(void*)> header(
+      const_cast<char*>(po_file_domain_header(file.get(), nullptr)), std::free);
+  catalogue.application = HeaderField(header.get(), "Project-Id-Version");
+  catalogue.targetLocale = HeaderField(header.get(), "Language");
+  catalogue.sourceLocale = HeaderField(header.get(), "X-Source-Language");
   catalogue.units.clear();
   const char* const* domains = po_file_domains(file.get());
   for (; domains != nullptr && *domains != nullptr; ++domains) {
