@@ -13,7 +13,7 @@ _ryxlate_options() {
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
     export) echo "--resources --format --reference -o --help" ;;
-    import) echo "--resources --format --force --help" ;;
+    import) echo "--resources --format --force --typed-form --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -37,6 +37,10 @@ _ryxlate() {
       ;;
     --as)
       mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
+      return 0
+      ;;
+    --typed-form)
+      mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
       return 0
       ;;
     --format)

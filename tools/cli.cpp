@@ -147,7 +147,7 @@ const char* HelpText(const std::string& command) {
   }
   if (command == "import") {
     return "usage: ryxlate import --resources DIR --format po|xliff [--force]\n"
-           "                      APP LOCALE FILE\n"
+           "                      [--typed-form FORM] APP LOCALE FILE\n"
            "\n"
            "Writes the translations of FILE into the locale's own file:\n"
            "APP_LOCALE.properties for a bundle application; for a dictionary\n"
@@ -158,6 +158,9 @@ const char* HelpText(const std::string& command) {
            "\n"
            "  --force  write texts that fail the template checks (typed-mismatch,\n"
            "           unsafe-conversion) too; missing placeholders only warn\n"
+           "  --typed-form insert-variable|insert-variable-va\n"
+           "           the insert function the host feeds typed templates to; without\n"
+           "           it a typed text must be right under both\n"
            "\n"
            "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
            "no valid PO or XLIFF file, or is for another application or locale.\n";

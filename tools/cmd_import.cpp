@@ -234,7 +234,7 @@ bool ProvesOut(const Destination& d, const std::string& path, const std::vector<
 }  // namespace
 
 int RunImport(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force"});
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form"});
   if (!p.error.empty()) return UsageError(kCommand, p.error);
   if (p.help) {
     std::fputs(HelpText(kCommand), stdout);
@@ -244,6 +244,11 @@ int RunImport(const Args& args) {
   const auto format = p.values.find("--format");
   if (format == p.values.end() || (format->second != "po" && format->second != "xliff")) {
     return UsageError(kCommand, "needs --format po or xliff");
+  }
+  TypedForm form = TypedForm::kUnknown;
+  const auto formName = p.values.find("--typed-form");
+  if (formName != p.values.end() && !ParseTypedForm(formName->second, form)) {
+    return UsageError(kCommand, "--typed-form is insert-variable or insert-variable-va");
   }
   if (p.positional.size() != 3) return UsageError(kCommand, "needs APP, LOCALE and FILE");
   const std::string& app = p.positional[0];
@@ -305,7 +310,7 @@ int RunImport(const Args& args) {
     if (now != nullptr && now->value == u->target) continue;
     const ServedEntry* ref = haveReference ? reference.Find(u->key) : nullptr;
     for (const TemplateProblem& problem :
-         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, TypedForm::kUnknown)) {
+         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, form)) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && p.force) severity = Severity::kWarning;
       if (severity == Severity::kError) refused = true;

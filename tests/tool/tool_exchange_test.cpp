@@ -326,6 +326,19 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   r = tool.Run({"import", "--resources", "res", "--format", "po", "--force", "App", "fr", "fr.po"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(path), "Files=%d:1 fichiers sur %s:2\nWelcome=Bienvenue, %0 !\n");
+
+  // Right for insert-variable-va only: refused when the host uses
+  // insert-variable, a warning when the form is not known.
+  tree.WriteFile("va.po", Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
+  const std::string forced = ReadFile(path);
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "--typed-form",
+                "insert-variable", "App", "fr", "va.po"});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(ReadFile(path), forced);
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr", "va.po"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "[typed-form-unknown]")) << r.out;
+  EXPECT_EQ(ReadFile(path), "Files=%d:2 fichiers sur %s:1\nWelcome=Bienvenue, %0 !\n");
 }
 
 TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
