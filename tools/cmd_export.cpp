@@ -1,10 +1,9 @@
 // ryxlate export: the texts of locales as PO or XLIFF files for translators'
 // tools, with the reference text beside each translation.
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "commands.h"
+#include "lookup.h"
 #include "exchange_catalogue.h"
 #include "exchange_tree.h"
 #include "po_exchange.h"
@@ -58,11 +57,6 @@ void NoteKeysBeyondReference(const LocaleView& reference, const LocaleView& targ
   }
 }
 
-bool IsDirectoryPath(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string FileNameFor(const std::string& app, const std::string& locale,
                         const std::string& format) {
   if (format == "pot") return app + ".pot";
@@ -94,14 +88,14 @@ int RunExport(const Args& args) {
     return UsageError(kCommand, asTemplate ? "a template (pot) takes no LOCALE"
                                            : "needs at least one LOCALE");
   }
-  if (!IsDirectoryPath(p.resources)) {
+  if (!IsDirectory(p.resources)) {
     return UsageError(kCommand, "no such directory: " + p.resources);
   }
   const std::string& app = p.positional[0];
   const std::string* out = value("-o");
   const std::size_t files = asTemplate ? 1 : locales.size();
-  const bool outIsDirectory = out != nullptr && (files > 1 || IsDirectoryPath(*out));
-  if (out != nullptr && files > 1 && !IsDirectoryPath(*out)) {
+  const bool outIsDirectory = out != nullptr && (files > 1 || IsDirectory(*out));
+  if (out != nullptr && files > 1 && !IsDirectory(*out)) {
     return UsageError(kCommand, "-o names no directory, and several files are written: " + *out);
   }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "commands.h"
+#include "lookup.h"
 #include "entry_spans.h"
 #include "entry_writing.h"
 #include "exchange_catalogue.h"
@@ -38,16 +39,6 @@ std::string FoldKey(std::string key) {
 int FormatError(const std::string& message) {
   std::fprintf(stderr, "ryxlate import: %s\n", message.c_str());
   return kExitUsage;
-}
-
-bool IsDirectoryPath(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IsFilePath(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -111,10 +102,10 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
   }
   d.dictionary = true;
   d.path = resources + "/" + appFile;
-  if (!IsFilePath(d.path) && IsFilePath(resources + "/" + commonFile)) {
+  if (!IsRegularFile(d.path) && IsRegularFile(resources + "/" + commonFile)) {
     d.path = resources + "/" + commonFile;
   }
-  d.exists = IsFilePath(d.path);
+  d.exists = IsRegularFile(d.path);
   ServingView(resources, app, locale, d.served);
   d.charset = ViewCharset(d.served, "UTF-8");
   if (d.exists) ReadLangSpans(d.path, d.spans);
@@ -254,7 +245,7 @@ int RunImport(const Args& args) {
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
   const std::string& input = p.positional[2];
-  if (!IsDirectoryPath(p.resources)) return UsageError(kCommand, "no such directory: " + p.resources);
+  if (!IsDirectory(p.resources)) return UsageError(kCommand, "no such directory: " + p.resources);
 
   ExchangeCatalogue catalogue;
   std::string error;
@@ -364,7 +355,7 @@ int RunImport(const Args& args) {
     header.insert(header.end(), appended.begin(), appended.end());
     content = RewriteLines("", {}, header);
     const std::size_t slash = d.path.rfind('/');
-    if (slash != std::string::npos && !IsDirectoryPath(d.path.substr(0, slash)) &&
+    if (slash != std::string::npos && !IsDirectory(d.path.substr(0, slash)) &&
         ::mkdir(d.path.substr(0, slash).c_str(), 0777) != 0) {
       return FormatError("cannot create the directory " + d.path.substr(0, slash));
     }
