@@ -16,21 +16,20 @@ namespace {
 
 constexpr char kCommand[] = "export";
 
-// The catalogue of `target` (null for a template) against `reference`.
-ExchangeCatalogue Catalogue(const std::string& resources, const LocaleView& reference,
-                            const std::string& locale, const LocaleView* target) {
-  ExchangeCatalogue catalogue;
-  catalogue.application = reference.application;
-  catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
-  catalogue.targetLocale = locale;
-  for (const ServedEntry& ref : reference.entries) {
+// The units of the reference's `entries` (texts or buttons) with the
+// translations of `targets` (null for a template).
+void AddUnits(const std::string& resources, const std::vector<ServedEntry>& entries,
+              const std::vector<ServedEntry>* targets, bool buttons,
+              ExchangeCatalogue& catalogue) {
+  for (const ServedEntry& ref : entries) {
     ExchangeUnit unit;
     unit.key = ref.key;
+    unit.button = buttons;
     unit.source = ref.value;
     unit.places.push_back({BelowTree(resources, ref.file), ref.line});
     unit.placeholders = ListPlaceholders(ref.value);
-    if (target != nullptr) {
-      if (const ServedEntry* t = target->Find(ref.key)) {
+    if (targets != nullptr) {
+      if (const ServedEntry* t = FindServed(*targets, ref.key)) {
         unit.target = t->value;
         unit.translated = true;
         if (t->file != ref.file || t->line != ref.line) {
@@ -39,6 +38,22 @@ ExchangeCatalogue Catalogue(const std::string& resources, const LocaleView& refe
       }
     }
     catalogue.units.push_back(std::move(unit));
+  }
+}
+
+// The catalogue of `target` (null for a template) against `reference`: its
+// texts, then its buttons, which only dictionary files hold.
+ExchangeCatalogue Catalogue(const std::string& resources, const LocaleView& reference,
+                            const std::string& locale, const LocaleView* target) {
+  ExchangeCatalogue catalogue;
+  catalogue.application = reference.application;
+  catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
+  catalogue.targetLocale = locale;
+  AddUnits(resources, reference.entries, target != nullptr ? &target->entries : nullptr, false,
+           catalogue);
+  if (target == nullptr || target->kind == LocaleKind::kDictionary) {
+    AddUnits(resources, reference.buttons, target != nullptr ? &target->buttons : nullptr, true,
+             catalogue);
   }
   return catalogue;
 }
@@ -116,7 +131,7 @@ int RunExport(const Args& args) {
     }
     if (served) NoteKeysBeyondReference(reference, target);
     const ExchangeCatalogue catalogue =
-        Catalogue(p.resources, reference, locale, served ? &target : nullptr);
+        Catalogue(p.resources, reference, locale, asTemplate ? nullptr : &target);
     const std::string name = FileNameFor(app, locale, *format);
     const std::string path = out == nullptr    ? name
                              : outIsDirectory ? *out + "/" + name

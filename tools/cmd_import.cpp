@@ -128,6 +128,8 @@ std::string WithoutLineEnd(std::string line) {
 bool ReplacementLines(const Destination& d, const std::vector<std::string>& lines,
                       const EntrySpan& span, const std::string& text,
                       std::vector<std::string>& out, std::string& error) {
+  const char* keyword = span.button ? "Button" : "Key";
+  const char* valueKeyword = span.button ? "Label" : "Value";
   const std::string first = WithoutLineEnd(lines[span.firstLine - 1]);
   out.clear();
   if (!d.dictionary) {
@@ -149,26 +151,28 @@ bool ReplacementLines(const Destination& d, const std::vector<std::string>& line
   while (!clause.empty() && std::string_view(" \t\r").find(clause.back()) != std::string_view::npos) {
     clause.pop_back();
   }
-  std::size_t keyAt = 4;  // "Key "
+  const std::string opening = std::string(keyword) + " ";
+  std::size_t keyAt = opening.size();
   while (keyAt < clause.size() && (clause[keyAt] == ' ' || clause[keyAt] == '\t')) ++keyAt;
-  if (ryx::AsciiStartsWith(clause, "Key ") && clause.compare(keyAt, std::string::npos, span.key) == 0) {
+  if (ryx::AsciiStartsWith(clause, opening) &&
+      clause.compare(keyAt, std::string::npos, span.key) == 0) {
     out.push_back(first);
   } else {
     std::vector<std::string> keyLines;
-    if (!LangClauseLines("Key", span.key, false, keyLines, error)) return false;
+    if (!LangClauseLines(keyword, span.key, false, keyLines, error)) return false;
     for (const std::string& l : keyLines) out.push_back(indent + l);
   }
   for (unsigned long n = span.firstLine + 1; n <= span.lastLine && n <= lines.size(); ++n) {
     if (IsLangComment(lines[n - 1])) out.push_back(WithoutLineEnd(lines[n - 1]));
   }
   std::vector<std::string> valueLines;
-  if (!LangClauseLines("Value", text, true, valueLines, error)) return false;
+  if (!LangClauseLines(valueKeyword, text, true, valueLines, error)) return false;
   for (const std::string& l : valueLines) out.push_back(indent + l);
   return true;
 }
 
-bool NewEntryLines(const Destination& d, const std::string& key, const std::string& text,
-                   std::vector<std::string>& out, std::string& error) {
+bool NewEntryLines(const Destination& d, const std::string& key, bool button,
+                   const std::string& text, std::vector<std::string>& out, std::string& error) {
   out.clear();
   if (!d.dictionary) {
     std::string escaped;
@@ -182,8 +186,8 @@ bool NewEntryLines(const Destination& d, const std::string& key, const std::stri
     return true;
   }
   std::vector<std::string> keyLines, valueLines;
-  if (!LangClauseLines("Key", key, false, keyLines, error) ||
-      !LangClauseLines("Value", text, true, valueLines, error)) {
+  if (!LangClauseLines(button ? "Button" : "Key", key, false, keyLines, error) ||
+      !LangClauseLines(button ? "Label" : "Value", text, true, valueLines, error)) {
     return false;
   }
   out = keyLines;
@@ -194,6 +198,7 @@ bool NewEntryLines(const Destination& d, const std::string& key, const std::stri
 // What was meant for one key, to be proven in the file written.
 struct Change {
   std::string key;
+  bool button = false;
   std::string text;  // in the file's character set
 };
 
@@ -206,15 +211,13 @@ bool ProvesOut(const Destination& d, const std::string& path, const std::vector<
     error = "cannot read back " + path;
     return false;
   }
-  std::map<std::string, std::string> expected;  // by lower-case key
-  for (const EntrySpan& e : d.spans.entries) {
-    if (!e.button) expected[FoldKey(e.key)] = e.value;
-  }
-  for (const Change& c : changes) expected[FoldKey(c.key)] = c.text;
-  for (const auto& [key, text] : expected) {
-    const EntrySpan* got = WinningSpan(after, key, false);
+  std::map<std::pair<bool, std::string>, std::string> expected;  // by kind and lower-case key
+  for (const EntrySpan& e : d.spans.entries) expected[{e.button, FoldKey(e.key)}] = e.value;
+  for (const Change& c : changes) expected[{c.button, FoldKey(c.key)}] = c.text;
+  for (const auto& [which, text] : expected) {
+    const EntrySpan* got = WinningSpan(after, which.second, which.first);
     if (got == nullptr || got->value != text) {
-      error = "the file written would not give the text of key \"" + key +
+      error = "the file written would not give the text of \"" + which.second +
               "\" back as meant; nothing is written";
       return false;
     }
@@ -279,7 +282,7 @@ int RunImport(const Args& args) {
   std::map<std::string, std::size_t> byKey;
   for (const ExchangeUnit& u : catalogue.units) {
     if (!u.translated) continue;
-    const std::string folded = FoldKey(u.key);
+    const std::string folded = (u.button ? kButtonContextPrefix : "") + FoldKey(u.key);
     const auto it = byKey.find(folded);
     if (it != byKey.end()) {
       units[it->second] = &u;
@@ -297,9 +300,17 @@ int RunImport(const Args& args) {
   std::vector<std::string> appended;
   std::vector<Change> changes;
   for (const ExchangeUnit* u : units) {
-    const ServedEntry* now = d.served.Find(u->key);
+    if (u->button && !d.dictionary) {
+      findings.push_back({shownFile, 0, Severity::kWarning, "button-in-bundle",
+                          "a bundle holds no buttons; the label of " + u->key + " is left out",
+                          u->key});
+      continue;
+    }
+    const ServedEntry* now = FindServed(u->button ? d.served.buttons : d.served.entries, u->key);
     if (now != nullptr && now->value == u->target) continue;
-    const ServedEntry* ref = haveReference ? reference.Find(u->key) : nullptr;
+    const ServedEntry* ref =
+        haveReference ? FindServed(u->button ? reference.buttons : reference.entries, u->key)
+                      : nullptr;
     for (const TemplateProblem& problem :
          CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, form)) {
       Severity severity = problem.severity;
@@ -307,15 +318,16 @@ int RunImport(const Args& args) {
       if (severity == Severity::kError) refused = true;
       findings.push_back({shownFile, 0, severity, problem.code, problem.message, u->key});
     }
-    Change change{u->key, u->target};
+    Change change{u->key, u->button, u->target};
     std::vector<std::string> entryLines;
     bool ok = !d.dictionary ||
               (ConvertText(u->target, "UTF-8", d.charset, change.text, error) &&
                ConvertText(u->key, "UTF-8", d.charset, change.key, error));
-    const EntrySpan* span = d.exists ? WinningSpan(d.spans, u->key, false) : nullptr;
+    const EntrySpan* span = d.exists ? WinningSpan(d.spans, change.key, u->button) : nullptr;
     if (ok) {
       ok = span != nullptr ? ReplacementLines(d, lines, *span, change.text, entryLines, error)
-                           : NewEntryLines(d, change.key, change.text, entryLines, error);
+                           : NewEntryLines(d, change.key, u->button, change.text, entryLines,
+                                           error);
     }
     if (!ok) {
       refused = true;

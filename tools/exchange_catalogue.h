@@ -15,15 +15,20 @@ struct TextPlace {
   unsigned long line = 0;
 };
 
-// One key. All texts are UTF-8.
+// One key, or one button of a dictionary. All texts are UTF-8.
 struct ExchangeUnit {
-  std::string key;
+  std::string key;          // the key, or the button's name
+  bool button = false;      // a dictionary "Button"/"Label" entry
   std::string source;       // the reference text
   std::string target;       // the translation; "" when there is none
   bool translated = false;  // false: the key has no translation (yet)
   std::vector<TextPlace> places;          // reference first, then translation
   std::vector<std::string> placeholders;  // of the reference text, for display
 };
+
+// How a button travels in a PO file's msgctxt and an XLIFF trans-unit id, so
+// that it never meets a key of the same name: "[button] NAME".
+inline constexpr char kButtonContextPrefix[] = "[button] ";
 
 struct ExchangeCatalogue {
   std::string application;

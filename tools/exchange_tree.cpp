@@ -2,11 +2,19 @@
 
 #include "entry_spans.h"
 #include "file_contents.h"
+#include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
 #include "rules/locale.h"
 #include "text_charset.h"
 
 namespace ryxtool {
+
+const ServedEntry* FindServed(const std::vector<ServedEntry>& entries, std::string_view key) {
+  for (const ServedEntry& e : entries) {
+    if (ryx::AsciiEquals(e.key, key)) return &e;
+  }
+  return nullptr;
+}
 
 bool HasFilesOfKind(const std::string& resources, const std::string& application,
                     LocaleKind kind) {

@@ -9,6 +9,9 @@
 
 namespace ryxtool {
 
+// The entry of `key` (ASCII case ignored) among `entries`; null when absent.
+const ServedEntry* FindServed(const std::vector<ServedEntry>& entries, std::string_view key);
+
 // Whether the tree has files of `kind` for `application`.
 bool HasFilesOfKind(const std::string& resources, const std::string& application,
                     LocaleKind kind);

@@ -143,7 +143,9 @@ bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
     po_message_insert(it, header);
     for (const ExchangeUnit& unit : catalogue.units) {
       po_message_t m = po_message_create();
-      po_message_set_msgctxt(m, unit.key.c_str());
+      const std::string context =
+          unit.button ? std::string(kButtonContextPrefix) + unit.key : unit.key;
+      po_message_set_msgctxt(m, context.c_str());
       po_message_set_msgid(m, unit.source.c_str());
       po_message_set_msgstr(
           m, asTemplate || !unit.translated ? "" : unit.target.c_str());
@@ -215,6 +217,11 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
       }
       ExchangeUnit unit;
       unit.key = context;
+      const std::string prefix = kButtonContextPrefix;
+      if (unit.key.compare(0, prefix.size(), prefix) == 0) {
+        unit.button = true;
+        unit.key.erase(0, prefix.size());
+      }
       unit.source = msgid;
       unit.target = po_message_msgstr(m);
       unit.translated = !unit.target.empty() && !po_message_is_fuzzy(m);

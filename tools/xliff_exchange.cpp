@@ -83,8 +83,11 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
       return false;
     }
     pugi::xml_node tu = body.append_child("trans-unit");
-    tu.append_attribute("id") = unit.key.c_str();
+    const std::string id =
+        unit.button ? std::string(kButtonContextPrefix) + unit.key : unit.key;
+    tu.append_attribute("id") = id.c_str();
     tu.append_attribute("resname") = unit.key.c_str();
+    if (unit.button) tu.append_attribute("restype") = "button";
     tu.append_attribute("xml:space") = "preserve";
     tu.append_child("source").text() = unit.source.c_str();
     pugi::xml_node target = tu.append_child("target");
@@ -164,7 +167,12 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
       return false;
     }
     ExchangeUnit unit;
+    unit.button = std::strcmp(tu.attribute("restype").value(), "button") == 0;
     unit.key = resname ? resname.value() : id.value();
+    const std::string prefix = kButtonContextPrefix;
+    if (unit.button && !resname && unit.key.compare(0, prefix.size(), prefix) == 0) {
+      unit.key.erase(0, prefix.size());
+    }
     unit.source = source.text().get();
     const pugi::xml_node target = tu.child("target");
     if (target) {

@@ -4,7 +4,9 @@
 // One <file> (source-language, target-language, datatype "plaintext",
 // original the application) holds one <trans-unit id="KEY" resname="KEY">
 // per key with its <source> and a <target> whose state is "translated" or
-// "needs-translation"; a <note> lists the placeholders and the places.
+// "needs-translation"; a <note> lists the placeholders and the places. A
+// button has the id "[button] NAME", its name as resname and the restype
+// "button".
 #ifndef RYXLATE_TOOLS_XLIFF_EXCHANGE_H_
 #define RYXLATE_TOOLS_XLIFF_EXCHANGE_H_
 

@@ -94,6 +94,12 @@ TEST(ExportTest, FilesPassGettextAndXmlChecks) {
                              "msgctxt \"Welcome\"\n"));
   EXPECT_TRUE(Contains(deAt, "msgid \"MyApp has sorted your messages since 2009.\"\n"
                              "msgstr \"MyApp ordnet Ihre Nachrichten seit 2009.\"\n"));
+  // Dictionary buttons travel beside the keys; bundles have none.
+  EXPECT_TRUE(Contains(deAt, "msgctxt \"[button] Cancel\"\nmsgid \"Cancel\"\n"
+                             "msgstr \"Abbrechen\"\n"));
+  EXPECT_FALSE(Contains(ReadFile(tree.Path("out/MyApp_fr.po")), "[button]"));
+  EXPECT_TRUE(Contains(ReadFile(tree.Path("out/MyApp_de.xlf")),
+                       "<trans-unit id=\"[button] OK\" resname=\"OK\" restype=\"button\""));
   const std::string it = ReadFile(tree.Path("out/MyApp_it.po"));
   EXPECT_TRUE(Contains(it, "msgctxt \"Greeting\"\nmsgid \"Hello\"\nmsgstr \"\"\n")) << it;
   EXPECT_FALSE(Contains(ReadFile(tree.Path("out/MyApp.pot")), "Guten"));
@@ -187,7 +193,7 @@ TEST(ImportTest, EditsMadeWithGettextsToolsReachTheHost) {
                              "s/^Bonjour$/Salut/"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   r = RunIn(tree, {"msgfilter", "-i", "MyApp_de-AT.po", "-o", "at.po", "sed", "-e",
-                 "s/^Posteingang$/Eingangskorb/"});
+                 "s/^Posteingang$/Eingangskorb/", "-e", "s/^Abbrechen$/Abbruch/"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // Fuzzy entries are no translations yet.
@@ -213,11 +219,14 @@ TEST(ImportTest, EditsMadeWithGettextsToolsReachTheHost) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/DE/MyApp.lang")), before.at("DE/MyApp.lang"));
   EXPECT_EQ(ReadFile(tree.Path("res/DE-AT/MyApp.lang")),
-            before.at("DE-AT/MyApp.lang") + "Key Inbox\nValue Eingangskorb\n");
+            before.at("DE-AT/MyApp.lang") +
+                "Key Inbox\nValue Eingangskorb\nButton Cancel\nLabel Abbruch\n");
   r = tool.Run({"get", "--resources", "res", "MyApp", "de-AT", "Inbox", "Greeting"});
   EXPECT_EQ(r.out, "Inbox=Eingangskorb\nGreeting=Grüß Gott\n") << r.err;
   r = tool.Run({"get", "--resources", "res", "MyApp", "de", "Inbox"});
   EXPECT_EQ(r.out, "Inbox=Posteingang\n");
+  r = tool.Run({"dump", "--resources", "res", "MyApp", "de-AT"});
+  EXPECT_TRUE(Contains(r.out, "[button] Cancel=Abbruch\n")) << r.out;
 }
 
 // A PO file for App written by hand, as a translator's tool might leave it.
