@@ -211,7 +211,8 @@ std::vector<std::string> LocalesOf(const std::string& resources, const std::stri
   for (const BundleEntry& e : BundleFiles(resources, application)) {
     locales.push_back(BundleLocaleName(e.fileLocale));
   }
-  for (const auto& [directory, name] : DictionaryLocales(resources, application)) {
+  for (const auto& entry : DictionaryLocales(resources, application)) {
+    const std::string& name = entry.second;  // a lambda may not capture a structured binding
     const bool listed = std::any_of(locales.begin(), locales.end(),
                                     [&n = name](const std::string& l) { return SameLocale(l, n); });
     if (!listed) locales.push_back(name);
