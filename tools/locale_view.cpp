@@ -214,7 +214,7 @@ std::vector<std::string> LocalesOf(const std::string& resources, const std::stri
   for (const auto& entry : DictionaryLocales(resources, application)) {
     const std::string& name = entry.second;  // a lambda may not capture a structured binding
     const bool listed = std::any_of(locales.begin(), locales.end(),
-                                    [&n = name](const std::string& l) { return SameLocale(l, n); });
+                                    [&](const std::string& l) { return SameLocale(l, name); });
     if (!listed) locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
