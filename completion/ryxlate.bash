@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format export import help"
+_ryxlate_commands="get check explain dump format export import convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -15,6 +15,9 @@ _ryxlate_options() {
     format) echo "--help" ;;
     export) echo "--resources --format --reference -o --help" ;;
     import) echo "--resources --format --force --typed-form --help" ;;
+    convert) echo "--from --encoding --help" ;;
+    pseudo) echo "--resources --locale --expand --help" ;;
+    extract) echo "--resources --json --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -50,6 +53,14 @@ _ryxlate() {
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return 0
       ;;
+    --from)
+      mapfile -t COMPREPLY < <(compgen -W "java-properties" -- "$cur")
+      return 0
+      ;;
+    --encoding)
+      mapfile -t COMPREPLY < <(compgen -W "ISO-8859-1 UTF-8" -- "$cur")
+      return 0
+      ;;
   esac
 
   # After "--" every word is an argument.
@@ -67,6 +78,10 @@ _ryxlate() {
   fi
   case "$command" in
     check) _ryxlate_files "$cur" ;;
+    convert | extract)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      compopt -o filenames 2>/dev/null
+      ;;
     help) ((COMP_CWORD == 2)) &&
       mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$cur") ;;
   esac

@@ -10,8 +10,8 @@ packages=(
   libclang-rt-14-dev binutils file dpkg-dev
   gettext libicu-dev icu-devtools valgrind
   debhelper lintian fakeroot man-db groff-base
-  nlohmann-json3-dev
-  libgettextpo-dev libpugixml-dev libxml2-utils
+  nlohmann-json3-dev libgettextpo-dev
+  libpugixml-dev libxml2-utils
 )
 
 missing=()

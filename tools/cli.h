@@ -35,14 +35,15 @@ struct ParsedArgs {
   bool hasCount = false;  // get --count N
   std::string count;
   bool force = false;  // --force
-  std::map<std::string, std::string> values;  // the other options, by name, with their values
+  // The other options that take a value, by name ("--from" -> "java-properties").
+  std::map<std::string, std::string> values;
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--fallback", "--count", "--force", or any other that takes a value, which
-// goes to `values`; "--help" is always allowed) up to the first positional
+// "--fallback", "--count", "--force", or any other that takes a value, kept
+// in `values`; "--help" is always allowed) up to the first positional
 // argument or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);

@@ -19,6 +19,9 @@ int RunCheck(const Args& args);
 int RunFormat(const Args& args);
 int RunExport(const Args& args);
 int RunImport(const Args& args);
+int RunConvert(const Args& args);
+int RunPseudo(const Args& args);
+int RunExtract(const Args& args);
 
 }  // namespace ryxtool
 
