@@ -183,6 +183,7 @@ const char* HelpText(const std::string& command) {
            "\n"
            "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
            "no valid PO or XLIFF file, or is for another application or locale.\n";
+  }
   if (command == "convert") {
     return "usage: ryxlate convert --from java-properties\n"
            "                       [--encoding ISO-8859-1|UTF-8] IN [OUT]\n"
