@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "properties_writing.h"
 #include "rules/utf8.h"
 
 namespace ryxtool {
 
 namespace {
 
-// What the ".properties" reader trims from both ends of a line, a key and a
-// value (the platform's six white-space characters).
-bool TrimmedByProperties(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The ".lang" reader skips these before a text, and strips only the first
 // four from the end of every line.
-bool SkippedByLang(char c) { return TrimmedByProperties(c); }
+bool SkippedByLang(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool StrippedByLang(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -33,48 +30,19 @@ bool EscapePropertiesValue(std::string_view value, std::string& escaped,
     error = "the text " + Quoted(value) + " holds a NUL character";
     return false;
   }
-  escaped.clear();
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\a': escaped += "\\a"; break;
-      case '\b': escaped += "\\b"; break;
-      default:
-        // The reader trims the start of the value and would take a line
-        // starting with "#" for a comment if the value ever began one; a
-        // backslash keeps either as text.
-        if (i == 0 && (TrimmedByProperties(c) || c == '#' || c == '=')) escaped += '\\';
-        escaped += c;
-    }
-  }
-  // A final space, vertical tab or form feed (the white space left
-  // unescaped) would be trimmed away: a lone backslash after it protects it,
-  // and the empty line after ends the continuation.
-  const char last = value.empty() ? 'x' : value.back();
-  emptyLineAfter = last == ' ' || last == '\v' || last == '\f';
-  if (emptyLineAfter) escaped += '\\';
+  escaped = EscapedValue(value);
+  // A value ending in white space ends in a backslash and a line end, which
+  // the entry's own line end turns into the empty line after it.
+  emptyLineAfter = !escaped.empty() && escaped.back() == '\n';
+  if (emptyLineAfter) escaped.pop_back();
   return true;
 }
 
 bool CheckPropertiesKey(std::string_view key, std::string& error) {
-  const char* why = nullptr;
-  if (!ryx::IsUtf8(key.data(), key.size())) {
-    why = "is not UTF-8";
-  } else if (key.find('=') != std::string_view::npos) {
-    why = "holds \"=\", which ends a key";
-  } else if (key.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) {
-    why = "holds a line end or a NUL";
-  } else if (!key.empty() && (TrimmedByProperties(key.front()) || TrimmedByProperties(key.back()))) {
-    why = "starts or ends with white space, which is trimmed";
-  } else if (!key.empty() && key.front() == '#') {
-    why = "starts with \"#\", which makes a comment line";
-  }
-  if (why == nullptr) return true;
-  error = "the key " + Quoted(key) + " " + why;
+  std::string why = ryx::IsUtf8(key.data(), key.size()) ? KeyUnwritableReason(key)
+                                                         : "it is not UTF-8";
+  if (why.empty()) return true;
+  error = "the key " + Quoted(key) + " cannot be written: " + why;
   return false;
 }
 

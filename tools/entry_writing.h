@@ -1,12 +1,12 @@
 // Writing one entry in the dialect of a ".properties" or a ".lang" file, so
 // that the library's reader gives back exactly the key and the text written.
 //
-// ".properties": the value is escaped ("\\", "\n", "\r", "\t", "\a", "\b";
-// a backslash before white space, "#" or "=" at its start), and a value
-// that ends in white space ends in a lone backslash followed by an empty
-// line, since the reader trims every line and a final backslash continues
-// it. A key is written as it is: one that the reader could not give back
-// (white space at an end, "=", a leading "#", a line end) is refused.
+// ".properties": the dialect's own writer (properties_writing.h) escapes the
+// value, and a value that ends in white space ends in a lone backslash
+// followed by an empty line; a key the reader could not give back (white
+// space at an end, "=", a leading "#", a line end) is refused. Here the
+// texts are checked first (UTF-8, no NUL), as they come from a
+// translator's file.
 //
 // ".lang": a clause is its keyword, one space and its text, continued on
 // "&" lines where the text starts with white space (skipped after the

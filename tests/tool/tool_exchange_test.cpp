@@ -258,7 +258,7 @@ TEST(ImportTest, RewritesChangedBundleEntriesInPlaceAndAppendsNewOnes) {
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")),
             "# Kept as it is\r\nGreeting = Salut \\\r\n\r\n  Multi=a \\\r\n    b\r\n\r\n"
-            "Other=\\#y\\\\\r\n\r\n# last\r\nNew=\\ nouveau\r\n");
+            "Other=#y\\\\\r\n\r\n# last\r\nNew=\\ nouveau\r\n");
   const ChildResult get = tool.Run({"get", "--resources", "res", "App", "fr", "Greeting", "Other",
                                     "New", "Multi"});
   EXPECT_EQ(get.out, "Greeting=Salut \nOther=#y\\\nNew= nouveau\nMulti=a b\n");
