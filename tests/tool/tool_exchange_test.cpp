@@ -173,6 +173,14 @@ TEST(RoundTripTest, RealWorldBundlesStayByteForByte) {
                    ReadFile(TestData() + "/pdfjs/" + l + "/viewer.properties"));
   }
   ExpectRoundTripsByteForByte(tree, tool, "Viewer", locales);
+  // Tomcat's message bundles (tests/data/tomcat), with their Java-style
+  // escapes read as this dialect reads them.
+  for (const char* file : {"LocalStrings.properties", "LocalStrings_es.properties",
+                           "LocalStrings_fr.properties", "LocalStrings_ja.properties",
+                           "LocalStrings_zh_CN.properties"}) {
+    tree.WriteFile(std::string("res/") + file, ReadFile(TestData() + "/tomcat/" + file));
+  }
+  ExpectRoundTripsByteForByte(tree, tool, "LocalStrings", {"es", "fr", "ja", "zh-CN"});
   for (const std::string& l : locales) {
     const ChildResult check =
         RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "Viewer_" + l + ".po"});
