@@ -4,7 +4,7 @@
 # after --typed-form, and for check the files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format stats convert pseudo extract help"
+_ryxlate_commands="get check explain dump format stats export import convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -14,6 +14,8 @@ _ryxlate_options() {
     check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
     stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;
+    export) echo "--resources --format --reference -o --help" ;;
+    import) echo "--resources --format --force --typed-form --help" ;;
     convert) echo "--from --encoding --help" ;;
     pseudo) echo "--resources --locale --expand --help" ;;
     extract) echo "--resources --json --help" ;;
@@ -47,6 +49,12 @@ _ryxlate() {
       return 0
       ;;
     --reference | --min-percent)
+      return 0
+      ;;
+    --format)
+      local formats="po pot xliff"
+      [[ $command == import ]] && formats="po xliff"
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return 0
       ;;
     --from)

@@ -31,15 +31,11 @@ struct ParsedArgs {
   bool hasResources = false;
   std::string resources;
   std::string as;  // check --as lang|properties
-  bool strict = false;         // check --strict
-  bool hasReference = false;   // --reference LOCALE given ("" is a locale)
-  std::string reference;
-  std::string typedForm;       // check --typed-form
-  bool hasMinPercent = false;  // stats --min-percent N
-  std::string minPercent;
+  bool strict = false;  // check --strict
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
+  bool force = false;  // --force
   // The other options that take a value, by name ("--from" -> "java-properties").
   std::map<std::string, std::string> values;
   std::vector<std::string> positional;
@@ -47,10 +43,9 @@ struct ParsedArgs {
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--strict", "--reference", "--typed-form", "--min-percent", "--fallback",
-// "--count", or any other that takes a value, kept in `values`; "--help" is
-// always allowed) up to the first positional argument
-// or "--"; everything after that is positional.
+// "--strict", "--fallback", "--count", "--force", or any other that takes a
+// value, kept in `values`; "--help" is always allowed) up to the first
+// positional argument or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
 

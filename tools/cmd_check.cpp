@@ -52,7 +52,7 @@ int CheckFiles(const ParsedArgs& p) {
   if (!p.as.empty() && p.as != "lang" && p.as != "properties") {
     return UsageError("check", "--as takes lang or properties, not '" + p.as + "'");
   }
-  if (p.hasReference || !p.typedForm.empty()) {
+  if (p.values.count("--reference") || p.values.count("--typed-form")) {
     return UsageError("check", "--reference and --typed-form need --resources");
   }
   if (p.positional.empty()) return UsageError("check", "needs at least one FILE");
@@ -87,10 +87,12 @@ int CheckResources(const ParsedArgs& p) {
   }
   TreeCheckOptions options;
   options.resources = p.resources;
-  if (p.hasReference) options.reference = &p.reference;
-  if (!p.typedForm.empty() && !ParseTypedForm(p.typedForm, options.form)) {
+  const auto reference = p.values.find("--reference");
+  if (reference != p.values.end()) options.reference = &reference->second;
+  const auto form = p.values.find("--typed-form");
+  if (form != p.values.end() && !ParseTypedForm(form->second, options.form)) {
     return UsageError("check", "--typed-form takes insert-variable or insert-variable-va, not '" +
-                                   p.typedForm + "'");
+                                   form->second + "'");
   }
   options.applications = p.positional;
   std::vector<Finding> findings;

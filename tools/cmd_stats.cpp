@@ -147,14 +147,18 @@ int RunStats(const Args& args) {
     return kExitFine;
   }
   double minimum = 0;
-  if (p.hasMinPercent) {
+  const auto minPercent = p.values.find("--min-percent");
+  const bool hasMinimum = minPercent != p.values.end();
+  if (hasMinimum) {
+    const std::string& text = minPercent->second;
     char* end = nullptr;
-    minimum = std::strtod(p.minPercent.c_str(), &end);
-    if (p.minPercent.empty() || *end != '\0' || !(minimum >= 0 && minimum <= 100)) {
-      return UsageError("stats", "--min-percent takes a number from 0 to 100, not '" +
-                                     p.minPercent + "'");
+    minimum = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(minimum >= 0 && minimum <= 100)) {
+      return UsageError("stats", "--min-percent takes a number from 0 to 100, not '" + text + "'");
     }
   }
+  const auto reference = p.values.find("--reference");
+  const std::string* requested = reference == p.values.end() ? nullptr : &reference->second;
   std::string resources;
   if (!ResourceDirectory(p, resources)) {
     return UsageError("stats", p.hasResources ? "no such directory: " + p.resources
@@ -173,8 +177,7 @@ int RunStats(const Args& args) {
     ApplicationStats a;
     a.application = app;
     std::string error;
-    if (!ReadReference(resources, app, p.hasReference ? &p.reference : nullptr, a.reference, error,
-                       ignore)) {
+    if (!ReadReference(resources, app, requested, a.reference, error, ignore)) {
       return UsageError("stats", error);
     }
     for (const std::string& locale : LocalesOf(resources, app)) {
@@ -190,7 +193,7 @@ int RunStats(const Args& args) {
 
   bool below = false;
   for (const ApplicationStats& a : all) {
-    for (const LocaleStats& s : a.locales) below = below || (p.hasMinPercent && s.Below(minimum));
+    for (const LocaleStats& s : a.locales) below = below || (hasMinimum && s.Below(minimum));
   }
   if (p.json) {
     nlohmann::ordered_json out;
