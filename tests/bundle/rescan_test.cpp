@@ -1,9 +1,12 @@
-// Several threads calling CRyXlate::SetResourceDirectory at the same moment:
-// the once-only rule still holds and g_XlateRoot names the directory of the
-// catalogue that ended up current. Meant to be run under ThreadSanitizer too.
+// Replacing the catalogue with CRyXlate::SetResourceDirectory while other
+// threads work: lookups during the replacement, and several threads calling
+// it at the same moment (the once-only rule still holds and g_XlateRoot names
+// the directory of the catalogue that ended up current). Meant to be run
+// under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,59 @@
 namespace {
 
 constexpr int kThreads = 8;
+
+TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  g_root = tree.Root();
+  tree.WriteFile("one/App_fr.properties", "Greeting=un\n");
+  tree.WriteFile("two/App_fr.properties", "Greeting=deux\n");
+  tree.WriteFile("two/App.properties", "Greeting=defaut\n");
+  ASSERT_TRUE(CRyXlate::SetResourceDirectory(tree.Path("one").c_str()));
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> lookups{0};
+  std::atomic<int> switched{0};  // threads that have seen the new catalogue
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      const char* locales[] = {"fr", "fr-CA", "fr_BE", "FR-ca-x"};
+      bool seenNew = false;
+      for (long n = 0; !stop.load(); ++n) {
+        CRyXlate* t = CRyXlate::GetBundle("App", locales[(n + i) % 4]);
+        const char* text = t ? t->Translate("Greeting") : nullptr;
+        // Misses take the translator's lock, intern the key and log.
+        if (t) t->Translate(("Missing" + std::to_string(n % 16)).c_str());
+        const bool isNew = text && std::strcmp(text, "deux") == 0;
+        const bool isOld = text && std::strcmp(text, "un") == 0;
+        // Once a thread has seen the new catalogue it never sees the old one.
+        if (!(isNew || (isOld && !seenNew))) ++failures;
+        if (isNew && !seenNew) {
+          seenNew = true;
+          ++switched;
+        }
+        if (t) t->Release();
+        ++lookups;
+      }
+    });
+  }
+  while (lookups.load() < 2000) std::this_thread::yield();
+  EXPECT_TRUE(CRyXlate::SetResourceDirectory(tree.Path("two").c_str()));
+  EXPECT_EQ(g_XlateRoot, tree.Path("two"));
+  while (switched.load() < kThreads) std::this_thread::yield();
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+
+  // The one replacement is used up.
+  EXPECT_FALSE(CRyXlate::SetResourceDirectory(tree.Path("one").c_str()));
+  EXPECT_EQ(g_XlateRoot, tree.Path("two"));
+  CRyXlate* t = CRyXlate::GetBundle("App", "de");
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(t->Translate("Greeting"), "defaut");
+  t->Release();
+}
 
 // A tree with the directories d0 .. d<kThreads-1>, each holding a bundle
 // whose Greeting names its directory, plus enough other files that a scan
