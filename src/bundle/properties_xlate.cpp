@@ -4,21 +4,10 @@
 #include <iostream>
 
 #include "bundle/interned_keys.h"
+#include "common/buffer_copy.h"
 #include "common/diagnostics_log.h"
 #include "common/locale_split.h"
 #include "common/resource_root.h"
-
-namespace {
-
-// Copies `text` into the buffer, cut to size - 1 bytes, NUL-terminated.
-void CopyCut(char* buffer, size_t size, const char* text) {
-  size_t n = std::strlen(text);
-  if (n >= size) n = size - 1;
-  std::memcpy(buffer, text, n);
-  buffer[n] = 0;
-}
-
-}  // namespace
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
     : m_RefCount(1), m_Bundle(bundle) {
@@ -92,16 +81,10 @@ const char* PropertiesXlate::Translate(const char* key) {
 bool PropertiesXlate::Translate(char* buffer, size_t size, const char* key,
                                 const char* defaultText) {
   const char* text = Translate(key);
-  if (text != nullptr) {
-    CopyCut(buffer, size, text);
-    return true;
-  }
-  if (defaultText == nullptr) {
-    buffer[0] = 0;
-  } else {
-    CopyCut(buffer, size, defaultText);
-  }
-  return false;
+  const bool found = text != nullptr;
+  if (!found) text = defaultText != nullptr ? defaultText : "";
+  ryx::internal::CopyMessage(buffer, size, text);
+  return found;
 }
 
 void PropertiesXlate::dump() {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "RyXlate.h"
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
 #include "messages/printf_conversion.h"
 
 namespace {

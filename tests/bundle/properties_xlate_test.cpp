@@ -94,6 +94,12 @@ TEST_F(TranslatorTest, BufferFormsCutCopyAndDefault) {
   // The cut is by bytes and may split a character.
   EXPECT_TRUE(t.Translate(buffer, 4, "u", nullptr));
   EXPECT_STREQ(buffer, "\xC3\xA9\xC3");
+  // A buffer of size 0 has no room even for the NUL: nothing is written.
+  std::strcpy(buffer, "junk");
+  EXPECT_TRUE(t.Translate(buffer, 0, "k", nullptr));
+  EXPECT_FALSE(t.Translate(buffer, 0, "unknown", nullptr));
+  EXPECT_FALSE(t.Translate(buffer, 0, "unknown", "dflt"));
+  EXPECT_STREQ(buffer, "junk");
 }
 
 TEST_F(TranslatorTest, OnlyTextLookupIsBacked) {
