@@ -58,6 +58,11 @@ class RYI18N_API CRyTraverseCallback {
   // `isDirectory` is true for a directory (links are followed). The result is
   // ignored by the traversal.
   virtual bool process(const char* name, bool isDirectory) = 0;
+
+ protected:
+  // A callback is never deleted through this class; the destructor stays
+  // non-virtual so that the class's layout does not change.
+  ~CRyTraverseCallback() = default;
 };
 
 // Reports every entry of `dir` (not descending into subdirectories, "." and

@@ -31,7 +31,7 @@ CpaLock CRealRyXlate::c_TableLock;      // d. the cache's lock
 // 2. The bundle side.
 std::string g_root;                            // a. "" ...
 std::string g_XlateRoot;                       //    ... and "", until step d
-CharPtrHashSet<true, (char)0> s_cached_keys;   // b. the interned keys, empty
+CharPtrHashSet<true, '\0'> s_cached_keys;   // b. the interned keys, empty
 CpaLock s_keys_lock;                           // c. their lock
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();

@@ -4,7 +4,7 @@
 
 template class ObjHashMap<bnd::BundleBase<CRyXlate>*,
                           bnd::BundleLocales<CRyXlate>::GetBundleLocale, false,
-                          (char)0>;
+                          '\0'>;
 template class bnd::BundleBase<CRyXlate>;
 template class bnd::BundleFile<CRyXlate>;
 template class bnd::BundleRef<CRyXlate>;

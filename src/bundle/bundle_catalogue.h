@@ -125,7 +125,7 @@ class RYXLATE_API BundleLocales {
       return entry->getLocale().c_str();
     }
   };
-  using LocaleMap = ObjHashMap<BundleBase<T>*, GetBundleLocale, false, (char)0>;
+  using LocaleMap = ObjHashMap<BundleBase<T>*, GetBundleLocale, false, '\0'>;
 
   explicit BundleLocales(const std::string& name);
   BundleLocales(const BundleLocales&) = delete;
@@ -156,7 +156,7 @@ class RYXLATE_API BundleLocales {
 template <class T>
 class RYXLATE_API Bundles {
  public:
-  using NameKey = CharPtrWithHash<true, (char)0>;
+  using NameKey = CharPtrWithHash<true, '\0'>;
   using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
                                        typename NameKey::hash,
                                        typename NameKey::equal>;
@@ -376,7 +376,7 @@ void Bundles<T>::insertFile(const std::string& directory,
 // bundle_catalogue.cpp.
 extern template class ObjHashMap<bnd::BundleBase<CRyXlate>*,
                                  bnd::BundleLocales<CRyXlate>::GetBundleLocale,
-                                 false, (char)0>;
+                                 false, '\0'>;
 extern template class bnd::BundleBase<CRyXlate>;
 extern template class bnd::BundleFile<CRyXlate>;
 extern template class bnd::BundleRef<CRyXlate>;

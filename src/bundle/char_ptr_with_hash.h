@@ -3,7 +3,7 @@
 // Every hash container of the bundle side is keyed by one of these, so a
 // lookup hashes its key once and compares texts only when hashes match.
 //
-//   CharPtrWithHash<false, (char)0> key("Greeting");   // case-insensitive
+//   CharPtrWithHash<false, '\0'> key("Greeting");   // case-insensitive
 //   table.find(key);
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
@@ -81,7 +81,8 @@ class CharPtrWithHash {
   // Keeps `text` (not copied; may be null, which hashes to 0).
   CharPtrWithHash(const char* text)  // NOLINT: implicit by design
       : m_Text(text), m_Hash(Hash(text)) {}
-  CharPtrWithHash(const char* text, uint64_t hash) : m_Text(text), m_Hash(hash) {}
+  CharPtrWithHash(const char* text, uint64_t knownHash)
+      : m_Text(text), m_Hash(knownHash) {}
 
   const char* text() const { return m_Text; }
   uint64_t hashValue() const { return m_Hash; }

@@ -11,14 +11,14 @@
 #include "bundle/char_ptr_hash_set.h"
 
 // The interned texts.
-extern CharPtrHashSet<true, (char)0> s_cached_keys;
+extern CharPtrHashSet<true, '\0'> s_cached_keys;
 // Guards s_cached_keys; the innermost lock of the library.
 extern CpaLock s_keys_lock;
 
 // The interned copy of `key` (not null); valid for the life of the process.
 const char* getCachedKey(const char* key);
 // The same, for a caller that already has the case-sensitive hash of `key`
-// (CharPtrWithHash<true, (char)0>::Hash(key)).
+// (CharPtrWithHash<true, '\0'>::Hash(key)).
 const char* getCachedKey(const char* key, uint64_t hash);
 
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

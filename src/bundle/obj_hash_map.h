@@ -4,7 +4,7 @@
 // the map copies no key text; the object must keep that text unchanged while
 // it is in the map.
 //
-//   ObjHashMap<Entry*, EntryName, false, (char)0> map;
+//   ObjHashMap<Entry*, EntryName, false, '\0'> map;
 //   map.insert(entry);          // keyed by EntryName()(entry)
 //   map.find("fr-CA");
 #ifndef RYXLATE_BUNDLE_OBJ_HASH_MAP_H_

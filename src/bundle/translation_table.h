@@ -12,7 +12,7 @@
 
 // A key of a translation table: ASCII-case-insensitive, pointing at an
 // interned text (getCachedKey), never owned by the table.
-using TranslationKey = CharPtrWithHash<false, (char)0>;
+using TranslationKey = CharPtrWithHash<false, '\0'>;
 
 // Message key to message text (unescaped UTF-8). The stored key keeps the
 // spelling of its first occurrence in the file.

@@ -11,7 +11,7 @@
 
 #include <mutex>
 
-#include "RyXlate.h"
+#include "common/export.h"
 
 // Makes `mutex` a recursive mutex: creates an attribute, sets its type to
 // recursive, initialises the mutex with it and destroys the attribute.
@@ -19,7 +19,7 @@ void InitializeCriticalSection(pthread_mutex_t* mutex);
 
 // A recursive mutex, created by InitializeCriticalSection and destroyed with
 // the object. Meets the Lockable requirements of the standard library.
-class RYXLATE_API CpaLock {
+class RYXLATE_EXPORT CpaLock {
  public:
   CpaLock() { InitializeCriticalSection(&m_Mutex); }
   ~CpaLock() { pthread_mutex_destroy(&m_Mutex); }

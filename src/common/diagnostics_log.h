@@ -10,13 +10,13 @@
 #include <ostream>
 #include <string>
 
-#include "RyXlate.h"
+#include "common/export.h"
 #include "common/cpa_lock.h"
 
 // Held while the log is opened and while one line is written.
-extern RYXLATE_API CpaLock g_LogLock;
+extern RYXLATE_EXPORT CpaLock g_LogLock;
 // The open log; null until the first line is written, then never changed.
-extern RYXLATE_API std::ostream* s_LogStream;
+extern RYXLATE_EXPORT std::ostream* s_LogStream;
 
 // The log stream, opened at the first call: "translate.log" in the directory
 // "log" below `dir` ("." when empty), the "log" directory made when missing,

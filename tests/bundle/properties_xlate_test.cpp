@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AttributeCase{"Underscore", "app", "fr_CA", "fr", "CA"},
                     AttributeCase{"KeepsCase", "App", "FR_ca", "FR", "ca"},
                     AttributeCase{"Script", "app", "zh-Hant-TW", "zh", "TW"}),
-    [](const testing::TestParamInfo<AttributeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AttributeCase>& p) { return p.param.name; });
 
 TEST_F(TranslatorTest, DumpPrintsNameLocaleAndEntries) {
   PropertiesXlate& t = Build("App", "fr", "Greeting = Bonjour \n");

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"QALO_HB_ROOT", "@/nothing"}}, "work", ".", "./resources"},
         RootCase{"NothingFound", {"elsewhere/resources"}, "x/probe", {}, "work", "",
                  ""}),
-    [](const testing::TestParamInfo<RootCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RootCase>& p) { return p.param.name; });
 
 TEST(ResourceRootSearchTest, AFileCalledResourcesIsPassedOver) {
   TempTree tree;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\xC3\xA9", "5"}},
                   {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
                    {"\xC3\xA9", "5"}}}),
-    [](const testing::TestParamInfo<StoreCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StoreCase>& p) { return p.param.name; });
 
 TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
   std::mt19937 random(7);

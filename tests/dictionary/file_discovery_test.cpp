@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "FR/..\\SECRET.lang"},
         EscapeCase{"CountryWithParents", "MyApp", "fr", "x/../../SECRET",
                    "FR-X/../../SECRET/(Common).lang"}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EscapeCase>& p) { return p.param.name; });
 
 TEST_F(DictionaryTest, ARequestWithDotsButNoEscapeStillReads) {
   // "." inside a name is harmless: only whole "." or ".." directories and

@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"BufferButton", BufferButtonHit},
                     LookupCase{"BufferDirectory", BufferDirectoryHit},
                     LookupCase{"Prompt", PromptHit}, LookupCase{"KnownMiss", KnownMiss}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LookupCase>& p) { return p.param.name; });
 
 }  // namespace

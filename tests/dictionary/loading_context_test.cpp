@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"CarriageReturnLineFeeds", "Key A\r\nValue a b \r\n\r\nKey B\r\nValue\r\n",
                  {{"A", "a b"}, {"B", ""}}, ""},
         BodyCase{"OtherTrailingControlsStay", "Key A\nValue a\v\n", {{"A", "a\v"}}, ""}),
-    [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BodyCase>& p) { return p.param.name; });
 
 TEST_F(LoaderTest, DirectoryDirectiveSplitsNameAndPath) {
   Load("Directory Images  /opt/pics\nDirectory Empty\nDirectory Tab\tName /p\n"

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"PromptMissing", BufferCase::kPrompt, "Nope", nullptr, 10, "", false},
         BufferCase{"PromptDefault", BufferCase::kPrompt, "Nope", "Nom", 10, "Nom:", false},
         BufferCase{"PromptEmptyText", BufferCase::kPrompt, "Empty", nullptr, 10, "", true}),
-    [](const testing::TestParamInfo<BufferCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BufferCase>& p) { return p.param.name; });
 
 TEST_F(TranslatorTest, PointerFormsAndAttributes) {
   EXPECT_STREQ(m_Xlate->Translate("GREETING"), "Hello world");

@@ -195,6 +195,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsafeRequest{"Country", "MyApp", "fr", "x/../../SECRET", "MyApp|EN"},
                     UnsafeRequest{"Application", "../../SECRET/MyApp", "fr", nullptr,
                                   "../../SECRET/MyApp|EN"}),
-    [](const testing::TestParamInfo<UnsafeRequest>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnsafeRequest>& p) { return p.param.name; });
 
 }  // namespace

@@ -206,7 +206,7 @@ const BundleCase kBundleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileBundleTest, ::testing::ValuesIn(kBundleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HostileFilesTest, UnreadableBundleFileIsReported) {
   const std::string path = m_Tree.WriteFile("resources/Bun_nl.properties", "Greeting=nl\n");
@@ -274,7 +274,7 @@ const DictionaryCase kDictionaryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileDictionaryTest, ::testing::ValuesIn(kDictionaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A file that a cached translator read is spoiled afterwards: the next
 // request rebuilds the translator, which reads what is there.
@@ -333,7 +333,7 @@ const ChangedDictionaryCase kChangedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChangedDictionaryTest, ::testing::ValuesIn(kChangedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
   const std::string path = m_Tree.WriteFile("Language/PT/App.lang",

@@ -89,7 +89,7 @@ TEST(PlatformTest, ExecutablePathIsAbsolute) {
   if (path.m_IsDynamic) freeDynamicBuffer(path.m_Dynamic);
 }
 
-class Collector : public CRyTraverseCallback {
+class Collector final : public CRyTraverseCallback {
  public:
   bool process(const char* name, bool isDirectory) override {
     entries.emplace_back(name, isDirectory);
