@@ -28,6 +28,7 @@
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
 #include "common/cpa_lock.h"
+#include "common/thread_safety.h"
 
 namespace bnd {
 
@@ -79,16 +80,17 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
 
   const std::string& getPath() const { return m_Path; }
   // The cached translator, or null until the first lookup has built it.
-  // Read and written under getLock().
-  T* getTranslator() const { return m_Translator; }
+  T* getTranslator() const RYX_REQUIRES(m_Lock) { return m_Translator; }
   // Stores `translator`, whose one reference the file keeps from now on.
-  void setTranslator(T* translator) { m_Translator = translator; }
+  void setTranslator(T* translator) RYX_REQUIRES(m_Lock) {
+    m_Translator = translator;
+  }
   // Guards the translator field.
-  CpaLock& getLock() { return m_Lock; }
+  CpaLock& getLock() RYX_RETURN_CAPABILITY(m_Lock) { return m_Lock; }
 
  private:
   std::string m_Path;
-  T* m_Translator;
+  T* m_Translator RYX_GUARDED_BY(m_Lock);
   CpaLock m_Lock;
 };
 

@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "common/cpa_lock.h"
+#include "common/thread_safety.h"
 #include "bundle/char_ptr_hash_set.h"
 
-// The interned texts.
-extern CharPtrHashSet<true, '\0'> s_cached_keys;
 // Guards s_cached_keys; the innermost lock of the library.
 extern CpaLock s_keys_lock;
+// The interned texts.
+extern CharPtrHashSet<true, '\0'> s_cached_keys RYX_GUARDED_BY(s_keys_lock);
 
 // The interned copy of `key` (not null); valid for the life of the process.
 const char* getCachedKey(const char* key);

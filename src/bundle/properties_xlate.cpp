@@ -10,7 +10,7 @@
 #include "common/resource_root.h"
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
-    : m_RefCount(1), m_Bundle(bundle) {
+    : m_Lock(1), m_Bundle(bundle) {
   m_Table.max_load_factor(1.0f);
   m_Missing.max_load_factor(1.0f);
   SplitLocale(bundle->getLocale(), m_Language, m_Country);
@@ -18,18 +18,10 @@ PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
 
 PropertiesXlate::~PropertiesXlate() = default;
 
-void PropertiesXlate::AddRef() {
-  CpaLockGuard guard(m_Lock);
-  ++m_RefCount;
-}
+void PropertiesXlate::AddRef() { m_Lock.AddRef(); }
 
 void PropertiesXlate::Release() {
-  bool last = false;
-  {
-    CpaLockGuard guard(m_Lock);
-    last = --m_RefCount <= 0;
-  }
-  if (last) delete this;
+  if (m_Lock.ReleaseIsLast()) delete this;
 }
 
 const char* PropertiesXlate::getApplication() const {

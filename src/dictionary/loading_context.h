@@ -14,7 +14,10 @@
 #include <fstream>
 #include <string>
 
-class CRealRyXlate;
+#include "common/thread_safety.h"
+#include "dictionary/real_xlate.h"
+
+
 
 class LoadingContext {
  public:
@@ -27,17 +30,24 @@ class LoadingContext {
   LoadingContext(const LoadingContext&) = delete;
   LoadingContext& operator=(const LoadingContext&) = delete;
 
+  // The steps that store texts put them into the string pool, so their
+  // caller holds CRealRyXlate::c_TableLock, as the translator's constructor
+  // does.
+  //
   // Reads `in` to its end (or to a read error) into `xlate`; returns 1. A
   // line longer than kLineSize - 1 bytes is read as its first kLineSize - 1
   // bytes and the rest of it is skipped. The caller opens and closes `in`.
-  int LoadFile(std::ifstream& in, CRealRyXlate& xlate);
+  int LoadFile(std::ifstream& in, CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // Drops the entry being collected: all pending flags false, clauses empty.
   void Clear();
   // Applies one header line; 1 when it was a recognised directive.
-  int ProcessHeaderLine(CRealRyXlate& xlate);
+  int ProcessHeaderLine(CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Classifies one body line and hands it on.
-  void ProcessBodyLine(CRealRyXlate& xlate);
+  void ProcessBodyLine(CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Appends the text after the "&" to the clause being collected.
   void ProcessContinuationLine(CRealRyXlate& xlate);
   // Starts a value clause (isValue) or a label clause whose keyword has
@@ -48,9 +58,11 @@ class LoadingContext {
   int ProcessCharset(CRealRyXlate& xlate, unsigned long skip);
   // Stores the entry being collected, or reports a lone key or button, and
   // clears it.
-  void FinishEntry(CRealRyXlate& xlate);
+  void FinishEntry(CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // The end-of-file step: the same as FinishEntry.
-  void CheckForPendingDefinitions(CRealRyXlate& xlate);
+  void CheckForPendingDefinitions(CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // The number of lines read so far.
   int64_t lineNumber() const { return m_LineNumber; }
@@ -64,7 +76,8 @@ class LoadingContext {
   // The text after the keyword of `skip` characters and its white space.
   const char* TextAfter(unsigned long skip) const;
   // Applies a "Directory " line: name up to the first space, then the path.
-  void ProcessDirectory(CRealRyXlate& xlate, const char* text);
+  void ProcessDirectory(CRealRyXlate& xlate, const char* text)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   char m_Line[kLineSize] = {};
   const char* m_Cursor = m_Line;

@@ -14,29 +14,14 @@
 
 CRealRyXlate::~CRealRyXlate() = default;
 
-void CRealRyXlate::AddRef() {
-  CpaLockGuard guard(m_Lock);
-  ++m_RefCount;
-}
+void CRealRyXlate::AddRef() { m_Lock.AddRef(); }
 
 void CRealRyXlate::Release() {
-  bool destroy;
-  {
-    CpaLockGuard guard(m_Lock);
-    if (m_RefCount == 0) {
-      destroy = true;  // nobody took a reference: this Release ends it
-    } else {
-      --m_RefCount;
-      destroy = m_RefCount == 0;
-    }
-  }
-  if (destroy) delete this;
+  // With no reference taken, this Release ends the translator.
+  if (m_Lock.ReleaseIsLast()) delete this;
 }
 
-int64_t CRealRyXlate::getRefCount() {
-  CpaLockGuard guard(m_Lock);
-  return m_RefCount;
-}
+int64_t CRealRyXlate::getRefCount() { return m_Lock.Count(); }
 
 const char* CRealRyXlate::getApplication() const { return m_Application.c_str(); }
 const char* CRealRyXlate::getISO() const { return m_ISO.c_str(); }
@@ -50,10 +35,10 @@ const char* CRealRyXlate::getPromptSuffix() { return m_PromptSuffix; }
 const char* CRealRyXlate::getVisualCode() const { return m_VisualCode.c_str(); }
 
 bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
+  CpaLockGuard guard(m_Lock);
   MissedKeys& missed = &dictionary == &m_Texts     ? m_MissedTexts
                        : &dictionary == &m_Buttons ? m_MissedButtons
                                                    : m_MissedDirectories;
-  CpaLockGuard guard(m_Lock);
   // Searched first, so asking again for a known miss allocates nothing.
   if (missed.find(std::string_view(key)) != missed.end()) return false;
   missed.emplace(key);

@@ -36,7 +36,8 @@ std::string CacheKey(const char* application, const char* language,
 // reference for the caller, or null when the language has no file and the
 // request is to be made again for English.
 CRyXlate* LookUpLocked(const std::string& key, const char* application,
-                       const char* language, const char* country) {
+                       const char* language, const char* country)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
   auto& table = CRealRyXlateCache::c_Table().m_Table;
   const auto entry = table.find(key);

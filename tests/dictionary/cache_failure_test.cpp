@@ -30,8 +30,10 @@ constexpr long kMaxSteps = 200000;
 bool TableLockIsFree() {
   bool free = false;
   std::thread([&free] {
-    free = CRealRyXlate::c_TableLock.try_lock();
-    if (free) CRealRyXlate::c_TableLock.unlock();
+    if (CRealRyXlate::c_TableLock.try_lock()) {
+      free = true;
+      CRealRyXlate::c_TableLock.unlock();
+    }
   }).join();
   return free;
 }

@@ -88,6 +88,7 @@ TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
 }
 
 TEST(StringPoolTest, EqualTextsShareOneCopy) {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
   EXPECT_EQ(getStringFromPool(nullptr), nullptr);
   EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
   std::vector<std::string> texts;

@@ -37,6 +37,7 @@ class LoaderTest : public DictionaryTest {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.is_open());
     LoadingContext context(name);
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     EXPECT_EQ(context.LoadFile(in, *m_Xlate), 1);
     return context.lineNumber();
   }
@@ -304,6 +305,7 @@ TEST_F(LoaderTest, AReadErrorEndsTheLoad) {
   std::ifstream in(m_Tree.MakeDir("adir"));
   ASSERT_TRUE(in.is_open());
   LoadingContext context("D.lang");
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
   EXPECT_EQ(context.LoadFile(in, *m_Xlate), 1);
   EXPECT_TRUE(in.bad());
   EXPECT_EQ(context.lineNumber(), 1);

@@ -28,12 +28,14 @@ class CacheTest : public DictionaryTest {
   // The cache keys, in table order.
   static std::vector<std::string> Keys() {
     std::vector<std::string> keys;
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     for (const auto& entry : CRealRyXlateCache::c_Table().m_Table) {
       keys.push_back(entry.first);
     }
     return keys;
   }
   static CRealRyXlate* Entry(const std::string& key) {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     auto& table = CRealRyXlateCache::c_Table().m_Table;
     const auto found = table.find(key);
     return found == table.end() ? nullptr : found->second;

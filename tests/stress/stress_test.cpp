@@ -38,6 +38,13 @@
 
 namespace {
 
+// The number of dictionary translators built so far (serial numbers start at
+// 1).
+int64_t TranslatorsBuilt() {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  return CRealRyXlate::c_NextInc - 1;
+}
+
 using Clock = std::chrono::steady_clock;
 using ryx::test::TempTree;
 
@@ -313,7 +320,7 @@ TEST_F(StressTest, ManyThreadsWhileFilesChangeAndCachesEmpty) {
   const long long afterFirst = ryx::test::HeapBytesInUse();
   const long opsFirst = m_Operations.load();
   const long rewritesFirst = m_Rewrites.load();
-  const int64_t builtFirst = CRealRyXlate::c_NextInc;
+  const int64_t builtFirst = TranslatorsBuilt();
   Round(seconds, false);
   CRyXlate::FreeCache();
   const long long afterSecond = ryx::test::HeapBytesInUse();
@@ -325,8 +332,8 @@ TEST_F(StressTest, ManyThreadsWhileFilesChangeAndCachesEmpty) {
               "translators built (%lld in round 2); heap %lld -> %lld bytes\n",
               kWorkers, m_Operations.load(), m_Operations.load() - opsFirst,
               m_Rewrites.load(), m_Flushes.load(),
-              static_cast<long long>(CRealRyXlate::c_NextInc - 1),
-              static_cast<long long>(CRealRyXlate::c_NextInc - builtFirst), afterFirst,
+              static_cast<long long>(TranslatorsBuilt()),
+              static_cast<long long>(TranslatorsBuilt() - builtFirst), afterFirst,
               afterSecond);
   EXPECT_GT(m_Operations.load(), 0);
   EXPECT_GT(rewritesSecond, 0);
