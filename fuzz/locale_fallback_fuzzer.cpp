@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // parent on the way) for the life of a catalogue, which would fill the
   // fuzzer's memory within minutes.
   std::unique_ptr<XlateManager> manager = BuildXlateManager(TreeDirectory().c_str());
-  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
+  XlateManager* previous = ExchangeXlateManager(manager.get());
   std::string locale(reinterpret_cast<const char*>(data), size);
   locale.resize(std::strlen(locale.c_str()));  // a C string ends at its NUL
 
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     t->Release();
   }
-  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  PublishXlateManager(previous);
   manager.reset();
   // Keep no dictionary translator beyond the input (the cache would keep one
   // per language and country asked for).

@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::unique_ptr<XlateManager> manager = BuildXlateManager(dir.c_str());
-  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
+  XlateManager* previous = ExchangeXlateManager(manager.get());
   for (const std::string& app : apps) {
     for (const std::string& locale : locales) {
       CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       t->Release();
     }
   }
-  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  PublishXlateManager(previous);
   manager.reset();
   CRyXlate::FreeCache();
   return 0;

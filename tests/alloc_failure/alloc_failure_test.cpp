@@ -273,8 +273,8 @@ TEST_F(AllocFailureTest, BundleScanAndFirstFileRead) {
     std::unique_ptr<XlateManager> manager = BuildXlateManager(dir.c_str());
     struct Swap {
       XlateManager* previous;
-      explicit Swap(XlateManager* m) : previous(__atomic_exchange_n(&s_manager, m, __ATOMIC_ACQ_REL)) {}
-      ~Swap() { __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE); }
+      explicit Swap(XlateManager* m) : previous(ExchangeXlateManager(m)) {}
+      ~Swap() { PublishXlateManager(previous); }
     } swap(manager.get());
     Held t(CRyXlate::GetBundle("Bun", "de"));
     Expect(Text(t.t->Translate("Greeting")), "Hallo2", "second tree");

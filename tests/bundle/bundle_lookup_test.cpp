@@ -85,7 +85,7 @@ TEST(ScanTest, SkipsDirectoriesAndNullNames) {
 
 TEST(LookupTest, NoCatalogueServesNothing) {
   PublishedCatalogue catalogue;  // not published
-  __atomic_store_n(&s_manager, nullptr, __ATOMIC_RELEASE);
+  PublishXlateManager(nullptr);
   EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
 }
 
