@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "common/locale_split.h"
@@ -155,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const char* app : {"App", "Fr"}) {
     const std::string expected = ModelFind(Keys(app), locale);
-    CRyXlate* t = CRyXlate::GetBundle(app, locale.c_str());
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app, locale.c_str()));
     Check(t != nullptr, "GetBundle returned null", locale);
     const char* answer = t->Translate("Locale");
     if (expected.empty()) {
@@ -166,7 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string(app) + " '" + locale + "' want " + expected + " got " +
                 Show(answer));
     }
-    t->Release();
   }
   PublishXlateManager(previous);
   manager.reset();

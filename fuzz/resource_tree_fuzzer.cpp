@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/properties_xlate.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
@@ -123,23 +124,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XlateManager* previous = ExchangeXlateManager(manager.get());
   for (const std::string& app : apps) {
     for (const std::string& locale : locales) {
-      CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
+      const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
       if (app.empty()) {  // no translator for an empty application
         Check(t == nullptr, "GetBundle answered an empty application");
         continue;
       }
       Check(t != nullptr, "GetBundle returned null", app + " " + locale);
-      if (dynamic_cast<PropertiesXlate*>(t) != nullptr) {
+      if (dynamic_cast<PropertiesXlate*>(t.get()) != nullptr) {
         Check(app == t->getApplication(), "bundle of another application", app);
       }
       Check(t->getISO() != nullptr && t->getCountry() != nullptr, "null ISO or country");
-      t->AddRef();
+      const ryx::XlateRef second = t;  // a second reference while it is used
       for (const std::string& content : contents) {
-        for (const std::string& key : KeysOf(content)) LookUp(t, key);
+        for (const std::string& key : KeysOf(content)) LookUp(second.get(), key);
       }
-      LookUp(t, "");
-      t->Release();
-      t->Release();
+      LookUp(t.get(), "");
     }
   }
   PublishXlateManager(previous);

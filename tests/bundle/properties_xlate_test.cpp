@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "RyXlateRef.h"
 #include "bundle/bundle_catalogue.h"
 #include "bundle/properties_reader.h"
 #include "common/resource_root.h"
@@ -22,9 +23,6 @@ using ryx::test::TempTree;
 class TranslatorTest : public testing::Test {
  protected:
   TranslatorTest() { g_root = m_Tree.Root(); }
-  ~TranslatorTest() override {
-    if (m_Translator) m_Translator->Release();
-  }
 
   PropertiesXlate& Build(const std::string& name, const std::string& locale,
                          const std::string& content) {
@@ -35,7 +33,7 @@ class TranslatorTest : public testing::Test {
     bnd::BundleFile<CRyXlate>* file =
         m_Catalogue.findLocales(name.c_str())->findBundle(locale, false)->getBundleFile();
     m_Path = file->getPath();
-    m_Translator = new PropertiesXlate(file);
+    m_Translator = ryx::Ref<PropertiesXlate>::Adopt(new PropertiesXlate(file));
     readConfigFile(m_Path.c_str(), m_Translator->table());
     return *m_Translator;
   }
@@ -43,7 +41,8 @@ class TranslatorTest : public testing::Test {
 
   TempTree m_Tree;
   bnd::Bundles<CRyXlate> m_Catalogue;
-  PropertiesXlate* m_Translator = nullptr;
+  // Declared after the catalogue: goes before it.
+  ryx::Ref<PropertiesXlate> m_Translator;
   std::string m_Path;
 };
 
@@ -169,8 +168,7 @@ TEST_F(TranslatorTest, LastReleaseDestroys) {
   t.Release();
   t.Release();
   EXPECT_STREQ(t.Translate("k"), "v");
-  m_Translator->Release();
-  m_Translator = nullptr;
+  m_Translator.reset();  // the last reference
 }
 
 }  // namespace

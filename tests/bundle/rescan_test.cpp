@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/resource_scan.h"
 #include "bundle/xlate_manager.h"
 #include "common/resource_root.h"
@@ -40,7 +41,7 @@ TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
       const char* locales[] = {"fr", "fr-CA", "fr_BE", "FR-ca-x"};
       bool seenNew = false;
       for (long n = 0; !stop.load(); ++n) {
-        CRyXlate* t = CRyXlate::GetBundle("App", locales[(n + i) % 4]);
+        const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", locales[(n + i) % 4]));
         const char* text = t ? t->Translate("Greeting") : nullptr;
         // Misses take the translator's lock, intern the key and log.
         if (t) t->Translate(("Missing" + std::to_string(n % 16)).c_str());
@@ -52,7 +53,6 @@ TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
           seenNew = true;
           ++switched;
         }
-        if (t) t->Release();
         ++lookups;
       }
     });
@@ -68,10 +68,9 @@ TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
   // The one replacement is used up.
   EXPECT_FALSE(CRyXlate::SetResourceDirectory(tree.Path("one").c_str()));
   EXPECT_EQ(g_XlateRoot, tree.Path("two"));
-  CRyXlate* t = CRyXlate::GetBundle("App", "de");
+  const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", "de"));
   ASSERT_NE(t, nullptr);
   EXPECT_STREQ(t->Translate("Greeting"), "defaut");
-  t->Release();
 }
 
 // A tree with the directories d0 .. d<kThreads-1>, each holding a bundle
@@ -123,10 +122,9 @@ class ConcurrentRescanTest : public testing::Test {
     ASSERT_NE(CurrentXlateManager(), nullptr);
     EXPECT_EQ(CurrentXlateManager()->getDirectory(), dir);
     EXPECT_EQ(g_XlateRoot, dir);
-    CRyXlate* t = CRyXlate::GetBundle("App", "fr");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", "fr"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(m_Tree.Path(t->Translate("Greeting")), dir);
-    t->Release();
   }
 
   ryx::test::TempTree m_Tree;

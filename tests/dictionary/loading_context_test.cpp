@@ -14,6 +14,7 @@
 
 namespace {
 
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 class LoaderTest : public DictionaryTest {
@@ -21,12 +22,12 @@ class LoaderTest : public DictionaryTest {
   void SetUp() override {
     DictionaryTest::SetUp();
     // English without files: an empty translator that logs nothing itself.
-    m_Xlate = new CRealRyXlate("Test", "EN", nullptr);
+    m_Xlate = BuildTranslator("Test", "EN", nullptr);
     ASSERT_FALSE(m_Xlate->m_Loaded);
     m_Xlate->m_CharSet.clear();  // as while its files are being read
   }
   void TearDown() override {
-    m_Xlate->Release();
+    m_Xlate.reset();
     DictionaryTest::TearDown();
   }
 
@@ -44,7 +45,7 @@ class LoaderTest : public DictionaryTest {
 
   const char* Text(const char* key) { return m_Xlate->Translate(key); }
 
-  CRealRyXlate* m_Xlate = nullptr;
+  ryx::Ref<CRealRyXlate> m_Xlate;
   int m_Files = 0;
 };
 

@@ -11,6 +11,7 @@
 
 namespace {
 
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 constexpr const char kFrench[] =
@@ -23,14 +24,14 @@ class TranslatorTest : public DictionaryTest {
   void SetUp() override {
     DictionaryTest::SetUp();
     WriteLang("FR/MyApp.lang", kFrench);
-    m_Xlate = new CRealRyXlate("MyApp", "fr", nullptr);
+    m_Xlate = BuildTranslator("MyApp", "fr", nullptr);
     ASSERT_TRUE(m_Xlate->m_Loaded);
   }
   void TearDown() override {
-    m_Xlate->Release();
+    m_Xlate.reset();
     DictionaryTest::TearDown();
   }
-  CRealRyXlate* m_Xlate = nullptr;
+  ryx::Ref<CRealRyXlate> m_Xlate;
 };
 
 struct BufferCase {
@@ -113,11 +114,10 @@ TEST_F(TranslatorTest, PointerFormsAndAttributes) {
 
 TEST_F(TranslatorTest, WithoutSuffixPromptIsTheText) {
   WriteLang("DE/MyApp.lang", "Name Deutsch\n\nKey Name\nValue Name\n");
-  CRealRyXlate* german = new CRealRyXlate("MyApp", "de", nullptr);
+  const auto german = BuildTranslator("MyApp", "de", nullptr);
   char buffer[16];
   EXPECT_TRUE(german->PromptTranslate(buffer, sizeof buffer, "Name", nullptr));
   EXPECT_STREQ(buffer, "Name");
-  german->Release();
 }
 
 TEST_F(TranslatorTest, EachMissIsLoggedOncePerDictionary) {
@@ -140,20 +140,18 @@ TEST_F(TranslatorTest, EachMissIsLoggedOncePerDictionary) {
 }
 
 TEST_F(DictionaryTest, ATranslatorThatReadNoFileLogsNoMisses) {
-  CRealRyXlate* empty = new CRealRyXlate("MyApp", "en", nullptr);
+  const auto empty = BuildTranslator("MyApp", "en", nullptr);
   EXPECT_FALSE(empty->m_Loaded);
   EXPECT_EQ(empty->Translate("Title"), nullptr);
   EXPECT_EQ(empty->ButtonTranslate("OK"), nullptr);
-  empty->Release();
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(DictionaryTest, VisualCodeKeepsTheCallersCountry) {
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "ca");
+  const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_STREQ(x->getVisualCode(), "FR-ca (MyApp)");
   EXPECT_STREQ(x->getISO(), "FR");
   EXPECT_STREQ(x->getCountry(), "CA");
-  x->Release();
 }
 
 TEST_F(TranslatorTest, ReferenceCounting) {
@@ -168,11 +166,9 @@ TEST_F(TranslatorTest, ReferenceCounting) {
 }
 
 TEST_F(DictionaryTest, SerialNumbersFollowEachOther) {
-  CRealRyXlate* first = new CRealRyXlate("A", "en", nullptr);
-  CRealRyXlate* second = new CRealRyXlate("B", "en", nullptr);
+  const auto first = BuildTranslator("A", "en", nullptr);
+  const auto second = BuildTranslator("B", "en", nullptr);
   EXPECT_EQ(second->getInc(), first->getInc() + 1);
-  first->Release();
-  second->Release();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "common/resource_root.h"
 
 namespace {
@@ -24,8 +25,10 @@ const char* Arg(const std::string& a) { return a == "-" ? nullptr : a.c_str(); }
 
 const char* Show(const char* text) { return text ? text : "(null)"; }
 
+// Prints what `t` answers and gives its reference back.
 void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
                      std::size_t first) {
+  const auto held = ryx::XlateRef::Adopt(t);
   if (t == nullptr) {
     std::printf("translator=(null)\n");
     return;
@@ -36,7 +39,6 @@ void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
   for (std::size_t i = first; i < keys.size(); ++i) {
     std::printf("%s=%s\n", keys[i].c_str(), Show(t->Translate(keys[i].c_str())));
   }
-  t->Release();
 }
 
 int Run(const std::vector<std::string>& c) {
