@@ -2,23 +2,16 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "RyXlateRef.h"
 #include "common/ascii_case.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
 
 namespace {
-
-// Gives back the reference a unique_ptr stands for (or, on a translator
-// nobody has referenced yet, destroys it).
-struct ReleaseTranslator {
-  void operator()(CRealRyXlate* xlate) const { xlate->Release(); }
-};
-using TranslatorHandle = std::unique_ptr<CRealRyXlate, ReleaseTranslator>;
 
 std::string CacheKey(const char* application, const char* language,
                      const char* country) {
@@ -45,20 +38,21 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     if (entry->second->IsDirty()) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
-      TranslatorHandle fresh(new CRealRyXlate(application, language, country));
-      fresh->AddRef();  // the table's reference
-      CRealRyXlate* old = entry->second;
-      entry->second = fresh.release();
-      old->Release();
+      // The handle's reference becomes the table's.
+      auto fresh = ryx::Ref<CRealRyXlate>::Share(
+          new CRealRyXlate(application, language, country));
+      const auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
+      entry->second = fresh.Detach();
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second;
   }
-  TranslatorHandle fresh(new CRealRyXlate(application, language, country));
+  // The handle's reference becomes the table's once the entry is stored.
+  auto fresh = ryx::Ref<CRealRyXlate>::Share(
+      new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && ryx::AsciiCaseCompare(language, "EN") != 0) return nullptr;
   table.emplace(key, fresh.get());
-  CRealRyXlate* xlate = fresh.release();
-  xlate->AddRef();  // the table's reference
+  CRealRyXlate* xlate = fresh.Detach();
   xlate->AddRef();  // the caller's reference
   return xlate;
 }
