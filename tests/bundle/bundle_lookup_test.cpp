@@ -199,44 +199,4 @@ TEST(LookupTest, ConcurrentFirstLookupsReadTheFileOnce) {
   }
 }
 
-// initializeLocales keeps the catalogue it replaced in a process-wide slot:
-// this case uses up the process's one replacement.
-TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
-  ryx::test::TempTree tree;
-  g_root = tree.Root();
-  tree.WriteFile("one/App_fr.properties", "Greeting=un\n");
-  tree.WriteFile("two/App_fr.properties", "Greeting=deux\n");
-
-  ASSERT_TRUE(initializeLocales(tree.Path("one").c_str()));
-  XlateManager* first = CurrentXlateManager();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->getDirectory(), tree.Path("one"));
-  const auto before = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
-  ASSERT_NE(before, nullptr);
-
-  ASSERT_TRUE(initializeLocales(tree.Path("two").c_str()));
-  XlateManager* second = CurrentXlateManager();
-  EXPECT_NE(second, first);
-  const auto after = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
-  ASSERT_NE(after, nullptr);
-  EXPECT_NE(after, before);
-  EXPECT_STREQ(after->Translate("Greeting"), "deux");
-  EXPECT_STREQ(before->Translate("Greeting"), "un");
-
-  // A catalogue has been replaced: no more scans, nothing changes.
-  EXPECT_FALSE(initializeLocales(tree.Path("one").c_str()));
-  EXPECT_EQ(CurrentXlateManager(), second);
-}
-
-TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
-  ryx::test::TempTree tree;
-  EXPECT_TRUE(initializeLocales(tree.Path("missing").c_str()));
-  ASSERT_NE(CurrentXlateManager(), nullptr);
-  EXPECT_EQ(CurrentXlateManager()->getBundles().begin(),
-            CurrentXlateManager()->getBundles().end());
-  EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
-// Replacing the catalogue with CRyXlate::SetResourceDirectory while other
-// threads work: lookups during the replacement, and several threads calling
-// it at the same moment (the once-only rule still holds and g_XlateRoot names
+// Replacing the catalogue: what a replacement serves, lookups while
+// CRyXlate::SetResourceDirectory replaces it, and several threads calling it
+// at the same moment (the once-only rule still holds and g_XlateRoot names
 // the directory of the catalogue that ended up current). Meant to be run
 // under ThreadSanitizer too.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
+#include "bundle/bundle_lookup.h"
 #include "bundle/resource_scan.h"
 #include "bundle/xlate_manager.h"
 #include "common/resource_root.h"
@@ -22,12 +23,56 @@ namespace {
 
 constexpr int kThreads = 8;
 
-TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
-  ryx::test::TempTree tree;
+// Two resource directories, one/ and two/, each with a French App bundle
+// whose Greeting names it; g_root is the tree, so the log goes below it.
+void WriteTwoDirectories(ryx::test::TempTree& tree) {
   g_root = tree.Root();
   tree.WriteFile("one/App_fr.properties", "Greeting=un\n");
   tree.WriteFile("two/App_fr.properties", "Greeting=deux\n");
+}
+
+// initializeLocales keeps the catalogue it replaced in a process-wide slot:
+// this case uses up the process's one replacement.
+TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  WriteTwoDirectories(tree);
+
+  ASSERT_TRUE(initializeLocales(tree.Path("one").c_str()));
+  XlateManager* first = CurrentXlateManager();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getDirectory(), tree.Path("one"));
+  const auto before = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  ASSERT_NE(before, nullptr);
+
+  ASSERT_TRUE(initializeLocales(tree.Path("two").c_str()));
+  XlateManager* second = CurrentXlateManager();
+  EXPECT_NE(second, first);
+  const auto after = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_STREQ(after->Translate("Greeting"), "deux");
+  EXPECT_STREQ(before->Translate("Greeting"), "un");
+
+  // A catalogue has been replaced: no more scans, nothing changes.
+  EXPECT_FALSE(initializeLocales(tree.Path("one").c_str()));
+  EXPECT_EQ(CurrentXlateManager(), second);
+}
+
+TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  EXPECT_TRUE(initializeLocales(tree.Path("missing").c_str()));
+  ASSERT_NE(CurrentXlateManager(), nullptr);
+  EXPECT_EQ(CurrentXlateManager()->getBundles().begin(),
+            CurrentXlateManager()->getBundles().end());
+  EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
+}
+
+TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
+  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  ryx::test::TempTree tree;
+  WriteTwoDirectories(tree);
   tree.WriteFile("two/App.properties", "Greeting=defaut\n");
   ASSERT_TRUE(CRyXlate::SetResourceDirectory(tree.Path("one").c_str()));
 
