@@ -69,8 +69,8 @@ class RYI18N_API CRyTraverseCallback {
   virtual bool process(const char* name, bool isDirectory) = 0;
 
  protected:
-  // A callback is never deleted through this class; the destructor stays
-  // non-virtual so that the class's layout does not change.
+  // Callbacks are never deleted through this interface: the traversal only
+  // calls process, and the caller owns its own callback object.
   ~CRyTraverseCallback() = default;
 };
 

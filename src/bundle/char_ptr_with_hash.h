@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 namespace ryx::internal {
 

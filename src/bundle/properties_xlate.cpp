@@ -6,7 +6,7 @@
 #include "bundle/interned_keys.h"
 #include "common/buffer_copy.h"
 #include "common/diagnostics_log.h"
-#include "common/locale_split.h"
+#include "rules/locale.h"
 #include "common/resource_root.h"
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 // Key (owned) to pooled text. Keys that differ only in case are one entry,
 // which keeps the spelling of its first insertion.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "RyXlateRef.h"
-#include "common/ascii_case.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
+#include "rules/ascii_case.h"
 
 namespace {
 

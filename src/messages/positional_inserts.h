@@ -1,7 +1,7 @@
 // The core of the positional inserts: a message template filled with
 // numbered or sequential placeholders from a list of insert strings (the
-// grammar is at the top of positional_inserts.cpp). Every positional form of
-// the interface builds its message with these.
+// template grammar is the rules', rules/message_template.h). Every
+// positional form of the interface builds its message with these.
 #ifndef RYXLATE_MESSAGES_POSITIONAL_INSERTS_H_
 #define RYXLATE_MESSAGES_POSITIONAL_INSERTS_H_
 

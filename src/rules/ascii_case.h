@@ -4,8 +4,8 @@
 // only. strcasecmp follows the host's LC_CTYPE instead (in a Turkish locale
 // "I" and "i" differ, in a Latin-1 locale accented bytes fold), so a host
 // that calls setlocale would change what the library finds; these do not.
-#ifndef RYXLATE_COMMON_ASCII_CASE_H_
-#define RYXLATE_COMMON_ASCII_CASE_H_
+#ifndef RYXLATE_RULES_ASCII_CASE_H_
+#define RYXLATE_RULES_ASCII_CASE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -160,4 +160,4 @@ struct StringILess {
   }
 };
 
-#endif  // RYXLATE_COMMON_ASCII_CASE_H_
+#endif  // RYXLATE_RULES_ASCII_CASE_H_
