@@ -193,8 +193,9 @@ struct Xlate {
 
 // The dictionary lookup alone: a cached translator built from ".lang" files,
 // falling back to English; bundles are never consulted. Never null;
-// application and language must not be null, country may be. The caller owns
-// one reference.
+// application must not be null, country may be. A null language is read as
+// "en"; an empty language has no files, so it falls back to English. The
+// caller owns one reference.
 RYXLATE_API CRyXlate* CRyXlate_GetLanguage(const char* application,
                                            const char* language,
                                            const char* country);

@@ -2,6 +2,7 @@
 // interface and exported.
 #include "bundle/bundle_catalogue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -88,7 +89,10 @@ BundleLocales<T>::~BundleLocales() {
 template <class T>
 BundleBase<T>* BundleLocales<T>::addEntry(std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = m_Locales.insert(entry.get());
-  if (added) entry.release();
+  if (added) {
+    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
+    entry.release();
+  }
   return where->second;
 }
 
@@ -120,6 +124,7 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
   std::size_t index = 0;
   BundleBase<T>* found = nullptr;
   for (; index < lengths.size(); ++index) {
+    if (lengths[index] > m_LongestLocale) continue;
     parent.resize(lengths[index]);
     const auto entry = m_Locales.find(Key(parent.c_str(), hashes[index]));
     if (entry != m_Locales.end()) {

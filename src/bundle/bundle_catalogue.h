@@ -27,6 +27,7 @@
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
+#include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
 #include "common/thread_safety.h"
 
@@ -150,6 +151,10 @@ class RYXLATE_API BundleLocales {
   std::string m_Name;
   LocaleMap m_Locales;
   CpaLock m_Lock;
+  // The length of the longest locale in m_Locales: no longer parent can be
+  // there, so the fallback looks none of them up (each lookup hashes the
+  // whole parent).
+  std::size_t m_LongestLocale = 0;
 };
 
 // The catalogue: bundle name (case-sensitive) to its entries. Owns them.
@@ -158,8 +163,8 @@ class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, '\0'>;
   using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
-                                       typename NameKey::hash,
-                                       typename NameKey::equal>;
+                                       SeededKeyHash<NameKey>,
+                                       SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;

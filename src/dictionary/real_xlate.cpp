@@ -62,7 +62,7 @@ bool CRealRyXlate::Translate(const Dictionary& dictionary, char* buffer,
   const char* text = Translate(dictionary, key);
   const bool found = text != nullptr;
   if (!found) text = defaultText != nullptr ? defaultText : "";
-  ryx::internal::CopyMessage(buffer, size, text);
+  ryx::internal::CopyMessage(buffer, size, text);  // nothing when size is 0
   return found;
 }
 

@@ -13,16 +13,34 @@
 
 namespace {
 
+// Appends `part` with a backslash before each '|' and each backslash, so that
+// the parts of a key can be told apart whatever they contain: the parts
+// A|B, C and A, B|C give the keys A\|B|C and A|B\|C. Letters pass unchanged,
+// so two keys are equal, ignoring ASCII case, exactly when their parts are.
+void AppendKeyPart(std::string& key, const char* part) {
+  for (; *part != 0; ++part) {
+    if (*part == '|' || *part == '\\') key += '\\';
+    key += *part;
+  }
+}
+
+// "application|language[|country]", each part escaped; parts without '|' or
+// backslash give the plain joined form.
 std::string CacheKey(const char* application, const char* language,
                      const char* country) {
-  std::string key(application);
+  std::string key;
+  AppendKeyPart(key, application);
   key += '|';
-  key += language;
+  AppendKeyPart(key, language);
   if (country != nullptr && *country != 0) {
     key += '|';
-    key += country;
+    AppendKeyPart(key, country);
   }
   return key;
+}
+
+bool IsEnglish(const char* language) {
+  return ryx::AsciiCaseCompare(language, "EN") == 0;
 }
 
 // The table's step of a lookup, run under c_TableLock: the translator with a
@@ -41,7 +59,12 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       // The handle's reference becomes the table's.
       auto fresh = ryx::Ref<CRealRyXlate>::Share(
           new CRealRyXlate(application, language, country));
-      const auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
+      auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
+      if (!fresh->m_Loaded && !IsEnglish(language)) {
+        // Its files are gone: answered like a first request, with English.
+        table.erase(entry);
+        return nullptr;
+      }
       entry->second = fresh.Detach();
     }
     entry->second->AddRef();  // the caller's reference
@@ -50,7 +73,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   // The handle's reference becomes the table's once the entry is stored.
   auto fresh = ryx::Ref<CRealRyXlate>::Share(
       new CRealRyXlate(application, language, country));
-  if (!fresh->m_Loaded && ryx::AsciiCaseCompare(language, "EN") != 0) return nullptr;
+  if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
   table.emplace(key, fresh.get());
   CRealRyXlate* xlate = fresh.Detach();
   xlate->AddRef();  // the caller's reference
@@ -79,6 +102,7 @@ CRealRyXlateCache& CRealRyXlateCache::c_Table() {
 
 CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
                                const char* country) {
+  if (language == nullptr) language = "en";
   const std::string key = CacheKey(application, language, country);
   {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);

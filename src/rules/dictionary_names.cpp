@@ -18,6 +18,7 @@ std::string DictionaryUpperCase(const char* text) {
 }
 
 std::string DictionaryDirectory(std::string_view iso, std::string_view country) {
+  if (iso.empty()) return std::string();  // a country alone names no directory
   std::string directory(iso);
   if (!country.empty()) {
     directory += '-';
@@ -36,7 +37,7 @@ bool HasSeparator(std::string_view part) {
 
 std::string DictionaryFileName(std::string_view directory,
                                std::string_view application) {
-  if (HasSeparator(directory) || HasSeparator(application) ||
+  if (directory.empty() || HasSeparator(directory) || HasSeparator(application) ||
       directory == "." || directory == "..") {
     return std::string();
   }

@@ -22,14 +22,16 @@ inline constexpr std::string_view kFallbackDictionaryLanguage = "EN";
 std::string DictionaryUpperCase(const char* text);
 
 // The directory of a language and an optional country, both already
-// upper-cased: "FR" or "FR-CA".
+// upper-cased: "FR" or "FR-CA". "" for an empty language, with or without a
+// country.
 std::string DictionaryDirectory(std::string_view iso, std::string_view country);
 
 // The name of one dictionary file relative to the base directory: the
 // directory, "/", the application or "(Common)" when it is empty, ".lang".
-// "" when the directory or the application would lead out of the base (a
-// "/" or "\" in either, or a directory "." or ".."): such a file is never
-// read.
+// "" when the directory is empty (the file would lie in the base directory
+// itself) or when the directory or the application would lead out of the
+// base (a "/" or "\" in either, or a directory "." or ".."): such a file is
+// never read.
 std::string DictionaryFileName(std::string_view directory,
                                std::string_view application);
 

@@ -84,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         DictionaryCase{"../App", "FR", "", {"FR/(Common).lang", ""}},
         DictionaryCase{"App", "..", "", {"", ""}},
         DictionaryCase{"App", "FR", "C/A", {"FR/(Common).lang", "FR/App.lang", "", ""}},
-        DictionaryCase{"A\\pp", ".", "", {"", ""}}));
+        DictionaryCase{"A\\pp", ".", "", {"", ""}},
+        // An empty language names no file, not files of the base itself.
+        DictionaryCase{"App", "", "", {"", ""}},
+        DictionaryCase{"App", "", "CA", {"", "", "", ""}}));
 
 TEST(DictionaryUpperCaseTest, UpperCasesUtf8AndTakesNull) {
   EXPECT_EQ(ryx::DictionaryUpperCase("fr"), "FR");
