@@ -87,7 +87,8 @@ BundleLocales<T>::~BundleLocales() {
 }
 
 template <class T>
-BundleBase<T>* BundleLocales<T>::addEntry(std::unique_ptr<BundleBase<T>> entry) {
+BundleBase<T>* BundleLocales<T>::addEntry(
+    std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = m_Locales.insert(entry.get());
   if (added) {
     m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
@@ -188,7 +189,8 @@ void Bundles<T>::insertFile(const std::string& directory,
   BundleBase<T>* file =
       locales->addEntry(std::make_unique<BundleFile<T>>(name, locale, path));
 
-  if (const std::string alias = ryx::BundleLocaleAlias(locale); !alias.empty()) {
+  if (const std::string alias = ryx::BundleLocaleAlias(locale);
+      !alias.empty()) {
     if (locales->findBundle(alias, false) == nullptr) {
       locales->addEntry(std::make_unique<BundleRef<T>>(
           name, alias, file->getBundleFile(), file->isDefault()));

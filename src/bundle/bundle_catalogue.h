@@ -18,11 +18,10 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
+#include <boost/unordered_map.hpp>
 #include <cstddef>
 #include <memory>
 #include <string>
-
-#include <boost/unordered_map.hpp>
 
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
@@ -162,9 +161,9 @@ template <class T>
 class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, '\0'>;
-  using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
-                                       SeededKeyHash<NameKey>,
-                                       SeededKeyEqual<NameKey>>;
+  using NameMap =
+      boost::unordered_map<NameKey, BundleLocales<T>*, SeededKeyHash<NameKey>,
+                           SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "bundle/char_ptr_hash_set.h"
 #include "common/cpa_lock.h"
 #include "common/thread_safety.h"
-#include "bundle/char_ptr_hash_set.h"
 
 // The key type of the interned texts: case-sensitive, NUL-terminated.
 using InternedKey = CharPtrWithHash<true, '\0'>;

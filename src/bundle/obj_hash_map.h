@@ -10,10 +10,9 @@
 #ifndef RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 #define RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 
+#include <boost/unordered_map.hpp>
 #include <cstddef>
 #include <utility>
-
-#include <boost/unordered_map.hpp>
 
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
@@ -27,8 +26,8 @@ class RYXLATE_API ObjHashMap {
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
   // Placed by SeededKeyHash: keys that share a hash value cannot crowd one
   // bucket.
-  using Map = boost::unordered_map<Key, Obj, SeededKeyHash<Key>,
-                                   SeededKeyEqual<Key>>;
+  using Map =
+      boost::unordered_map<Key, Obj, SeededKeyHash<Key>, SeededKeyEqual<Key>>;
   using iterator = typename Map::iterator;
   using const_iterator = typename Map::const_iterator;
 

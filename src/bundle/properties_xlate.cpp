@@ -5,8 +5,8 @@
 #include "bundle/interned_keys.h"
 #include "common/buffer_copy.h"
 #include "common/diagnostics_log.h"
-#include "rules/locale.h"
 #include "common/resource_root.h"
+#include "rules/locale.h"
 
 using ryx::internal::CopyMessage;
 
@@ -69,8 +69,8 @@ const char* PropertiesXlate::Translate(const char* key) {
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
   const uint64_t hash = TranslationKey::Hash(key);
   m_Missing.insert(TranslationKey(getCachedKey(key), hash));
-  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), " key not found: ",
-               key);
+  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(),
+               " key not found: ", key);
   return nullptr;
 }
 

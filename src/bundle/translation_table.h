@@ -3,10 +3,9 @@
 #ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 #define RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 
-#include <string>
-
 #include <boost/unordered_map.hpp>
 #include <boost/unordered_set.hpp>
+#include <string>
 
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/seeded_key_hash.h"
@@ -21,9 +20,9 @@ using TranslationProbe = SeededKeyProbe<false>;
 // spelling of its first occurrence in the file.
 // Keys are placed by SeededKeyHash, so keys that share a hash value cannot
 // crowd one bucket.
-using TranslationTable =
-    boost::unordered_map<TranslationKey, std::string, SeededKeyHash<TranslationKey>,
-                         SeededKeyEqual<TranslationKey>>;
+using TranslationTable = boost::unordered_map<TranslationKey, std::string,
+                                              SeededKeyHash<TranslationKey>,
+                                              SeededKeyEqual<TranslationKey>>;
 
 // Keys already reported as not found, ignoring ASCII case.
 using MissingKeySet =

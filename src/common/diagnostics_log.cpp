@@ -60,7 +60,8 @@ void LogPart::WriteTo(std::ostream& out) const {
   out.write(digits, end - digits);
 }
 
-void WriteLogParts(const std::string& dir, std::initializer_list<LogPart> parts) {
+void WriteLogParts(const std::string& dir,
+                   std::initializer_list<LogPart> parts) {
   CpaLockGuard guard(g_LogLock);
   std::ostream& out = *getLogFile(dir);
   try {

@@ -21,8 +21,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "common/export.h"
 #include "common/cpa_lock.h"
+#include "common/export.h"
 
 // Held while the log is opened and while one line is written.
 extern RYXLATE_EXPORT CpaLock g_LogLock;
@@ -85,7 +85,8 @@ class LogPart {
 };
 
 // Opens the log below `dir` when needed and writes one line of `parts`.
-void WriteLogParts(const std::string& dir, std::initializer_list<LogPart> parts);
+void WriteLogParts(const std::string& dir,
+                   std::initializer_list<LogPart> parts);
 
 }  // namespace ryx::internal
 

@@ -21,11 +21,9 @@
 #define RYX_REQUIRES(...) \
   RYX_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
 // The function takes the locks (or, without arguments, `this`) and keeps them.
-#define RYX_ACQUIRE(...) \
-  RYX_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
+#define RYX_ACQUIRE(...) RYX_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 // The function gives back locks it did not take.
-#define RYX_RELEASE(...) \
-  RYX_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+#define RYX_RELEASE(...) RYX_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 // The function takes the lock when it returns `result`.
 #define RYX_TRY_ACQUIRE(...) \
   RYX_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))

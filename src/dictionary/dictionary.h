@@ -16,7 +16,8 @@ using Dictionary = std::map<std::string, const char*, StringILess>;
 // Stores `text` under `key` with one descent of the tree: a key present in
 // any letter case keeps its spelling and gets the new text; a new key is
 // inserted where the search ended.
-inline void StoreEntry(Dictionary& dictionary, std::string&& key, const char* text) {
+inline void StoreEntry(Dictionary& dictionary, std::string&& key,
+                       const char* text) {
   const auto at = dictionary.lower_bound(key);
   if (at != dictionary.end() && !dictionary.key_comp()(key, at->first)) {
     at->second = text;

@@ -5,12 +5,13 @@
 // so a hit is one read of an ordered map with no lock at all. A miss is
 // remembered in a separate set under the translator's own lock, which keeps
 // the "key not found" line to one per key and dictionary.
+#include "dictionary/real_xlate.h"
+
 #include <cstring>
 #include <string_view>
 
 #include "common/buffer_copy.h"
 #include "dictionary/dictionary_log.h"
-#include "dictionary/real_xlate.h"
 
 CRealRyXlate::~CRealRyXlate() = default;
 
@@ -23,7 +24,9 @@ void CRealRyXlate::Release() {
 
 int64_t CRealRyXlate::getRefCount() { return m_Lock.Count(); }
 
-const char* CRealRyXlate::getApplication() const { return m_Application.c_str(); }
+const char* CRealRyXlate::getApplication() const {
+  return m_Application.c_str();
+}
 const char* CRealRyXlate::getISO() const { return m_ISO.c_str(); }
 const char* CRealRyXlate::getCountry() const { return m_Country.c_str(); }
 const char* CRealRyXlate::getLongName() const { return m_LongName; }
@@ -99,7 +102,8 @@ bool CRealRyXlate::PromptTranslate(char* buffer, size_t size, const char* key,
     // The suffix goes on whole or not at all.
     const std::size_t length = std::strlen(buffer);
     const std::size_t suffix = std::strlen(m_PromptSuffix);
-    if (length + suffix < size) std::memcpy(buffer + length, m_PromptSuffix, suffix + 1);
+    if (length + suffix < size)
+      std::memcpy(buffer + length, m_PromptSuffix, suffix + 1);
   }
   return result;
 }
