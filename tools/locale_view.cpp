@@ -211,11 +211,10 @@ std::vector<std::string> LocalesOf(const std::string& resources, const std::stri
   for (const BundleEntry& e : BundleFiles(resources, application)) {
     locales.push_back(BundleLocaleName(e.fileLocale));
   }
-  for (const auto& [directory, name] : DictionaryLocales(resources, application)) {
-    // A lambda cannot capture a structured binding before C++20.
-    const std::string& locale = name;
+  for (const auto& entry : DictionaryLocales(resources, application)) {
+    const std::string& name = entry.second;  // a lambda may not capture a structured binding
     const bool listed = std::any_of(locales.begin(), locales.end(),
-                                    [&](const std::string& l) { return SameLocale(l, locale); });
+                                    [&](const std::string& l) { return SameLocale(l, name); });
     if (!listed) locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
