@@ -283,10 +283,10 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, 
   }
   // A layered read repeats a file's own diagnostics for every locale over it.
   for (Finding& f : layered) {
-    const bool known = std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
+    const bool reported = std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
       return g.file == f.file && g.line == f.line && g.code == f.code;
     });
-    if (!known) findings.push_back(std::move(f));
+    if (!reported) findings.push_back(std::move(f));
   }
   return true;
 }
