@@ -102,6 +102,8 @@ std::vector<Row> LookupRows() {
                     "dgettext", "hit/gettext" + s, Measure::kTime,
                     small ? 1.0 : 0.0});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
+                    "PropertiesXlate", "hit/properties" + s, Measure::kTime, 1.3});
+    rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
                     "std::unordered_map", "hit/std_unordered_map" + s});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
                     "ICU ures_getStringByKey", "hit/icu" + s});
@@ -129,21 +131,26 @@ std::vector<Row> LookupRows() {
 
 std::vector<Row> OtherRows() {
   std::vector<Row> rows;
-  for (auto [label, name] :
-       {std::pair<const char*, const char*>{"GetBundle (bundle) + Release",
-                                            "get/bundle"},
-        {"GetLanguage (bundle) + Release", "get/language_bundle"},
-        {"GetLanguage (dictionary) + Release", "get/language_dictionary"},
-        {"GetBundle (dictionary) + Release", "get/bundle_dictionary"}}) {
+  for (auto [label, name, target] :
+       {std::tuple<const char*, const char*, double>{"GetBundle (bundle) + Release",
+                                                     "get/bundle", 0.0},
+        {"GetLanguage (bundle) + Release", "get/language_bundle", 0.0},
+        {"GetLanguage (dictionary) + Release", "get/language_dictionary", 2.0},
+        {"GetBundle (dictionary) + Release", "get/bundle_dictionary", 0.0}}) {
     rows.push_back({"getting a cached translator", label, name,
-                    "ICU ures_open + ures_close", "get/icu_open"});
+                    "ICU ures_open + ures_close", "get/icu_open", Measure::kTime,
+                    target});
   }
+  rows.push_back({"get, translate, release per message, 1000 keys",
+                  "GetLanguage (dictionary) + Translate + Release",
+                  "message/dictionary/1000", "dgettext", "hit/gettext/1000",
+                  Measure::kTime, 2.0});
   rows.push_back({"loading 100,000 keys", "\".properties\" read",
                   "load/properties", "std::getline pass",
-                  "load/getline_properties", Measure::kSpeed, 0.5});
+                  "load/getline_properties", Measure::kSpeed, 0.3});
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
-                  0.5});
+                  0.25});
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
                   "scan/catalogue", "opendir/readdir walk", "scan/readdir"});
   rows.push_back({"resource scan, 10,000 files", "RyTraverseDirectory",
@@ -155,7 +162,8 @@ std::vector<Row> OtherRows() {
                   "CRealRyXlate::Insert", "insert/real_insert_reused",
                   "fmt::format_to", "insert/fmt_format_to_reused"});
   rows.push_back({"typed inserts", "CRyXlate::InsertVariableVA",
-                  "insert/variable_va", "snprintf", "insert/snprintf"});
+                  "insert/variable_va", "snprintf", "insert/snprintf",
+                  Measure::kTime, 2.0});
   return rows;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/ascii_case.h"
 #include "common/cpa_lock.h"
+#include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
 
 namespace {
@@ -39,16 +40,19 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
                        const char* language, const char* country) {
   CRealRyXlate::ProcessInit();
   auto& table = CRealRyXlateCache::c_Table().m_Table;
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
   const auto entry = table.find(key);
   if (entry != table.end()) {
-    if (entry->second->IsDirty()) {
+    if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
       TranslatorHandle fresh(new CRealRyXlate(application, language, country));
       fresh->AddRef();  // the table's reference
       CRealRyXlate* old = entry->second;
+      watch.Forget(*old);
       entry->second = fresh.release();
       old->Release();
+      watch.Watch(*entry->second);
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second;
@@ -59,6 +63,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   CRealRyXlate* xlate = fresh.release();
   xlate->AddRef();  // the table's reference
   xlate->AddRef();  // the caller's reference
+  watch.Watch(*xlate);
   return xlate;
 }
 
@@ -97,6 +102,10 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
   auto& table = CRealRyXlateCache::c_Table().m_Table;
-  for (auto& entry : table) entry.second->Release();
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
+  for (auto& entry : table) {
+    watch.Forget(*entry.second);
+    entry.second->Release();
+  }
   table.clear();
 }
