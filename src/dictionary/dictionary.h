@@ -1,14 +1,17 @@
-// Dictionary: the case-insensitive ordered map of a dictionary translator.
+// Dictionary: the case-insensitive table of a dictionary translator, and the
+// case-insensitive order of the other tables of the dictionary side.
 #ifndef RYXLATE_DICTIONARY_DICTIONARY_H_
 #define RYXLATE_DICTIONARY_DICTIONARY_H_
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include <boost/unordered/unordered_flat_map.hpp>
+
 #include "common/ascii_case.h"
+#include "common/folded_key_hash.h"
 
 // Orders strings byte by byte ignoring the case of ASCII letters (a NUL
 // byte ends a text), comparing eight bytes at a time.
@@ -41,20 +44,18 @@ struct StringILess {
   }
 };
 
-// Key (owned) to pooled text. Keys that differ only in case are one entry,
-// which keeps the spelling of its first insertion.
-using Dictionary = std::map<std::string, const char*, StringILess>;
+// Key (owned) to pooled text, hashed. Keys that differ only in case are one
+// entry, which keeps the spelling of its first insertion. Nothing outside the
+// library sees the order of the entries; a lookup with a string_view or a C
+// string builds no temporary key and allocates nothing.
+using Dictionary = boost::unordered_flat_map<std::string, const char*,
+                                             ryx::FoldedKeyHash, ryx::FoldedKeyEqual>;
 
-// Stores `text` under `key` with one descent of the tree: a key present in
-// any letter case keeps its spelling and gets the new text; a new key is
-// inserted where the search ended.
+// Stores `text` under `key` with one search: a key present in any letter
+// case keeps its spelling and gets the new text; a new key is inserted.
 inline void StoreEntry(Dictionary& dictionary, std::string&& key, const char* text) {
-  const auto at = dictionary.lower_bound(key);
-  if (at != dictionary.end() && !dictionary.key_comp()(key, at->first)) {
-    at->second = text;
-  } else {
-    dictionary.emplace_hint(at, std::move(key), text);
-  }
+  const auto [at, inserted] = dictionary.try_emplace(std::move(key), text);
+  if (!inserted) at->second = text;
 }
 
 #endif  // RYXLATE_DICTIONARY_DICTIONARY_H_

@@ -1,5 +1,5 @@
-// Storing into a dictionary and into the string pool: one tree descent each,
-// with the first spelling of a key kept and equal texts stored once.
+// Storing into a dictionary and into the string pool: one search each, with
+// the first spelling of a key kept and equal texts stored once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,16 +16,20 @@ namespace {
 
 using Stored = std::vector<std::pair<std::string, std::string>>;
 
+// The entries in the case-insensitive order of their keys (the table itself
+// has no order).
 Stored Contents(const Dictionary& dictionary) {
   Stored stored;
   for (const auto& [key, text] : dictionary) stored.emplace_back(key, text);
+  std::sort(stored.begin(), stored.end(),
+            [](const auto& a, const auto& b) { return StringILess()(a.first, b.first); });
   return stored;
 }
 
 struct StoreCase {
   const char* name;
   Stored puts;      // in order
-  Stored expected;  // spelling and text, in the dictionary's order
+  Stored expected;  // spelling and text, in the keys' order
 };
 
 class StoreEntryTest : public testing::TestWithParam<StoreCase> {};
