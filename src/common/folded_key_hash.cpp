@@ -50,6 +50,10 @@ uint64_t FoldedHashSeed() noexcept {
   return seed;
 }
 
+uint64_t SeededHash(std::string_view text, uint64_t seed) noexcept {
+  return XXH3_64bits_withSeed(text.data(), text.size(), seed);
+}
+
 uint64_t FoldedHash(std::string_view text, uint64_t seed) noexcept {
   alignas(8) char folded[kChunk];
   if (text.size() <= kChunk) {

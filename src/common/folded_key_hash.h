@@ -32,6 +32,10 @@ uint64_t FoldedHashSeed() noexcept;
 // letters hash alike. Any length; allocates nothing.
 uint64_t FoldedHash(std::string_view text, uint64_t seed) noexcept;
 
+// The 64-bit hash of the bytes of `text` as they are, under `seed` (the hash
+// of case-sensitive tables). Any length; allocates nothing.
+uint64_t SeededHash(std::string_view text, uint64_t seed) noexcept;
+
 // FoldedHash under the process's seed, for hash containers. Transparent: a
 // table keyed by std::string is searched with a string_view or a C string
 // as it stands.

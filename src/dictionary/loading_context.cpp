@@ -258,9 +258,9 @@ void LoadingContext::StartValueOrLabel(CRealRyXlate&, bool isValue,
 
 void LoadingContext::FinishEntry(CRealRyXlate& xlate) {
   if (m_ValuePending) {
-    StoreEntry(xlate.m_Texts, std::move(m_Key), getStringFromPool(m_Value.c_str()));
+    StoreEntry(xlate.m_Texts, std::move(m_Key), getStringFromPool(m_Value));
   } else if (m_LabelPending) {
-    StoreEntry(xlate.m_Buttons, std::move(m_Button), getStringFromPool(m_Label.c_str()));
+    StoreEntry(xlate.m_Buttons, std::move(m_Button), getStringFromPool(m_Label));
   } else if (m_KeyPending || m_ButtonPending) {
     ReportLine("Two KEY clauses without intervening VALUE in ");
   }

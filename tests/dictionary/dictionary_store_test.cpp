@@ -95,8 +95,10 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
   std::vector<std::string> texts;
   for (int i = 0; i < 500; ++i) texts.push_back("text " + std::to_string((i * 7919) % 500));
+  const std::size_t pooledBefore = g_StringPool.size();
   std::vector<const char*> first;
   for (const std::string& text : texts) first.push_back(getStringFromPool(text.c_str()));
+  EXPECT_EQ(g_StringPool.size(), pooledBefore + 500);  // each distinct text once
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_NE(first[i], texts[i].c_str());
     EXPECT_STREQ(first[i], texts[i].c_str());
@@ -105,7 +107,7 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   }
   // Texts that differ only in case are different texts.
   EXPECT_NE(getStringFromPool("Text 1"), getStringFromPool("text 1"));
-  EXPECT_TRUE(std::is_sorted(g_StringPool.begin(), g_StringPool.end(), CharStarLess()));
+  EXPECT_EQ(g_StringPool.size(), pooledBefore + 501);
 }
 
 }  // namespace
