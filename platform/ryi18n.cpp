@@ -2,6 +2,7 @@
 #include "ryi18n.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
 #include <wctype.h>
@@ -144,6 +145,18 @@ int RyOfstreamOpen(std::ofstream& stream, const char* path,
   return stream.is_open() ? 0 : -1;
 }
 
+int RyOfstreamOpen(std::ofstream& stream, const char* path,
+                   std::ios_base::openmode mode, int permissions) {
+  if (path != nullptr) {
+    // O_EXCL: only a missing file is made here; an existing one (which may
+    // be a FIFO) is left to the stream as before.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          static_cast<mode_t>(permissions));
+    if (fd >= 0) ::close(fd);
+  }
+  return RyOfstreamOpen(stream, path, mode);
+}
+
 int RyMakeDir(const char* path, int mode) {
   if (path == nullptr) return -1;
   return ::mkdir(path, static_cast<mode_t>(mode)) == 0 ? 0 : -1;
@@ -247,6 +260,10 @@ const char* RyGetAdminLocale() {
     value = trimmed;
   }
   if (!IsValidLocaleName(value)) return nullptr;
+  // language[_COUNTRY][.codeset][@modifier]: only the part before the
+  // codeset and the modifier names a language and a country.
+  value.erase(std::min(value.find_first_of(".@"), value.size()));
+  if (value.empty()) return nullptr;
   return value.c_str();
 }
 
@@ -283,6 +300,18 @@ CRyExecutablePath::CRyExecutablePath() {
       assign(buffer.data(), static_cast<std::size_t>(n));
       return;
     }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+CRyCurrentDirectory::CRyCurrentDirectory() {
+  std::vector<char> buffer(kInlineSize);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      assign(buffer.data(), std::strlen(buffer.data()));
+      return;
+    }
+    if (errno != ERANGE) return;  // no text
     buffer.resize(buffer.size() * 2);
   }
 }

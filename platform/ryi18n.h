@@ -1,9 +1,9 @@
 // libryi18n: the platform services that libRyXlate calls.
 //
-// File status, stream opening, directory creation and traversal, environment
-// and executable-path queries, UTF-8 upper-casing and trimming, and the
-// administrator's locale. Linux implementation; every function is safe to
-// call from several threads at once.
+// File status, stream opening, directory creation and traversal, environment,
+// executable-path and current-directory queries, UTF-8 upper-casing and
+// trimming, and the administrator's locale. Linux implementation; every
+// function is safe to call from several threads at once.
 #ifndef RYI18N_H_
 #define RYI18N_H_
 
@@ -27,9 +27,18 @@ RYI18N_API int RyIfstreamOpen(std::ifstream& stream, const char* path,
                               std::ios_base::openmode mode);
 
 // Opens `stream` on `path` with `mode` (the log uses std::ios_base::app).
-// Returns 0 when opened; the caller may also ask stream.is_open().
+// Returns 0 when opened; the caller may also ask stream.is_open(). A file
+// that does not exist yet is created with the stream's default permission
+// bits, 0666 less the umask.
 RYI18N_API int RyOfstreamOpen(std::ofstream& stream, const char* path,
                               std::ios_base::openmode mode);
+
+// As above, but a file that does not exist yet is first created with the
+// permission bits `permissions` (less the umask); an existing file keeps its
+// own and is not opened twice. Example: RyOfstreamOpen(log, path,
+// std::ios_base::app, 0644).
+RYI18N_API int RyOfstreamOpen(std::ofstream& stream, const char* path,
+                              std::ios_base::openmode mode, int permissions);
 
 // Creates the directory `path` with permission bits `mode` (less the umask).
 // Returns 0 when the directory was made.
@@ -147,6 +156,10 @@ RYI18N_API int RyLinkStat(const char* path, struct stat* st);
 // the file named by "RYI18N_ADMIN_LOCALE_FILE" (default
 // "/etc/ryi18n/admin-locale"). The name must be 1 to 64 characters of
 // letters, digits, "-", "_", "." and "@"; anything else gives null.
+// A name written as the system's locale variables are, with a character set
+// and a modifier, gives its language and country only: what follows the first
+// "." or "@" goes ("fr_CA.UTF-8", "fr_CA@euro" and "fr_CA.utf8" give "fr_CA",
+// "fr.UTF-8" gives "fr"), and a name with nothing before them gives null.
 // The text stays valid until the next call on the same thread; callers copy
 // it and never free it.
 RYI18N_API const char* RyGetAdminLocale();
@@ -180,6 +193,14 @@ RYI18N_API void freeDynamicBuffer(void* buffer);
 class RYI18N_API CRyExecutablePath : public CRyTextHolder {
  public:
   CRyExecutablePath();
+};
+
+// The absolute path of the current working directory, or no text when the
+// system cannot tell (the directory was removed, or the path cannot be
+// read).
+class RYI18N_API CRyCurrentDirectory : public CRyTextHolder {
+ public:
+  CRyCurrentDirectory();
 };
 
 // Reads environment variables; one holder serves several names in turn.

@@ -5,6 +5,9 @@
 // reader's messages) and the log it writes (the ".lang" loader's messages)
 // are turned into FILE:LINE: MESSAGE lines.
 #include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -195,13 +198,22 @@ void PrintProblems(const std::vector<Problem>& problems, bool json) {
   std::printf("%s]\n", problems.empty() ? "" : "\n");
 }
 
+// Why `file`, which is not a regular file, cannot be checked.
+const char* WhyNotCheckable(const std::string& file) {
+  struct stat st{};
+  if (::stat(file.c_str(), &st) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+  }
+  return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+}
+
 // Checks one file; false (with a message on standard error) when it could
 // not be checked.
 bool CheckFile(PrivateRoot& root, const std::string& file, const std::string& kind,
                std::vector<Problem>& problems) {
   if (!IsRegularFile(file)) {
     std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(),
-                 IsDirectory(file) ? "is a directory" : "no such file");
+                 WhyNotCheckable(file));
     return false;
   }
   const std::optional<std::string> content = ReadWholeFile(file);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "common/holder_release.h"
 #include "ryi18n.h"
 
@@ -14,6 +16,23 @@ constexpr const char* kRootVariables[] = {
 };
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// `candidate` with the current directory in front when it is relative, so
+// that the host changing its directory later moves neither the resources nor
+// the log; "." is the current directory itself. Kept as it is when the
+// current directory cannot be told.
+std::string Anchored(const char* candidate) {
+  if (candidate[0] == '/') return candidate;
+  CRyCurrentDirectory current;
+  HolderRelease release(current);
+  const char* here = current.text();
+  if (here == nullptr || here[0] != '/') return candidate;
+  std::string out(here);
+  if (std::strcmp(candidate, ".") == 0) return out;
+  if (out.back() != '/') out += '/';
+  out += candidate;
+  return out;
+}
 
 }  // namespace
 
@@ -55,14 +74,16 @@ bool GetXlateRoot(const char* name, std::string& root, std::string& base) {
     for (const char* variable : kRootVariables) {
       const char* value = env.set(variable);
       if (value == nullptr || *value == 0) continue;
-      if (checkdir(value, name, root)) {
-        base = value;
+      const std::string candidate = Anchored(value);
+      if (checkdir(candidate.c_str(), name, root)) {
+        base = candidate;
         return true;
       }
     }
   }
-  if (checkdir(".", name, root)) {
-    base = ".";
+  const std::string current = Anchored(".");
+  if (checkdir(current.c_str(), name, root)) {
+    base = current;
     return true;
   }
   root.clear();

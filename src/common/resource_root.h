@@ -20,9 +20,13 @@ bool checkdir(const char* base, const char* sub, std::string& out);
 // Searches for a directory called `name`: below the executable's directory
 // and its three nearest ancestors, then below the values of the environment
 // variables QALO_XLATE_ROOT, QALO_HB_ROOT, OMR_HOME, QALO_LQT_ROOT and
-// QALO_DV_ROOT (in that order; unset or empty ones skipped), then below ".".
-// On success `root` is the directory found, `base` the one that holds it, and
-// the result true. Otherwise `root` is "", `base` unchanged, the result false.
+// QALO_DV_ROOT (in that order; unset or empty ones skipped), then below the
+// current directory. On success `root` is the directory found, `base` the one
+// that holds it, and the result true. Otherwise `root` is "", `base`
+// unchanged, the result false. A variable's value is taken as read, except
+// that a relative value, like the current directory, is made absolute here
+// (the current directory in front), so that a later chdir of the host changes
+// nothing; it stays relative only when the current directory cannot be told.
 bool GetXlateRoot(const char* name, std::string& root, std::string& base);
 
 #endif  // RYXLATE_COMMON_RESOURCE_ROOT_H_

@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <locale>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,8 +19,21 @@
 
 namespace {
 
+using ryx::test::ChildResult;
 using ryx::test::ReadFile;
+using ryx::test::RunChild;
 using ryx::test::TempTree;
+
+// Groups digits by threes with ",", as many national locales do.
+class GroupingPunct : public std::numpunct<char> {
+ protected:
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+std::locale GroupingLocale() {
+  return std::locale(std::locale::classic(), new GroupingPunct);
+}
 
 TEST(DiagnosticsLogTest, FirstLineCreatesLogDirectoryAndFixesTheLocation) {
   TempTree tree;
@@ -91,6 +109,142 @@ TEST(DiagnosticsLogTest, ConcurrentLinesAreNeverInterleaved) {
     start = end + 1;
   }
   EXPECT_EQ(lines, static_cast<std::size_t>(kThreads * kLines));
+}
+
+TEST(DiagnosticsLogTest, ControlCharactersAreEscapedSoOneEventIsOneLine) {
+  TempTree tree;
+  struct Case {
+    std::string value;
+    std::string logged;
+  };
+  const Case cases[] = {
+      // Values without control characters are written as they are.
+      {"Plain key", "Plain key"},
+      {"back\\slash \"q\" caf\xC3\xA9 \xFF", "back\\slash \"q\" caf\xC3\xA9 \xFF"},
+      {"", ""},
+      {"forged\nFR (App) key not found: x", "forged\\nFR (App) key not found: x"},
+      {"a\r\nb\tc", "a\\r\\nb\\tc"},
+      {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+      {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"end\n", "end\\n"},
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    WriteLogLine(tree.Root(), "FR (App) key not found: ", c.value);
+    expected += "FR (App) key not found: " + c.logged + "\n";
+  }
+  // Every kind of text part goes the same way.
+  WriteLogLine(tree.Root(), "1\n", std::string_view("2\n"), std::string("3\n"));
+  expected += "1\\n2\\n3\\n\n";
+  EXPECT_EQ(ReadFile(tree.Path("log/translate.log")), expected);
+}
+
+TEST(DiagnosticsLogTest, NumbersArePlainDecimalWhateverTheGlobalLocale) {
+  TempTree tree;
+  // The log's file stream is made after the host chose its locale.
+  const std::locale previous = std::locale::global(GroupingLocale());
+  WriteLogLine(tree.Root(), "at line #", int64_t{1234567}, ": ", -1234, " ",
+               std::numeric_limits<int64_t>::min(), " ",
+               std::numeric_limits<uint64_t>::max(), " ", 0u);
+  std::locale::global(previous);
+  EXPECT_EQ(ReadFile(tree.Path("log/translate.log")),
+            "at line #1234567: -1234 -9223372036854775808 18446744073709551615 0\n");
+}
+
+TEST(DiagnosticsLogTest, NumbersIgnoreTheLocaleOfStandardOutput) {
+  TempTree tree;
+  tree.WriteFile("log", "not a directory");
+  tree.MakeDir("translate.log");
+  const std::locale previous = std::cout.imbue(GroupingLocale());
+  testing::internal::CaptureStdout();
+  WriteLogLine(tree.Root(), "at line #", 1234, ": x");
+  const std::string out = testing::internal::GetCapturedStdout();
+  std::cout.imbue(previous);
+  EXPECT_EQ(out, "at line #1234: x\n");
+}
+
+// The log as a host process sees it: the probe, laid out with a resource
+// directory below <tree>/opt/app, writes its log to <tree>/opt/app/log.
+class LogProcessTest : public testing::Test {
+ protected:
+  LogProcessTest() {
+    m_Tree.WriteFile("opt/app/resources/FR/MyApp.lang",
+                     "Name fr\n\nKey Greeting\nValue Bonjour\n");
+    m_Tree.WriteFile("opt/app/resources/App_fr.properties", "Greeting=Salut\n");
+    m_Exe = m_Tree.CopyExecutable(ryx::test::ProbePath(), "opt/app/bin/probe");
+  }
+  ChildResult Probe(const std::vector<std::string>& args,
+                    const std::string& cwd = "cwd") {
+    std::vector<std::string> argv{m_Exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunChild(argv, {}, m_Tree.MakeDir(cwd));
+  }
+  std::string Log() const { return ReadFile(m_Tree.Path("opt/app/log/translate.log")); }
+
+  TempTree m_Tree;
+  std::string m_Exe;
+};
+
+TEST_F(LogProcessTest, LineNumbersArePlainDecimalUnderAHostGroupingLocale) {
+  // The bad line is line 1234: four lines of entries, then blank ones.
+  m_Tree.WriteFile("opt/app/resources/FR/MyApp.lang",
+                   "Name fr\n\nKey Greeting\nValue Bonjour\n" + std::string(1229, '\n') +
+                       "nonsense here\n");
+  const ChildResult r = Probe({"grouping", "--", "dict", "MyApp", "fr", "-", "Greeting"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "translator app=MyApp iso=FR country= inc=1\nGreeting=Bonjour\n");
+  EXPECT_EQ(Log(), "Unrecognized text in FR/MyApp.lang at line #1234: nonsense here\n");
+}
+
+// Keys forwarded from a user cannot write lines of their own, on either side.
+TEST_F(LogProcessTest, AKeyWithALineFeedStaysOnOneLine) {
+  const ChildResult r =
+      Probe({"dict", "MyApp", "fr", "-", "x\nFR (MyApp) key not found: forged", "--",
+             "bundle", "App", "fr", "y\r\n/etc/passwd key not found: \x1b[8m"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Log(),
+            "FR (MyApp) key not found: x\\nFR (MyApp) key not found: forged\n" +
+                m_Tree.Path("opt/app/resources/App_fr.properties") +
+                " key not found: y\\r\\n/etc/passwd key not found: \\x1b[8m\n");
+}
+
+// With the log fallen back to standard output, which is full and set by the
+// host to throw on failure, lookups still answer and the process goes on.
+TEST_F(LogProcessTest, AFailedWriteToStandardOutputNeverReachesTheCaller) {
+  m_Tree.WriteFile("opt/app/log", "not a directory");
+  m_Tree.MakeDir("opt/app/translate.log");
+  const ChildResult r =
+      Probe({"coutexceptions", "--", "stdoutfull", "--", "dict", "MyApp", "fr", "-",
+             "Missing", "Greeting", "--", "bundle", "App", "fr", "Missing", "Greeting"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "translator app=MyApp iso=FR country= inc=1\nMissing=(null)\nGreeting=Bonjour\n"
+            "translator app=App iso=fr country= inc=0\nMissing=(null)\nGreeting=Salut\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(LogProcessTest, LogDirectoryAndFileAreWritableByTheOwnerOnly) {
+  const std::map<std::string, std::pair<unsigned, unsigned>> cases = {
+      {"0", {0755, 0644}}, {"027", {0750, 0640}}, {"077", {0700, 0600}}};
+  for (const auto& [umask, modes] : cases) {
+    SCOPED_TRACE("umask " + umask);
+    std::filesystem::remove_all(m_Tree.Path("opt/app/log"));
+    const ChildResult r = Probe({"umask", umask, "--", "dict", "MyApp", "fr", "-", "Missing"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    struct stat st;
+    ASSERT_EQ(stat(m_Tree.Path("opt/app/log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, modes.first);
+    ASSERT_EQ(stat(m_Tree.Path("opt/app/log/translate.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, modes.second);
+  }
+  // The file made directly in the base when "log" cannot be made, too.
+  std::filesystem::remove_all(m_Tree.Path("opt/app/log"));
+  m_Tree.WriteFile("opt/app/log", "not a directory");
+  ASSERT_EQ(Probe({"umask", "0", "--", "dict", "MyApp", "fr", "-", "Missing"}).exitCode, 0);
+  struct stat st;
+  ASSERT_EQ(stat(m_Tree.Path("opt/app/translate.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 }  // namespace

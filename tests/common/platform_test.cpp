@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,72 @@ TEST(PlatformTest, AdministratorLocaleFromVariableOrFile) {
       EXPECT_EQ(locale, nullptr) << (c.variable ? c.variable : "(unset)");
     } else {
       EXPECT_STREQ(locale, c.expected);
+    }
+  }
+}
+
+TEST(PlatformTest, OutputStreamCreatesAMissingFileWithTheGivenMode) {
+  TempTree tree;
+  ::umask(022);
+  std::ofstream fresh;
+  EXPECT_EQ(RyOfstreamOpen(fresh, tree.Path("fresh").c_str(), std::ios_base::app, 0660), 0);
+  fresh << "x";
+  fresh.close();
+  // An existing file keeps its mode and its content; the stream appends.
+  const std::string kept = tree.WriteFile("kept", "old\n");
+  ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+  std::ofstream existing;
+  EXPECT_EQ(RyOfstreamOpen(existing, kept.c_str(), std::ios_base::app, 0644), 0);
+  existing << "new\n";
+  existing.close();
+  struct stat st;
+  ASSERT_EQ(::stat(tree.Path("fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ryx::test::ReadFile(kept), "old\nnew\n");
+  std::ofstream none;
+  EXPECT_NE(RyOfstreamOpen(none, tree.Path("no/parent").c_str(), std::ios_base::app, 0644), 0);
+  EXPECT_NE(RyOfstreamOpen(none, nullptr, std::ios_base::app, 0644), 0);
+}
+
+// Administrators write the locale as the system's locale variables are
+// written; only the language and the country reach the library.
+TEST(PlatformTest, AdministratorLocaleLosesCharacterSetAndModifier) {
+  TempTree tree;
+  struct Case {
+    const char* written;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"fr_CA.UTF-8", "fr_CA"},
+      {"fr.UTF-8", "fr"},
+      {"fr_CA@euro", "fr_CA"},
+      {"fr_CA.utf8", "fr_CA"},
+      {"de_DE.ISO-8859-15@euro", "de_DE"},
+      {"sr_RS@latin", "sr_RS"},
+      {"fr_CA.", "fr_CA"},
+      {"zh-Hant-TW", "zh-Hant-TW"},
+      {"C.UTF-8", "C"},
+      {".UTF-8", nullptr},
+      {"@euro", nullptr},
+  };
+  unsetenv("RYI18N_ADMIN_LOCALE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    // The file and the variable are read the same way.
+    const std::string file = tree.WriteFile("admin-locale", std::string(c.written) + "\n");
+    setenv("RYI18N_ADMIN_LOCALE_FILE", file.c_str(), 1);
+    const char* fromFile = RyGetAdminLocale();
+    setenv("RYI18N_ADMIN_LOCALE", c.written, 1);
+    const char* fromVariable = RyGetAdminLocale();
+    unsetenv("RYI18N_ADMIN_LOCALE");
+    if (c.expected == nullptr) {
+      EXPECT_EQ(fromFile, nullptr);
+      EXPECT_EQ(fromVariable, nullptr);
+    } else {
+      EXPECT_STREQ(fromVariable, c.expected);
+      EXPECT_STREQ(RyGetAdminLocale(), c.expected);  // the file again
     }
   }
 }

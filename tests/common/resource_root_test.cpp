@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@
 namespace {
 
 using ryx::test::ChildResult;
+using ryx::test::ReadFile;
 using ryx::test::RunChild;
 using ryx::test::TempTree;
 
@@ -107,8 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         RootCase{"LastVariable", {"dv/resources"}, "x/probe",
                  {{"QALO_XLATE_ROOT", "@/nothing"}, {"QALO_DV_ROOT", "@/dv"}}, ".",
                  "@/dv", "@/dv/resources"},
+        // Found through the current directory, the root is stored absolute.
         RootCase{"CurrentDirectory", {"work/resources"}, "x/probe",
-                 {{"QALO_HB_ROOT", "@/nothing"}}, "work", ".", "./resources"},
+                 {{"QALO_HB_ROOT", "@/nothing"}}, "work", "@/work", "@/work/resources"},
+        RootCase{"RelativeVariable", {"work/rel/resources"}, "x/probe",
+                 {{"OMR_HOME", "rel/"}}, "work", "@/work/rel/", "@/work/rel/resources"},
         RootCase{"NothingFound", {"elsewhere/resources"}, "x/probe", {}, "work", "",
                  ""}),
     [](const testing::TestParamInfo<RootCase>& info) { return info.param.name; });
@@ -124,6 +129,52 @@ TEST(ResourceRootSearchTest, AFileCalledResourcesIsPassedOver) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "g_root=" + tree.Path("env") + "\ng_XlateRoot=" +
                        tree.Path("env/resources") + "\n");
+}
+
+// A root found through the current directory stays where it was found when
+// the host changes directory afterwards: texts of both sides and the log.
+TEST(ResourceRootSearchTest, ARootFoundThroughTheCurrentDirectorySurvivesChdir) {
+  TempTree tree;
+  tree.WriteFile("work/resources/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Bonjour\n");
+  tree.WriteFile("work/resources/App_fr.properties", "Greeting=Salut\n");
+  tree.MakeDir("elsewhere");
+  const std::string exe = tree.CopyExecutable(ryx::test::ProbePath(), "bin/probe");
+  const ChildResult r =
+      RunChild({exe, "chdir", tree.Path("elsewhere"), "--", "root", "--", "bundle", "App",
+                "fr", "Greeting", "Missing", "--", "dict", "MyApp", "fr", "-", "Greeting",
+                "Missing"},
+               {}, tree.Path("work"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "g_root=" + tree.Path("work") + "\ng_XlateRoot=" +
+                       tree.Path("work/resources") +
+                       "\ntranslator app=App iso=fr country= inc=0\nGreeting=Salut\n"
+                       "Missing=(null)\n"
+                       "translator app=MyApp iso=FR country= inc=1\nGreeting=Bonjour\n"
+                       "Missing=(null)\n");
+  EXPECT_EQ(ReadFile(tree.Path("work/log/translate.log")),
+            tree.Path("work/resources/App_fr.properties") + " key not found: Missing\n" +
+                "FR (MyApp) key not found: Missing\n");
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("elsewhere/log")));
+}
+
+// The dictionary side's own search, at its first lookup, stores its base
+// absolute too: after a chdir and an emptied cache its files are read again.
+TEST(ResourceRootSearchTest, ALanguageDirectoryFoundThroughTheCurrentDirectorySurvivesChdir) {
+  TempTree tree;
+  tree.WriteFile("work/Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Bonjour\n");
+  tree.MakeDir("elsewhere");
+  const std::string exe = tree.CopyExecutable(ryx::test::ProbePath(), "bin/probe");
+  const ChildResult r =
+      RunChild({exe, "dict", "MyApp", "fr", "-", "Greeting", "--", "chdir",
+                tree.Path("elsewhere"), "--", "freecache", "--", "dict", "MyApp", "fr", "-",
+                "Greeting", "Missing"},
+               {}, tree.Path("work"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "translator app=MyApp iso=FR country= inc=1\nGreeting=Bonjour\n"
+            "translator app=MyApp iso=FR country= inc=2\nGreeting=Bonjour\nMissing=(null)\n");
+  EXPECT_EQ(ReadFile(tree.Path("work/log/translate.log")),
+            "FR (MyApp) key not found: Missing\n");
 }
 
 }  // namespace

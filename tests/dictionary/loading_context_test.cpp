@@ -115,7 +115,10 @@ TEST_P(IllegalHeaderTest, IsReportedAndKeepsTheHeaderOpen) {
   while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
     trimmed.pop_back();
   }
-  EXPECT_EQ(Log(), "Illegal Header Directive in T.lang at line #1: " + trimmed + "\n" +
+  // The log shows a tab as "\t".
+  std::string logged;
+  for (char c : trimmed) logged += c == '\t' ? std::string("\\t") : std::string(1, c);
+  EXPECT_EQ(Log(), "Illegal Header Directive in T.lang at line #1: " + logged + "\n" +
                        "Illegal Header Directive in T.lang at line #3: Key K\n" +
                        "Illegal Header Directive in T.lang at line #4: Value V\n");
   EXPECT_EQ(Text("K"), nullptr);
@@ -143,7 +146,7 @@ TEST_F(LoaderTest, KeywordsIgnoreCaseAndNeedTheirSpace) {
   EXPECT_STREQ(Text("F"), "");
   EXPECT_STREQ(Text("H"), "spaced  out");
   EXPECT_EQ(Log(),
-            "Unrecognized text in T.lang at line #3: key\tTab\n"
+            "Unrecognized text in T.lang at line #3: key\\tTab\n"
             "VALUE found without a KEY in T.lang at line #4: Val x\n"
             "Unrecognized text in T.lang at line #5: Key\n");
 }
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Unrecognized continuation text in T.lang at line #3: & lost\n"},
         BodyCase{"UnrecognisedLineKeepsTheState",
                  "Key A\n\t/ not a comment\nValue a\n& b\n", {{"A", "a b"}},
-                 "Unrecognized text in T.lang at line #4: \t/ not a comment\n"},
+                 "Unrecognized text in T.lang at line #4: \\t/ not a comment\n"},
         BodyCase{"CarriageReturnLineFeeds", "Key A\r\nValue a b \r\n\r\nKey B\r\nValue\r\n",
                  {{"A", "a b"}, {"B", ""}}, ""},
         BodyCase{"OtherTrailingControlsStay", "Key A\nValue a\v\n", {{"A", "a\v"}}, ""}),

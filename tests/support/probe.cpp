@@ -10,8 +10,21 @@
 //   setres DIR                    CRyXlate::SetResourceDirectory
 //   logoff                        g_LogFile = false
 //   freecache                     CRyXlate::FreeCache
+//   chdir DIR                     changes the working directory
+//   umask OCTAL                   sets the file mode creation mask
+//   grouping                      a global C++ locale that groups digits
+//   coutexceptions                std::cout throws on a failed write
+//   stdoutfull                    standard output becomes /dev/full; the
+//                                 probe's own lines still reach the parent
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -20,6 +33,16 @@
 
 namespace {
 
+// Where the probe prints its answers.
+FILE* g_Out = stdout;
+
+// Groups digits by threes with ",", as many national locales do.
+class GroupingPunct : public std::numpunct<char> {
+ protected:
+  char do_thousands_sep() const override { return ','; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
 const char* Arg(const std::string& a) { return a == "-" ? nullptr : a.c_str(); }
 
 const char* Show(const char* text) { return text ? text : "(null)"; }
@@ -27,14 +50,14 @@ const char* Show(const char* text) { return text ? text : "(null)"; }
 void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
                      std::size_t first) {
   if (t == nullptr) {
-    std::printf("translator=(null)\n");
+    std::fprintf(g_Out, "translator=(null)\n");
     return;
   }
-  std::printf("translator app=%s iso=%s country=%s inc=%lld\n",
+  std::fprintf(g_Out, "translator app=%s iso=%s country=%s inc=%lld\n",
               Show(t->getApplication()), Show(t->getISO()),
               Show(t->getCountry()), static_cast<long long>(t->getInc()));
   for (std::size_t i = first; i < keys.size(); ++i) {
-    std::printf("%s=%s\n", keys[i].c_str(), Show(t->Translate(keys[i].c_str())));
+    std::fprintf(g_Out, "%s=%s\n", keys[i].c_str(), Show(t->Translate(keys[i].c_str())));
   }
   t->Release();
 }
@@ -43,7 +66,7 @@ int Run(const std::vector<std::string>& c) {
   if (c.empty()) return 0;
   const std::string& name = c[0];
   if (name == "root") {
-    std::printf("g_root=%s\ng_XlateRoot=%s\n", g_root.c_str(), g_XlateRoot.c_str());
+    std::fprintf(g_Out, "g_root=%s\ng_XlateRoot=%s\n", g_root.c_str(), g_XlateRoot.c_str());
   } else if (name == "bundle" && c.size() >= 3) {
     PrintTranslator(CRyXlate::GetBundle(Arg(c[1]), c[2].c_str()), c, 3);
   } else if (name == "lang" && c.size() >= 4) {
@@ -52,11 +75,27 @@ int Run(const std::vector<std::string>& c) {
     PrintTranslator(CRyXlate_GetLanguage(c[1].c_str(), c[2].c_str(), Arg(c[3])),
                     c, 4);
   } else if (name == "setres" && c.size() == 2) {
-    std::printf("setres=%d\n", CRyXlate::SetResourceDirectory(c[1].c_str()) ? 1 : 0);
+    std::fprintf(g_Out, "setres=%d\n", CRyXlate::SetResourceDirectory(c[1].c_str()) ? 1 : 0);
   } else if (name == "logoff") {
     g_LogFile = false;
   } else if (name == "freecache") {
     CRyXlate::FreeCache();
+  } else if (name == "chdir" && c.size() == 2) {
+    if (::chdir(c[1].c_str()) != 0) return 3;
+  } else if (name == "umask" && c.size() == 2) {
+    ::umask(static_cast<mode_t>(std::strtol(c[1].c_str(), nullptr, 8)));
+  } else if (name == "grouping") {
+    std::locale::global(std::locale(std::locale::classic(), new GroupingPunct));
+  } else if (name == "coutexceptions") {
+    std::cout.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+  } else if (name == "stdoutfull") {
+    std::fflush(stdout);
+    const int full = ::open("/dev/full", O_WRONLY);
+    const int saved = ::dup(1);
+    if (full < 0 || saved < 0 || ::dup2(full, 1) < 0) return 3;
+    ::close(full);
+    g_Out = ::fdopen(saved, "w");
+    if (g_Out == nullptr) return 3;
   } else {
     std::fprintf(stderr, "probe: bad command %s\n", name.c_str());
     return 2;
@@ -76,6 +115,6 @@ int main(int argc, char** argv) {
       command.push_back(argv[i]);
     }
   }
-  std::fflush(stdout);
+  std::fflush(g_Out);
   return 0;
 }

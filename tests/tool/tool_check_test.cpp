@@ -80,7 +80,7 @@ TEST(CheckLangTest, ReportsEveryKindOfProblemWithFileAndLine) {
                 f + ":10: VALUE found without a KEY in " + f + " at line #10: Label x",
                 f + ":11: Unrecognized continuation text in " + f + " at line #11: & stray",
                 f + ":12: Unrecognized text in " + f + " at line #12: nonsense here",
-                f + ":13: Unrecognized text in " + f + " at line #13: Key\tTabbed",
+                f + ":13: Unrecognized text in " + f + " at line #13: Key\\tTabbed",
                 f + ":15: Two KEY clauses without intervening VALUE in " + f + " at line #15: ",
             }));
 }

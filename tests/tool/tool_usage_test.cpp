@@ -1,6 +1,8 @@
 // Bad arguments and files the tool cannot use: a clear message and exit 2,
 // never a crash; --help for every command.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
   ToolRunner tool(tree);
   tree.MakeDir("adir.lang");
   tree.WriteFile("plain.txt", "x");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo.lang").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("adir.lang", tree.Path("dirlink.properties").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", tree.Path("dangling.lang").c_str()), 0);
   const UsageCase cases[] = {
       {{}, "usage: ryxlate COMMAND"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
@@ -37,6 +42,10 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
       {{"check"}, "needs at least one FILE"},
       {{"check", "missing.lang"}, "missing.lang: no such file"},
       {{"check", "adir.lang"}, "adir.lang: is a directory"},
+      {{"check", "dirlink.properties"}, "dirlink.properties: is a directory"},
+      {{"check", "fifo.lang"}, "fifo.lang: not a regular file"},
+      {{"check", "--as", "lang", "/dev/null"}, "/dev/null: not a regular file"},
+      {{"check", "dangling.lang"}, "dangling.lang: no such file"},
       {{"check", "plain.txt"}, "name the kind with --as"},
       {{"check", "--as", "xml", "plain.txt"}, "--as takes lang or properties"},
       {{"check", "--resources", "x", "a.lang"}, "unknown option '--resources'"},
