@@ -49,13 +49,17 @@ void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
   if (m_Queue < 0 && !s_Forked.load(std::memory_order_relaxed)) {
     m_Queue = RyWatchOpen();
   }
+  State* state = nullptr;
   try {
-    State& state = m_States[&xlate];
-    state.epoch = m_Epoch;
-    state.suspect = true;  // the first request asks, then watches
+    state = &m_States[&xlate];
   } catch (...) {
-    // Not registered: IsDirty asks every time.
+    return;  // not registered: IsDirty asks every time
   }
+  state->epoch = m_Epoch;
+  Arm(xlate, *state);
+  // A change between reading the files and setting the watches is seen by
+  // the status queries of the next request.
+  state->check = true;
 }
 
 void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
@@ -81,12 +85,19 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
     state.epoch = m_Epoch;
     state.suspect = true;
   }
-  if (!state.suspect) return state.watched ? false : xlate.IsDirty();
-  // Watched again before asking: a change after the answer is then reported,
-  // one before it is in the answer.
-  state.suspect = false;
-  Arm(xlate, state);
-  return xlate.IsDirty();
+  if (state.suspect) {
+    // Watched again before asking: a change after the answer is then
+    // reported, one before it is in the answer.
+    state.suspect = false;
+    state.check = false;
+    Arm(xlate, state);
+    return xlate.IsDirty();
+  }
+  if (state.check || !state.watched) {
+    state.check = false;
+    return xlate.IsDirty();
+  }
+  return false;
 }
 
 void ChangeWatch::Drain() {

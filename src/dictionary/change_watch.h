@@ -47,10 +47,11 @@ class ChangeWatch {
   ChangeWatch& operator=(const ChangeWatch&) = delete;
 
   // Starts watching the files `xlate` read; called when the cache takes its
-  // reference. The queue is opened here the first time. The first IsDirty
+  // reference. The queue is opened here the first time. The next IsDirty
   // of `xlate` runs the status queries (a change between reading and
-  // watching is seen there). Never throws: a translator that cannot be
-  // registered (no memory) is answered by the status queries every time.
+  // watching is seen there); later ones allocate nothing unless a change
+  // is reported. Never throws: a translator that cannot be registered (no
+  // memory) is answered by the status queries every time.
   void Watch(const CRealRyXlate& xlate) noexcept;
 
   // Stops watching for `xlate`; called before the cache lets it go. A
@@ -81,7 +82,8 @@ class ChangeWatch {
   struct State {
     std::vector<int> watches;  // with repeats, one per interest
     bool watched = false;
-    bool suspect = true;
+    bool suspect = false;  // a change may concern it: watch again and ask
+    bool check = false;    // ask once (the request after watching began)
     uint64_t epoch = 0;
   };
   class Reader;

@@ -60,8 +60,7 @@ class ChangeFixture : public DictionaryTest {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
     return ChangeWatch::Instance().IsWatched(*xlate);
   }
-  // Gets the French translator twice (the second request sets the watches)
-  // and checks the way it is answered.
+  // Gets the French translator twice and checks the way it is answered.
   CRealRyXlate* GetWatched() {
     CRealRyXlate* first = Get();
     CRealRyXlate* second = Get();
@@ -229,7 +228,6 @@ TEST_F(QueueTest, AChangeLostToAFullQueueIsStillNoticed) {
   SetModificationTime(path, kTime + 60);
   CRealRyXlate* next = Get();
   EXPECT_NE(next, first);
-  EXPECT_EQ(IsWatched(next), false);  // asked once more, watched from its next request
   CRealRyXlate* again = Get();
   EXPECT_EQ(again, next);
   EXPECT_TRUE(IsWatched(again));
