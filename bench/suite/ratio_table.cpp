@@ -15,6 +15,12 @@
 namespace ryxbench {
 namespace {
 
+// Heap bytes per entry of the loaded 100,000-key sets before the hashed
+// dictionary and the faster readers (the figures measured before): loading may not cost
+// more memory than this.
+constexpr double kBundleBytesPerEntryBefore = 279.5;
+constexpr double kDictionaryBytesPerEntryBefore = 288.4;
+
 std::map<std::string, double>& BytesPerOp() {
   static std::map<std::string, double> bytes;
   return bytes;
@@ -272,6 +278,8 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
          "anatomy/sdbm_nocase_hash_byte_wise"},
         {"std::hash<std::string_view> with strlen (the floor's hash)",
          "anatomy/std_hash_with_strlen"},
+        {"seeded XXH3 of the ASCII-folded key, with strlen (the dictionary's hash)",
+         "anatomy/folded_hash_with_strlen"},
         {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
         {"ryx::AsciiCaseCompare of equal keys",
          "anatomy/ascii_case_compare_equal"},
@@ -288,27 +296,43 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
   }
 }
 
-void PrintMemory(const World& world, std::ostream& out) {
+void PrintMemory(const World& world, std::vector<std::string>& missed,
+                 std::ostream& out) {
   const MemoryFigures& m = world.memory;
   double n = static_cast<double>(kLargeKeys);
   out << "\nHeap of a loaded 100,000-key set (malloc in-use bytes before and "
-         "after loading):\n\n"
+         "after loading); the targets are the figures of the translators before "
+         "the faster tables:\n\n"
          "| Holder | Heap bytes per entry | File bytes per entry | Heap / file "
-         "|\n|---|---:|---:|---:|\n";
-  auto row = [&](const char* label, double heap, double file) {
+         "| Target | Met |\n|---|---:|---:|---:|---:|---|\n";
+  auto row = [&](const char* label, double heap, double file, double target) {
+    const std::string want = target > 0 ? fmt::format("<= {:.1f}", target) : "";
     if (heap < 0) {
-      out << fmt::format("| {} | n/a | {:.1f} | n/a |\n", label, file / n);
+      out << fmt::format("| {} | n/a | {:.1f} | n/a | {} | {} |\n", label, file / n,
+                         want, target > 0 ? "not measured" : "");
+      if (target > 0) missed.push_back(fmt::format("heap of {}: not measured", label));
       return;
     }
-    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, heap / n,
-                       file / n, heap / file);
+    std::string met;
+    if (target > 0) {
+      const bool ok = heap / n <= target;
+      met = ok ? "yes" : "**MISSED**";
+      if (!ok) {
+        missed.push_back(fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",
+                                     label, heap / n, target));
+      }
+    }
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n", label, heap / n,
+                       file / n, heap / file, want, met);
   };
-  row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties);
-  row("CRealRyXlate (dictionary)", m.heapDictionary, m.fileBytesLang);
+  row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties,
+      kBundleBytesPerEntryBefore);
+  row("CRealRyXlate (dictionary)", m.heapDictionary, m.fileBytesLang,
+      kDictionaryBytesPerEntryBefore);
   row("std::unordered_map<std::string, std::string>", m.heapStdMap,
-      m.fileBytesProperties);
+      m.fileBytesProperties, 0);
   row("boost::unordered_flat_map<std::string, std::string>", m.heapFlatMap,
-      m.fileBytesProperties);
+      m.fileBytesProperties, 0);
 }
 
 }  // namespace
@@ -378,7 +402,7 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintRows(results, rows, missed, out);
   PrintScaling(results, missed, out);
   PrintAnatomy(results, out);
-  PrintMemory(world, out);
+  PrintMemory(world, missed, out);
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";
   out.flush();
