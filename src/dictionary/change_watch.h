@@ -29,8 +29,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "dictionary/real_xlate.h"
 
@@ -109,8 +110,8 @@ class ChangeWatch {
 
   int m_Queue = -1;
   uint64_t m_Epoch = 0;
-  std::unordered_map<int, std::vector<Interest>> m_Interests;
-  std::unordered_map<const CRealRyXlate*, State> m_States;
+  boost::unordered_flat_map<int, std::vector<Interest>> m_Interests;
+  boost::unordered_flat_map<const CRealRyXlate*, State> m_States;
 };
 
 }  // namespace ryx
