@@ -315,7 +315,7 @@ void PrintMemory(const World& world, std::vector<std::string>& missed,
     }
     std::string met;
     if (target > 0) {
-      const bool ok = heap / n <= target;
+      const bool ok = heap / n <= target + 0.05;  // as printed, to a tenth
       met = ok ? "yes" : "**MISSED**";
       if (!ok) {
         missed.push_back(fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",

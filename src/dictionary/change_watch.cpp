@@ -45,10 +45,25 @@ void ChangeWatch::ForceStatusQueries(bool force) {
   s_ForceStatusQueries.store(force, std::memory_order_relaxed);
 }
 
-void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
-  if (m_Queue < 0 && !s_Forked.load(std::memory_order_relaxed)) {
-    m_Queue = RyWatchOpen();
+void ChangeWatch::LeaveInheritedQueue() noexcept {
+  if (!s_Forked.load(std::memory_order_relaxed) ||
+      !s_Forked.exchange(false, std::memory_order_relaxed)) {
+    return;
   }
+  // The queue inherited through fork is still the parent's: adding,
+  // removing or reading its watches here would change what the parent
+  // sees. This process lets go of its copy, opens its own and watches every
+  // translator again.
+  if (m_Queue >= 0) RyWatchClose(m_Queue);
+  m_Interests.clear();
+  for (auto& entry : m_States) entry.second.watches.clear();
+  m_Queue = RyWatchOpen();
+  ++m_Epoch;
+}
+
+void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
+  LeaveInheritedQueue();
+  if (m_Queue < 0) m_Queue = RyWatchOpen();
   State* state = nullptr;
   try {
     state = &m_States[&xlate];
@@ -63,6 +78,7 @@ void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
 }
 
 void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
+  LeaveInheritedQueue();
   const auto found = m_States.find(&xlate);
   if (found == m_States.end()) return;
   const std::vector<int> watches = std::move(found->second.watches);
@@ -101,22 +117,16 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
 }
 
 void ChangeWatch::Drain() {
-  if (s_Forked.load(std::memory_order_relaxed) &&
-      s_Forked.exchange(false, std::memory_order_relaxed)) {
-    // The inherited queue stays the parent's: this process lets go of its
-    // copy, opens its own and watches every translator again.
-    if (m_Queue >= 0) RyWatchClose(m_Queue);
-    m_Interests.clear();
-    for (auto& entry : m_States) entry.second.watches.clear();
-    m_Queue = RyWatchOpen();
-    ++m_Epoch;
-  }
+  LeaveInheritedQueue();
   if (m_Queue < 0) return;
   const int pending = RyWatchPending(m_Queue);
   if (pending == 0) return;
   Reader reader(*this);
   if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
-    // The queue is unusable: from now on every translator asks every time.
+    // The descriptor no longer answers as a queue: it was closed, and maybe
+    // reused, behind the library's back. It is left alone (closing it could
+    // close someone else's file), and from now on every translator asks
+    // every time.
     m_Queue = -1;
     m_Interests.clear();
     ++m_Epoch;

@@ -92,8 +92,10 @@ class ChangeWatch {
   ChangeWatch() = default;
   ~ChangeWatch() = default;
 
-  // Reads the queue, marking the translators concerned; after a fork, in
-  // the child, drops the parent's queue first.
+  // In a child process after fork, the first call of any member lets go of
+  // the parent's queue, opens its own and has every translator watched again.
+  void LeaveInheritedQueue() noexcept;
+  // Reads the queue, marking the translators concerned.
   void Drain();
   // One reported change.
   void Changed(int watch, unsigned kinds, const char* name);

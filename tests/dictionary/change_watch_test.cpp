@@ -234,28 +234,59 @@ TEST_F(QueueTest, AChangeLostToAFullQueueIsStillNoticed) {
   for (CRealRyXlate* x : {first, next, again}) x->Release();
 }
 
-TEST_F(QueueTest, AChildAfterForkLeavesTheParentItsChanges) {
+// What a child process does with the queue it inherited through fork; the
+// parent must still notice the child's change, or its own made afterwards.
+struct ForkCase {
+  const char* name;
+  // Runs in the child; true when the child saw what it should.
+  bool (*child)(const std::string& path, CRealRyXlate* first);
+  bool parentChanges;  // the parent changes the file after the child ended
+};
+
+const ForkCase kForkCases[] = {
+    // The child changes the file and asks: it notices the change itself and
+    // must not take the change from the parent's queue.
+    {"ChangesTheFileAndAsks",
+     [](const std::string& path, CRealRyXlate* first) {
+       SetModificationTime(path, kTime + 60);
+       CRealRyXlate* mine =
+           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       CRealRyXlate* again =
+           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       return mine != first && again == mine;
+     },
+     false},
+    // The child empties its cache: the watches it lets go of are the
+    // parent's too.
+    {"FreesTheCache",
+     [](const std::string&, CRealRyXlate*) {
+       CRyXlate::FreeCache();
+       return true;
+     },
+     true},
+};
+
+class ForkTest : public ChangeFixture, public testing::WithParamInterface<ForkCase> {};
+
+TEST_P(ForkTest, TheParentStillNoticesItsChanges) {
   const std::string path = Write("FR/MyApp.lang", kFrench, kTime);
   CRealRyXlate* first = GetWatched();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The child changes the file and asks; it must not take the change from
-    // the parent's queue, and notices it itself.
-    SetModificationTime(path, kTime + 60);
-    CRealRyXlate* mine = Get();
-    const bool ok = mine != first;
-    CRealRyXlate* again = Get();
-    _exit(ok && again == mine ? 0 : 1);
-  }
+  if (child == 0) _exit(GetParam().child(path, first) ? 0 : 1);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  if (GetParam().parentChanges) SetModificationTime(path, kTime + 120);
   CRealRyXlate* next = Get();
   EXPECT_NE(next, first);
   next->Release();
   first->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForkTest, testing::ValuesIn(kForkCases),
+    [](const testing::TestParamInfo<ForkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QueueTest, ATranslatorThatReadNoFileNeedsNoWatch) {
   CRealRyXlate* english = static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));
