@@ -1,6 +1,9 @@
-# Install rules and packaging: the headers, both shared libraries, the tool,
-# a CMake package (find_package(RyXlate) gives RyXlate::RyXlate), a
-# pkg-config file (ryxlate.pc) and a Debian package (cpack -G DEB).
+# SPDX-License-Identifier: Apache-2.0
+# Install rules: the headers (with the generated RyXlateVersion.h), both
+# shared libraries, the tool with its man page and bash completion, the
+# library's man page, a CMake package (find_package(RyXlate) gives
+# RyXlate::RyXlate) and a pkg-config file (ryxlate.pc). The Debian packages
+# are made from these rules by debian/rules (scripts/package-deb.sh).
 include(CMakePackageConfigHelpers)
 
 set(RYXLATE_INCLUDE_SUBDIR "${CMAKE_INSTALL_INCLUDEDIR}/RyXlate")
@@ -17,7 +20,17 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/include/RyXlate.h
   ${PROJECT_SOURCE_DIR}/include/RyXlateRef.h
   ${PROJECT_SOURCE_DIR}/platform/ryi18n.h
+  ${RYXLATE_GENERATED_INCLUDE_DIR}/RyXlateVersion.h
   DESTINATION ${RYXLATE_INCLUDE_SUBDIR})
+
+# Man pages and the bash completion, where man and bash-completion look.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/ryxlate.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/man/libryxlate.3
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/ryxlate.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  RENAME ryxlate)
 
 # The tool finds the libraries beside it wherever the tree is installed.
 file(RELATIVE_PATH _ryx_bin_to_lib
@@ -54,23 +67,3 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/ryxlate.pc.in
   ${PROJECT_BINARY_DIR}/ryxlate.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/ryxlate.pc
   DESTINATION ${RYXLATE_PKGCONFIG_DIR})
-
-# Debian package.
-set(CPACK_PACKAGE_NAME "ryxlate")
-set(CPACK_PACKAGE_VENDOR "libRyXlate developers")
-set(CPACK_PACKAGE_CONTACT "libRyXlate developers <dev@ryxlate.invalid>")
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "Localised texts for the programs of one product family")
-set(CPACK_PACKAGE_DESCRIPTION
-  "libRyXlate gives host programs their localised texts from \".properties\" "
-  "bundles and \".lang\" dictionary files, with locale fallback, shared "
-  "reference-counted translators and message inserts. The package holds the "
-  "libraries, the headers, the CMake and pkg-config files and the ryxlate "
-  "command-line tool.")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION "libs")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
-set(CPACK_GENERATOR "DEB")
-include(CPack)

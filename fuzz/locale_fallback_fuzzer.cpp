@@ -19,7 +19,7 @@
 #include "RyXlate.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
-#include "common/locale_split.h"
+#include "rules/locale.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"

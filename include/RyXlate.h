@@ -11,6 +11,23 @@
 // Texts come from ".properties" bundles first and from ".lang" dictionary
 // files otherwise; a caller never learns which. Every function may be called
 // from any thread at any time after the library is loaded.
+//
+// Errors: nothing is reported. A lookup that finds nothing answers null or
+// false, and problems in files are logged and skipped. Only a failure to
+// allocate memory leaves a function, as std::bad_alloc, and every lock the
+// library took is released by then.
+//
+// Files: each time a dictionary translator is looked up, its files are
+// checked, and the cached translator is rebuilt when one of them changed (a
+// translator already handed out keeps answering as before). A bundle file is
+// read once per catalogue (at its first use), so a changed bundle is seen
+// only by a new catalogue (SetResourceDirectory) or a new process.
+//
+// Memory kept on purpose, for the life of the process: dictionary texts
+// (pooled), for as long as a translator lives each distinct key asked of it
+// and not found (remembered so that it is logged once), and each distinct
+// locale string asked of the bundle catalogue (up to 256 bytes long). A host
+// that asks for ever new keys or locales makes that memory grow.
 #ifndef RYXLATE_H_
 #define RYXLATE_H_
 
@@ -18,6 +35,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "RyXlateVersion.h"
 
 // Marks what the library exports; everything else is hidden.
 #define RYXLATE_API __attribute__((visibility("default")))
@@ -47,7 +66,9 @@ class RYXLATE_API CRyXlate {
   virtual const char* getCountry() const = 0;
   // The display name of the language; null when not set.
   virtual const char* getLongName() const = 0;
-  // The character set of the texts; null when not set.
+  // The character set of the texts: for a dictionary translator the one its
+  // files name, "ISO-8859-1" when none does; null for a bundle translator
+  // (bundles are UTF-8).
   virtual const char* getCharSet() const = 0;
   // The serial number of the translator; 0 when the kind has none.
   virtual int64_t getInc() const = 0;
@@ -60,7 +81,7 @@ class RYXLATE_API CRyXlate {
   // The directory path registered under `name`, into a buffer. True when found.
   virtual bool getDirectory(char* buffer, size_t size, const char* name) = 0;
   // The text of `key` into a buffer. True when found; otherwise the buffer
-  // holds `defaultText` (when not null) or "".
+  // holds `defaultText` (when not null) or "". A null key is never found.
   virtual bool Translate(char* buffer, size_t size, const char* key,
                          const char* defaultText) = 0;
   // The label of `button` into a buffer. True when found, else "".
@@ -79,15 +100,17 @@ class RYXLATE_API CRyXlate {
   virtual ~CRyXlate();
 
   // A translator for `application` in `language` (null or "" means "en"),
-  // with `country` when it is given. Null only when application is null or
-  // empty.
+  // with `country` when it is given (null or "": none). Tries the bundles
+  // first, then the dictionary files (as CRyXlate_GetLanguage). Null only
+  // when application is null or empty. The caller owns one reference.
   static CRyXlate* GetLanguage(const char* application, const char* language,
                                const char* country);
-  // The same for a locale string such as "fr-CA" or "fr_CA"; "" means "en".
-  // Null only when application is null or empty.
+  // The same for a locale string such as "fr-CA" or "fr_CA"; null or ""
+  // means "en". Null only when application is null or empty.
   static CRyXlate* GetBundle(const char* application, const char* locale);
   // Rebuilds the bundle catalogue from `directory`. Only one replacement of a
-  // catalogue is allowed; later calls return false and change nothing.
+  // catalogue is allowed; later calls, and a null directory, return false
+  // and change nothing.
   static bool SetResourceDirectory(const char* directory);
   // Gives back the cached dictionary translators; translators still held by
   // callers stay usable until their last Release.
@@ -95,9 +118,12 @@ class RYXLATE_API CRyXlate {
 
   // Fills a template with up to 13 positional inserts ("%0".."%99", "%s",
   // "{0}".."{99}") into a buffer; inserts the template does not reach are
-  // listed in parentheses at the end. Null inserts after the last non-null
-  // one are not counted; a null insert that falls in the list is shown as
-  // an empty text.
+  // listed in parentheses at the end. "%%" writes "%" and "{{" writes "{";
+  // the first "%" or "{" fixes the style of the whole template. Null inserts
+  // after the last non-null one are not counted; a null insert that falls in
+  // the list is shown as an empty text. A null template is empty. These
+  // functions, InsertVariable and InsertVariableVA write nothing when `buf`
+  // is null or `size` is 0.
   static void Insert(char* buf, size_t size, const char* templ,
                      const char* a0 = nullptr, const char* a1 = nullptr,
                      const char* a2 = nullptr, const char* a3 = nullptr,
@@ -113,9 +139,13 @@ class RYXLATE_API CRyXlate {
   static void FormatMessage(char* buf, size_t size, const char* templ,
                             size_t count, const std::string* args);
   // Fills a template with typed references such as "%s:2" or "%d:1" from
-  // the arguments (int for d, i, o, x; double for f; text for s). Only nine
+  // the arguments. The conversion letters, read from left to right, give the
+  // types of the arguments in argument order (int for d, i, o, x; double for
+  // f; text for s); the digit after ":" names the argument shown there:
+  // "%s:2 files on %d:1" with ("disk", 7) gives "7 files on disk". Only nine
   // values are kept: later conversions still take their argument. A number
-  // is cut to 255 bytes; a null text shows as nothing.
+  // is cut to 255 bytes; a null text shows as nothing. "%%" and any other
+  // "%" sequence write nothing.
   static void InsertVariable(char* buf, size_t size, const char* templ, ...);
   // Fills a template with printf-style specifications, each optionally
   // followed by ":N" to name its argument (":1" the first, ":0" the tenth).
@@ -123,18 +153,25 @@ class RYXLATE_API CRyXlate {
   // type its letter gives (flags, width and precision up to 16383, a length
   // modifier that fits the letter); any other one, such as "%n", "%*d",
   // "%2$d" or "%Lf", is written out as text and still takes its position.
+  // There is no escape for a literal "%".
   static void InsertVariableVA(char* buf, size_t size, const char* templ,
                                va_list args);
   // Translates `key` with the translator of `record` (looked up once per
-  // record) and fills in the record's inserts; returns record->m_Result.
-  // At most the first 16 inserts are read when m_ArgCount is larger. A null
-  // key is an empty template, and an empty key in the prefix ("[] ").
+  // record, with GetBundle) and fills in the record's inserts with the rules
+  // of Insert; returns record->m_Result. A key without a text is its own
+  // template. At most the first 16 inserts are read when m_ArgCount is
+  // larger. A null key is an empty template, and an empty key in the prefix
+  // ("[] "). `record` must not be null, and is used by one thread at a time.
   static const char* Format(Xlate* record, const char* key);
 };
 
-// The caller-owned formatting record of CRyXlate::Format.
+// The caller-owned formatting record of CRyXlate::Format. One record is used
+// by one thread at a time; different records may be used on different
+// threads at once.
 struct Xlate {
-  // The translator the record is resolved to; the record owns one reference.
+  // The translator the record is resolved to, or null. The record owns one
+  // reference, which the caller gives back with Release when it discards
+  // the record (the library never does; a new lookup releases the old one).
   CRyXlate* m_Translator = nullptr;
   // Number of inserts for the next message, at most 16 (more are ignored).
   size_t m_ArgCount = 0;
@@ -154,9 +191,11 @@ struct Xlate {
   bool m_UseAdminLocale = false;
 };
 
-// The dictionary lookup: a cached translator built from ".lang" files,
-// falling back to English. Never null; application and language must not be
-// null.
+// The dictionary lookup alone: a cached translator built from ".lang" files,
+// falling back to English; bundles are never consulted. Never null;
+// application must not be null, country may be. A null language is read as
+// "en"; an empty language has no files, so it falls back to English. The
+// caller owns one reference.
 RYXLATE_API CRyXlate* CRyXlate_GetLanguage(const char* application,
                                            const char* language,
                                            const char* country);
@@ -165,7 +204,9 @@ RYXLATE_API CRyXlate* CRyXlate_GetLanguage(const char* application,
 extern RYXLATE_API bool g_LogFile;
 
 extern "C" {
-// The version banner, a constant text of the library.
+// The version banner, a constant text of the library, such as "Ryvola
+// version 1.0.0.0 [RyXlate.so in common]"; the same pointer every time. A
+// free function with a C name, not a member of CRyXlate.
 RYXLATE_API const char* getProductVersion();
 }
 

@@ -1,9 +1,11 @@
 // libryi18n: the platform services that libRyXlate calls.
 //
-// File status, stream opening, directory creation and traversal, environment,
-// executable-path and current-directory queries, UTF-8 upper-casing and
-// trimming, and the administrator's locale. Linux implementation; every
-// function is safe to call from several threads at once.
+// File status, stream opening, directory creation and traversal, change
+// notification and the file-system question that tells whether to trust it,
+// environment, executable-path and current-directory queries, UTF-8
+// upper-casing and trimming, and the administrator's locale. Linux
+// implementation; every function is safe to call from several threads at
+// once.
 #ifndef RYI18N_H_
 #define RYI18N_H_
 
@@ -67,6 +69,11 @@ class RYI18N_API CRyTraverseCallback {
   // `isDirectory` is true for a directory (links are followed). The result is
   // ignored by the traversal.
   virtual bool process(const char* name, bool isDirectory) = 0;
+
+ protected:
+  // Callbacks are never deleted through this interface: the traversal only
+  // calls process, and the caller owns its own callback object.
+  ~CRyTraverseCallback() = default;
 };
 
 // Reports every entry of `dir` (not descending into subdirectories, "." and
@@ -126,6 +133,11 @@ class RYI18N_API CRyWatchCallback {
   // and the entry's name for a change inside a watched directory ("" for
   // the watched object itself).
   virtual void changed(int watch, unsigned kinds, const char* name) = 0;
+
+ protected:
+  // Callbacks are never deleted through this interface: the reading only
+  // calls changed, and the caller owns its own callback object.
+  ~CRyWatchCallback() = default;
 };
 
 // Reports every change queued on `queue` to `cb`, oldest first, on the

@@ -9,6 +9,7 @@ packages=(
   libboost1.81-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   libclang-rt-14-dev binutils file dpkg-dev
   gettext libicu-dev icu-devtools valgrind
+  debhelper lintian fakeroot man-db groff-base
 )
 
 missing=()

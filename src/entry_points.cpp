@@ -5,7 +5,7 @@
 #include "bundle/bundle_lookup.h"
 #include "bundle/resource_scan.h"
 #include "common/cpa_lock.h"
-#include "common/locale_split.h"
+#include "rules/locale.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 

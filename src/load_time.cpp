@@ -31,8 +31,11 @@ CpaLock CRealRyXlate::c_TableLock;      // d. the cache's lock
 // 2. The bundle side.
 std::string g_root;                            // a. "" ...
 std::string g_XlateRoot;                       //    ... and "", until step d
-CharPtrHashSet<true, (char)0> s_cached_keys;   // b. the interned keys, empty
-CpaLock s_keys_lock;                           // c. their lock
+// b. the interned keys, empty, and c. their lock: made once and never
+// destroyed, because bundle translators, which are never freed, point at the
+// keys and may still be used by other objects' destructors at exit.
+CharPtrHashSet<true, (char)0>& s_cached_keys = *new CharPtrHashSet<true, (char)0>();
+CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
 CpaLock g_LogLock;                             // e. the log's lock

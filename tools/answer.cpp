@@ -1,6 +1,8 @@
 #include "answer.h"
 
 #include "process.h"
+#include "rules/dictionary_names.h"
+#include "rules/locale.h"
 
 namespace ryxtool {
 
@@ -33,7 +35,7 @@ bool DescribesFile(const BundleEntry& entry, const std::string& iso,
                    const std::string& country) {
   std::string language;
   std::string fileCountry;
-  SplitLocaleRule(entry.fileLocale, language, fileCountry);
+  SplitLocale(entry.fileLocale, language, fileCountry);
   return language == iso && fileCountry == country;
 }
 
@@ -79,8 +81,8 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
   // The dictionary request that GetBundle makes when no bundle serves.
   std::string language;
   std::string country;
-  const int parts = SplitLocaleRule(locale, language, country);
-  if (parts == 0) language = "en";
+  const int parts = SplitLocale(locale, language, country);
+  if (parts == 0) language = "en";  // as CRyXlate::GetBundle asks
   if (parts < 2) country.clear();
   a.language = language;
   a.requestedCountry = country;
@@ -88,7 +90,8 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
   if (!a.isBundle) {
     bool any = false;
     for (const DictionaryFile& f : a.requestedFiles) any = any || f.exists;
-    a.englishFallback = !any && UpperUtf8(language) != "EN";
+    a.englishFallback =
+        !any && ryx::DictionaryUpperCase(language.c_str()) != ryx::kFallbackDictionaryLanguage;
     a.readFiles = DictionaryFiles(setup.dictionaryBase, a.application, a.iso,
                                   a.country);
   }

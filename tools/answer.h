@@ -8,7 +8,7 @@
 
 #include "RyXlate.h"
 #include "cli.h"
-#include "rules.h"
+#include "lookup.h"
 
 namespace ryxtool {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "private_root.h"
-#include "rules.h"
+#include "lookup.h"
 
 namespace ryxtool {
 
@@ -83,7 +83,8 @@ const char* HelpText(const std::string& command) {
            "library's texts. The kind of file comes from its suffix\n"
            "(\".lang\" or \".properties\") unless --as names it.\n"
            "\n"
-           "  --json  one JSON array of {\"file\", \"line\", \"message\"}\n"
+           "  --json  one JSON array of {\"file\", \"line\", \"code\", \"message\"},\n"
+           "          \"code\" naming the kind of problem (stable for scripts)\n"
            "\n"
            "Exit 0 when no file has a problem, 1 when one has, 2 when a file\n"
            "cannot be read or its kind is unknown.\n";
@@ -140,7 +141,7 @@ int RerunWithResources(const std::string& command, const std::string& directory,
   }
   std::vector<std::string> args = {"__resources", directory, command, "--"};
   args.insert(args.end(), positional.begin(), positional.end());
-  const ExitStatus status = root.RunTool(args, false);
+  const ExitStatus status = root.RunTool(args);
   if (!status) {
     std::fprintf(stderr, "ryxlate %s: cannot start the tool again\n",
                  command.c_str());

@@ -4,15 +4,30 @@
 #include <string>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "answer.h"
 #include "commands.h"
-#include "text_files.h"
+#include "file_contents.h"
+#include "rules/dictionary_names.h"
 
 namespace ryxtool {
 
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
+
+// " line N", and the later lines when the key was defined again there (the
+// last definition gives the text).
+std::string Lines(const FileEntry& e) {
+  std::string out = " line " + std::to_string(e.line);
+  if (e.replacedAt.empty()) return out;
+  out += " (defined again at line";
+  if (e.replacedAt.size() > 1) out += "s";
+  for (std::size_t i = 0; i < e.replacedAt.size(); ++i) {
+    out += (i ? ", " : " ") + std::to_string(e.replacedAt[i]);
+  }
+  return out + ", whose text wins)";
+}
 
 // The argument check shared by explain and dump; returns -1 to go on.
 int Prepare(const char* command, const Args& args, const ToolContext& context,
@@ -89,9 +104,10 @@ void PrintFiles(const std::vector<DictionaryFile>& files) {
 }
 
 void PrintDictionary(const Answer& a) {
-  std::printf("Dictionary files for %s%s%s:\n", UpperUtf8(a.language).c_str(),
-              a.requestedCountry.empty() ? "" : "-",
-              UpperUtf8(a.requestedCountry).c_str());
+  std::printf("Dictionary files for %s:\n",
+              ryx::DictionaryDirectory(ryx::DictionaryUpperCase(a.language.c_str()),
+                                       ryx::DictionaryUpperCase(a.requestedCountry.c_str()))
+                  .c_str());
   PrintFiles(a.requestedFiles);
   if (a.englishFallback) {
     std::printf("None of them exists: the library falls back to English:\n");
@@ -110,7 +126,7 @@ std::string DictionarySource(const Answer& a, const std::string& key,
     if (!ReadLangFile(f.path, contents)) continue;
     const FileEntry* e = FindEntry(contents.texts, key);
     if (e != nullptr && e->value == text) {
-      source = f.displayName + " line " + std::to_string(e->line);
+      source = f.displayName + Lines(*e);
     }
   }
   return source;
@@ -121,7 +137,7 @@ std::string BundleSource(const Setup& s, const Answer& a, const std::string& key
   std::vector<FileEntry> entries;
   ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, entries);
   const FileEntry* e = FindEntry(entries, key);
-  return a.bundleFile + (e ? " line " + std::to_string(e->line) : "");
+  return a.bundleFile + (e ? Lines(*e) : "");
 }
 
 }  // namespace
@@ -131,12 +147,13 @@ int RunExplain(const Args& args, const ToolContext& context) {
   if (int done = Prepare("explain", args, context, 2, 3, p); done >= 0) return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
-  CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (t == nullptr) {
+  const ryx::XlateRef t =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!t) {
     return UsageError("explain", "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
-  const Answer a = DescribeAnswer(setup, app, locale, t);
+  const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
   PrintSetup(setup);
@@ -176,7 +193,6 @@ int RunExplain(const Args& args, const ToolContext& context) {
       status = kExitProblems;
     }
   }
-  t->Release();
   return status;
 }
 
@@ -185,12 +201,13 @@ int RunDump(const Args& args, const ToolContext& context) {
   if (int done = Prepare("dump", args, context, 2, 2, p); done >= 0) return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
-  CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (t == nullptr) {
+  ryx::XlateRef t =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!t) {
     return UsageError("dump", "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
-  const Answer a = DescribeAnswer(setup, app, locale, t);
+  const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::vector<FileEntry> texts;
   std::vector<FileEntry> buttons;
   bool anyFile = false;
@@ -221,7 +238,7 @@ int RunDump(const Args& args, const ToolContext& context) {
       std::printf("[button] %s=%s\n", Escaped(e.key).c_str(), Escaped(label).c_str());
     }
   }
-  t->Release();
+  t.reset();
   if (!anyFile) {
     std::fprintf(stderr, "ryxlate dump: no file serves %s in %s\n", app.c_str(),
                  locale.empty() ? "\"\"" : locale.c_str());

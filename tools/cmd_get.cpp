@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "commands.h"
 
 namespace ryxtool {
@@ -22,8 +23,9 @@ int RunGet(const Args& args, const ToolContext& context) {
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
   if (app.empty()) return UsageError("get", "the application name is empty");
-  CRyXlate* translator = CRyXlate::GetBundle(app.c_str(), locale.c_str());
-  if (translator == nullptr) {
+  const ryx::XlateRef translator =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!translator) {
     return UsageError("get", "the library gave no translator for '" + app + "'");
   }
   int status = kExitFine;
@@ -37,7 +39,6 @@ int RunGet(const Args& args, const ToolContext& context) {
       status = kExitProblems;
     }
   }
-  translator->Release();
   return status;
 }
 

@@ -18,10 +18,6 @@ int RunDump(const Args& args, const ToolContext& context);
 int RunCheck(const Args& args);
 int RunFormat(const Args& args);
 
-// Hidden: the child of check, which lets the library read the one file laid
-// out in its private root ("lang" or "properties").
-int RunCheckChild(const Args& args);
-
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_COMMANDS_H_

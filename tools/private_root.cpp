@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "rules.h"
+#include "lookup.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,6 @@ PrivateRoot::PrivateRoot() {
   }
   std::error_code ec;
   fs::create_directories(Resources(), ec);
-  if (!ec) fs::create_directories(Base() + "/io", ec);
   if (ec) {
     m_Error = "cannot make directories in " + Base() + ": " + ec.message();
     return;
@@ -32,7 +31,7 @@ PrivateRoot::PrivateRoot() {
   // variable: when one of them holds "resources", run a copy of the tool
   // from "<root>/bin", whose parent is the private root.
   const RootSearch own = SearchRoot(self, "resources");
-  if (own.found && own.source == RootSource::kExecutable) {
+  if (own.found && own.source == ryx::RootSource::kExecutable) {
     const std::string copy = Base() + "/bin/ryxlate";
     fs::create_directories(Base() + "/bin", ec);
     if (!ec) fs::copy_file(self, copy, fs::copy_options::overwrite_existing, ec);
@@ -49,22 +48,11 @@ PrivateRoot::PrivateRoot() {
   }
 }
 
-bool PrivateRoot::Reset() {
-  std::error_code ec;
-  fs::remove_all(Resources(), ec);
-  if (ec) return false;
-  fs::remove_all(Base() + "/log", ec);
-  if (ec) return false;
-  return fs::create_directories(Resources(), ec) && !ec;
-}
-
-ExitStatus PrivateRoot::RunTool(const std::vector<std::string>& args,
-                                bool capture) {
+ExitStatus PrivateRoot::RunTool(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {m_Executable};
   argv.insert(argv.end(), args.begin(), args.end());
   std::map<std::string, std::string> env = {{"QALO_XLATE_ROOT", Base()}};
   if (!m_LibraryPath.empty()) env["LD_LIBRARY_PATH"] = m_LibraryPath;
-  if (capture) return RunToFiles(argv, env, OutFile(), ErrFile());
   return RunInherited(argv, env);
 }
 

@@ -23,19 +23,12 @@ class PrivateRoot {
   // The root: the load-time search of the child finds "<Base()>/resources".
   const std::string& Base() const { return m_Dir.Path(); }
   std::string Resources() const { return Base() + "/resources"; }
-  std::string LogFile() const { return Base() + "/log/translate.log"; }
-  // Files for captured output, outside the resource tree.
-  std::string OutFile() const { return Base() + "/io/out"; }
-  std::string ErrFile() const { return Base() + "/io/err"; }
 
-  // Empties the resource directory and removes the log.
-  bool Reset();
-
-  // Runs the tool with `args` (its sub-command and arguments). With
-  // `capture`, standard output and error go to OutFile() and ErrFile().
-  // The child gets QALO_XLATE_ROOT=Base(); when the tool's own location
-  // would win the search, the child is a copy of the tool below Base().
-  ExitStatus RunTool(const std::vector<std::string>& args, bool capture);
+  // Runs the tool with `args` (its sub-command and arguments), its standard
+  // output and error shared with this process. The child gets
+  // QALO_XLATE_ROOT=Base(); when the tool's own location would win the
+  // search, the child is a copy of the tool below Base().
+  ExitStatus RunTool(const std::vector<std::string>& args);
 
  private:
   TempDir m_Dir;

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "RyXlate.h"
 #include "ryi18n.h"
@@ -68,19 +66,8 @@ std::vector<std::string> ChildEnvironment(
   return env;
 }
 
-// Opens `path` for writing as descriptor `target` in the child; "" keeps it.
-bool Redirect(const std::string& path, int target) {
-  if (path.empty()) return true;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
-  const bool ok = ::dup2(fd, target) >= 0;
-  ::close(fd);
-  return ok;
-}
-
 ExitStatus Run(const std::vector<std::string>& argv,
-               const std::map<std::string, std::string>& setEnv,
-               const std::string& outPath, const std::string& errPath) {
+               const std::map<std::string, std::string>& setEnv) {
   if (argv.empty()) return std::nullopt;
   const std::vector<std::string> env = ChildEnvironment(setEnv);
   std::vector<char*> args;
@@ -105,13 +92,8 @@ ExitStatus Run(const std::vector<std::string>& argv,
     ::close(report[0]);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, 0);
-    int error = 0;
-    if (!Redirect(outPath, 1) || !Redirect(errPath, 2)) {
-      error = errno;
-    } else {
-      ::execve(args[0], args.data(), envp.data());
-      error = errno;
-    }
+    ::execve(args[0], args.data(), envp.data());
+    int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
     (void)ignored;
     ::_exit(127);
@@ -140,33 +122,9 @@ std::string LoadedLibraryDirs() {
   return dirs;
 }
 
-ExitStatus RunToFiles(const std::vector<std::string>& argv,
-                      const std::map<std::string, std::string>& setEnv,
-                      const std::string& outPath, const std::string& errPath) {
-  return Run(argv, setEnv, outPath, errPath);
-}
-
 ExitStatus RunInherited(const std::vector<std::string>& argv,
                         const std::map<std::string, std::string>& setEnv) {
-  return Run(argv, setEnv, "", "");
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& content) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return Run(argv, setEnv);
 }
 
 }  // namespace ryxtool

@@ -38,21 +38,10 @@ std::string LoadedLibraryDirs();
 using ExitStatus = std::optional<int>;
 
 // Runs `argv` with the tool's own environment changed by `setEnv`, standard
-// input from /dev/null and standard output and error written to the files
-// `outPath` and `errPath`; waits for it.
-ExitStatus RunToFiles(const std::vector<std::string>& argv,
-                      const std::map<std::string, std::string>& setEnv,
-                      const std::string& outPath, const std::string& errPath);
-
-// As RunToFiles, with standard output and error shared with the tool.
+// input from /dev/null and standard output and error shared with the tool;
+// waits for it.
 ExitStatus RunInherited(const std::vector<std::string>& argv,
                         const std::map<std::string, std::string>& setEnv);
-
-// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-
-// Writes `content` to a new file `path`, creating its parent directories.
-bool WriteWholeFile(const std::string& path, const std::string& content);
 
 }  // namespace ryxtool
 

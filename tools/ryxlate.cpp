@@ -61,7 +61,6 @@ int Main(const Args& args) {
     return ryxtool::kExitFine;
   }
   if (command == "__resources") return RunWithResources(rest);
-  if (command == "__check-child") return ryxtool::RunCheckChild(rest);
   return Dispatch(command, rest, ryxtool::ToolContext());
 }
 

@@ -9,7 +9,7 @@
 #include "benchmarks.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/translation_table.h"
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 #include "dictionary/dictionary.h"
 #include "lookup_loop.h"
 #include "ratio_table.h"

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   ryxbench::RegisterLoadingBenchmarks(world);
   ryxbench::RegisterInsertBenchmarks();
   ryxbench::RegisterAnatomyBenchmarks(world);
+  ryxbench::RegisterCollidingBenchmarks(world);
 
   ryxbench::ResultCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

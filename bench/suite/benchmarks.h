@@ -23,6 +23,9 @@ void RegisterGettingBenchmarks(World& world);
 void RegisterLoadingBenchmarks(World& world);
 // Positional and typed inserts.
 void RegisterInsertBenchmarks();
+// Reading and missing 8,192 keys that share one hash value, against random
+// keys of the same length.
+void RegisterCollidingBenchmarks(World& world);
 // The parts of a hit (hashing, comparing, the dictionary's key conversion).
 void RegisterAnatomyBenchmarks(World& world);
 

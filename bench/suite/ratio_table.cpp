@@ -296,6 +296,24 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
   }
 }
 
+void PrintColliding(const ResultCollector& results, std::ostream& out) {
+  out << "\nKeys sharing one hash value against random keys of the same length "
+         "(8,192 keys of 260 bytes):\n\n"
+         "| Work | colliding ns | random ns | colliding / random |\n|---|---:|---:|---:|\n";
+  for (auto [label, what] :
+       {std::pair<const char*, const char*>{"reading the file into a fresh table", "load"},
+        {"a repeated miss, per key", "miss"}}) {
+    const Result* c = results.find(std::string("collide/") + what + "_colliding/8192");
+    const Result* r = results.find(std::string("collide/") + what + "_random/8192");
+    if (c == nullptr || r == nullptr) {
+      out << fmt::format("| {} | n/a | n/a | n/a |\n", label);
+      continue;
+    }
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, c->nsPerOp, r->nsPerOp,
+                       c->nsPerOp / r->nsPerOp);
+  }
+}
+
 void PrintMemory(const World& world, std::vector<std::string>& missed,
                  std::ostream& out) {
   const MemoryFigures& m = world.memory;
@@ -402,6 +420,7 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintRows(results, rows, missed, out);
   PrintScaling(results, missed, out);
   PrintAnatomy(results, out);
+  PrintColliding(results, out);
   PrintMemory(world, missed, out);
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";

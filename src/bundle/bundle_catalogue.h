@@ -17,10 +17,12 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,10 @@
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
+#include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
+#include "rules/bundle_names.h"
+#include "rules/locale.h"
 
 namespace bnd {
 
@@ -150,6 +155,10 @@ class RYXLATE_API BundleLocales {
   std::string m_Name;
   LocaleMap m_Locales;
   CpaLock m_Lock;
+  // The length of the longest locale in m_Locales: no longer parent can be
+  // there, so the fallback looks none of them up (each lookup hashes the
+  // whole parent).
+  std::size_t m_LongestLocale = 0;
 };
 
 // The catalogue: bundle name (case-sensitive) to its entries. Owns them.
@@ -158,8 +167,8 @@ class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, (char)0>;
   using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
-                                       typename NameKey::hash,
-                                       typename NameKey::equal>;
+                                       SeededKeyHash<NameKey>,
+                                       SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;
@@ -259,7 +268,10 @@ BundleLocales<T>::~BundleLocales() {
 template <class T>
 BundleBase<T>* BundleLocales<T>::addEntry(std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = m_Locales.insert(entry.get());
-  if (added) entry.release();
+  if (added) {
+    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
+    entry.release();
+  }
   return where->second;
 }
 
@@ -273,33 +285,31 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
   const std::size_t length = std::strlen(text);
   if (length == 0 || !fallback) return nullptr;
 
-  // The parent locales with their hashes, from one pass over the text (so a
-  // long locale costs linear time): the empty locale, then every cut
-  // position in ascending order. Cuts are at each "-" and, before the first
-  // "-" (in the whole locale when it has none), at each "_"; taken from the
-  // longest down, this is "cut at the last '-', else at the last '_'"
-  // applied over and over.
-  const char* firstDash = std::strchr(text, '-');
-  const std::size_t dashAt =
-      firstDash ? static_cast<std::size_t>(firstDash - text) : length;
-  std::vector<std::pair<std::size_t, uint64_t>> parents{{0, 0}};
+  // The parent locales, longest first, with their hashes from one pass over
+  // the text (so a long locale costs linear time).
+  const std::vector<std::size_t> lengths =
+      ryx::ParentLocaleLengths(std::string_view(text, length));
+  std::vector<uint64_t> hashes(lengths.size());
   uint64_t hash = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const char c = text[i];
-    if (i > 0 && (c == '-' || (c == '_' && i < dashAt))) {
-      parents.emplace_back(i, hash);
+  std::size_t hashed = 0;
+  for (std::size_t k = lengths.size(); k-- > 0;) {
+    for (; hashed < lengths[k]; ++hashed) {
+      hash = Key::Extend(hash, static_cast<unsigned char>(text[hashed]));
     }
-    hash = Key::Extend(hash, static_cast<unsigned char>(c));
+    hashes[k] = hash;
   }
 
   std::string parent(text, length);
-  std::size_t index = parents.size();
+  std::size_t index = 0;
   BundleBase<T>* found = nullptr;
-  while (found == nullptr && index > 0) {
-    --index;
-    parent.resize(parents[index].first);
-    const auto entry = m_Locales.find(Key(parent.c_str(), parents[index].second));
-    if (entry != m_Locales.end()) found = entry->second;
+  for (; index < lengths.size(); ++index) {
+    if (lengths[index] > m_LongestLocale) continue;
+    parent.resize(lengths[index]);
+    const auto entry = m_Locales.find(Key(parent.c_str(), hashes[index]));
+    if (entry != m_Locales.end()) {
+      found = entry->second;
+      break;
+    }
   }
   if (found == nullptr) return nullptr;
   // A locale longer than any real one is answered but not remembered: its
@@ -311,10 +321,9 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
   // requested locale, each pointing straight at the file.
   BundleFile<T>* target = found->getBundleFile();
   const bool isDefault = found->isDefault();
-  for (std::size_t k = index + 1; k < parents.size(); ++k) {
+  for (std::size_t k = index; k-- > 0;) {
     addEntry(std::make_unique<BundleRef<T>>(
-        target->getName(), std::string(text, parents[k].first), target,
-        isDefault));
+        target->getName(), std::string(text, lengths[k]), target, isDefault));
   }
   return addEntry(std::make_unique<BundleRef<T>>(
       target->getName(), std::string(text, length), target, isDefault));
@@ -358,11 +367,7 @@ void Bundles<T>::insertFile(const std::string& directory,
   BundleBase<T>* file =
       locales->addEntry(std::make_unique<BundleFile<T>>(name, locale, path));
 
-  if (locale.size() > 2 && locale[2] == '_') {
-    std::string alias = locale;
-    for (std::size_t i = 2; i < alias.size(); ++i) {
-      if (alias[i] == '_') alias[i] = '-';
-    }
+  if (const std::string alias = ryx::BundleLocaleAlias(locale); !alias.empty()) {
     if (locales->findBundle(alias, false) == nullptr) {
       locales->addEntry(std::make_unique<BundleRef<T>>(
           name, alias, file->getBundleFile(), file->isDefault()));

@@ -8,15 +8,17 @@
 #include <boost/unordered_set.hpp>
 
 #include "bundle/char_ptr_with_hash.h"
+#include "bundle/seeded_key_hash.h"
 
 // Every element points to a text made with strdup; the destructor frees them
-// only after the set no longer refers to them.
+// only after the set no longer refers to them. Elements are placed by
+// SeededKeyHash, so texts that share a hash value cannot crowd one bucket.
 template <bool CaseSensitive, char Terminator>
 class CharPtrHashSet
     : public boost::unordered_set<
           CharPtrWithHash<CaseSensitive, Terminator>,
-          typename CharPtrWithHash<CaseSensitive, Terminator>::hash,
-          typename CharPtrWithHash<CaseSensitive, Terminator>::equal> {
+          SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>>,
+          SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>>> {
  public:
   CharPtrHashSet() { this->max_load_factor(1.0f); }
   CharPtrHashSet(const CharPtrHashSet&) = delete;

@@ -1,7 +1,9 @@
 // CharPtrWithHash: a non-owning C-string key with its hash computed once.
 //
-// Every hash container of the bundle side is keyed by one of these, so a
-// lookup hashes its key once and compares texts only when hashes match.
+// Every hash container of the bundle side is keyed by one of these. The
+// containers place keys by SeededKeyHash (bundle/seeded_key_hash.h), which
+// keys with equal values cannot crowd; the stored value settles most unequal
+// pairs before any text is compared.
 //
 //   CharPtrWithHash<false, (char)0> key("Greeting");   // case-insensitive
 //   table.find(key);
@@ -11,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 namespace ryx::internal {
 

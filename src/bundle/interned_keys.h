@@ -1,7 +1,8 @@
 // The process-wide interned key texts of the bundle side.
 //
 // Each distinct key text (case-sensitive) read from a bundle file or asked
-// for and not found is stored once and never freed before exit.
+// for and not found is stored once and never freed: the set and its lock are
+// never destroyed, so translators used during exit still find their keys.
 #ifndef RYXLATE_BUNDLE_INTERNED_KEYS_H_
 #define RYXLATE_BUNDLE_INTERNED_KEYS_H_
 
@@ -10,10 +11,10 @@
 #include "common/cpa_lock.h"
 #include "bundle/char_ptr_hash_set.h"
 
-// The interned texts.
-extern CharPtrHashSet<true, (char)0> s_cached_keys;
-// Guards s_cached_keys; the innermost lock of the library.
-extern CpaLock s_keys_lock;
+// The interned texts; made at load, never destroyed.
+extern CharPtrHashSet<true, (char)0>& s_cached_keys;
+// Guards s_cached_keys; the innermost lock of the library. Never destroyed.
+extern CpaLock& s_keys_lock;
 
 // The interned copy of `key` (not null); valid for the life of the process.
 const char* getCachedKey(const char* key);

@@ -17,6 +17,7 @@
 
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
+#include "bundle/seeded_key_hash.h"
 
 // `Obj` is the stored object; `KeyOf()(obj)` yields the characters of its key;
 // `CaseSensitive` and `Terminator` are those of the CharPtrWithHash key.
@@ -24,8 +25,10 @@ template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
 class RYXLATE_API ObjHashMap {
  public:
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
-  using Map = boost::unordered_map<Key, Obj, typename Key::hash,
-                                   typename Key::equal>;
+  // Placed by SeededKeyHash: keys that share a hash value cannot crowd one
+  // bucket.
+  using Map = boost::unordered_map<Key, Obj, SeededKeyHash<Key>,
+                                   SeededKeyEqual<Key>>;
   using iterator = typename Map::iterator;
   using const_iterator = typename Map::const_iterator;
 

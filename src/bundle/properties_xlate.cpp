@@ -1,24 +1,14 @@
 #include "bundle/properties_xlate.h"
 
-#include <cstring>
 #include <iostream>
 
 #include "bundle/interned_keys.h"
+#include "common/buffer_copy.h"
 #include "common/diagnostics_log.h"
-#include "common/locale_split.h"
+#include "rules/locale.h"
 #include "common/resource_root.h"
 
-namespace {
-
-// Copies `text` into the buffer, cut to size - 1 bytes, NUL-terminated.
-void CopyCut(char* buffer, size_t size, const char* text) {
-  size_t n = std::strlen(text);
-  if (n >= size) n = size - 1;
-  std::memcpy(buffer, text, n);
-  buffer[n] = 0;
-}
-
-}  // namespace
+using ryx::internal::CopyMessage;
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
     : m_RefCount(1), m_Bundle(bundle) {
@@ -55,19 +45,19 @@ const char* PropertiesXlate::getImageDir() const { return nullptr; }
 const char* PropertiesXlate::getDirection() const { return nullptr; }
 const char* PropertiesXlate::getPromptSuffix() { return nullptr; }
 
-bool PropertiesXlate::getDirectory(char* buffer, size_t, const char*) {
-  buffer[0] = 0;
+bool PropertiesXlate::getDirectory(char* buffer, size_t size, const char*) {
+  CopyMessage(buffer, size, "");
   return false;
 }
 
-bool PropertiesXlate::ButtonTranslate(char* buffer, size_t, const char*) {
-  buffer[0] = 0;
+bool PropertiesXlate::ButtonTranslate(char* buffer, size_t size, const char*) {
+  CopyMessage(buffer, size, "");
   return false;
 }
 
-bool PropertiesXlate::PromptTranslate(char* buffer, size_t, const char*,
+bool PropertiesXlate::PromptTranslate(char* buffer, size_t size, const char*,
                                       const char*) {
-  buffer[0] = 0;
+  CopyMessage(buffer, size, "");
   return false;
 }
 
@@ -76,14 +66,17 @@ const char* PropertiesXlate::ButtonTranslate(const char*) { return nullptr; }
 
 const char* PropertiesXlate::Translate(const char* key) {
   if (key == nullptr) return nullptr;
-  const TranslationKey probe(key);
+  // One hash of the key finds it in the table and, when missing, in the set
+  // of keys already reported.
+  const TranslationProbe probe(key);
   // The table no longer changes once the translator is handed out.
   const auto found = m_Table.find(probe);
   if (found != m_Table.end()) return found->second.c_str();
 
   CpaLockGuard guard(m_Lock);
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
-  m_Missing.insert(TranslationKey(getCachedKey(key), probe.hashValue()));
+  const uint64_t hash = TranslationKey::Hash(key);
+  m_Missing.insert(TranslationKey(getCachedKey(key), hash));
   WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), " key not found: ",
                key);
   return nullptr;
@@ -93,14 +86,10 @@ bool PropertiesXlate::Translate(char* buffer, size_t size, const char* key,
                                 const char* defaultText) {
   const char* text = Translate(key);
   if (text != nullptr) {
-    CopyCut(buffer, size, text);
+    CopyMessage(buffer, size, text);
     return true;
   }
-  if (defaultText == nullptr) {
-    buffer[0] = 0;
-  } else {
-    CopyCut(buffer, size, defaultText);
-  }
+  CopyMessage(buffer, size, defaultText != nullptr ? defaultText : "");
   return false;
 }
 

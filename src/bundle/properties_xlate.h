@@ -43,6 +43,7 @@ class RYXLATE_API PropertiesXlate : public CRyXlate {
   const char* getImageDir() const override;
   const char* getDirection() const override;
   const char* getPromptSuffix() override;
+  // The buffer forms write nothing when `size` is 0.
   // Always "" and false.
   bool getDirectory(char* buffer, size_t size, const char* name) override;
   // The text of `key` into the buffer, cut to size - 1 bytes; true when found.

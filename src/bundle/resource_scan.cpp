@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bundle/xlate_manager.h"
-#include "common/ascii_case.h"
 #include "common/resource_root.h"
+#include "rules/bundle_names.h"
 #include "ryi18n.h"
 
 // Constant-initialised, so it is null before any initialiser runs.
@@ -14,15 +14,13 @@ XlateManager* s_manager = nullptr;
 
 namespace {
 
-constexpr char kSuffix[] = ".properties";
-constexpr std::size_t kSuffixLength = sizeof kSuffix - 1;
-
 // Makes an "en" entry the default of every bundle name that has none.
 void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
   for (const auto& item : bundles) {
     bnd::BundleLocales<CRyXlate>* locales = item.second;
     if (locales->findBundle("", false) != nullptr) continue;
-    bnd::BundleBase<CRyXlate>* english = locales->findBundle("en", false);
+    bnd::BundleBase<CRyXlate>* english =
+        locales->findBundle(std::string(ryx::kDefaultSourceLocale), false);
     if (english == nullptr) continue;
     bnd::BundleFile<CRyXlate>* file = english->getBundleFile();
     locales->addEntry(std::make_unique<bnd::BundleRef<CRyXlate>>(
@@ -34,17 +32,9 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
 
 bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
-  const std::size_t length = std::strlen(name);
-  if (length < kSuffixLength ||
-      ryx::AsciiCaseCompare(name + length - kSuffixLength, kSuffix) != 0) {
-    return true;
+  if (const auto file = ryx::ParseBundleFileName(name)) {
+    getBundles().insertFile(getDirectory(), name, file->bundle, file->locale);
   }
-  const std::string base(name, length - kSuffixLength);
-  const std::size_t underscore = base.find('_');
-  const std::string bundle = base.substr(0, underscore);
-  const std::string locale =
-      underscore == std::string::npos ? std::string() : base.substr(underscore + 1);
-  getBundles().insertFile(getDirectory(), name, bundle, locale);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/resource_root.h"
+#include "rules/log_text.h"
 #include "ryi18n.h"
 
 namespace {
@@ -17,33 +18,10 @@ namespace {
 constexpr int kLogDirectoryMode = 0755;
 constexpr int kLogFileMode = 0644;
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
 void WriteEscaped(std::ostream& out, std::string_view text) {
-  std::size_t plain = 0;  // start of the run not written yet
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!IsControl(c)) continue;
-    out.write(text.data() + plain, static_cast<std::streamsize>(i - plain));
-    plain = i + 1;
-    switch (c) {
-      case '\n':
-        out.write("\\n", 2);
-        break;
-      case '\r':
-        out.write("\\r", 2);
-        break;
-      case '\t':
-        out.write("\\t", 2);
-        break;
-      default: {
-        constexpr char kHex[] = "0123456789abcdef";
-        const char escaped[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
-        out.write(escaped, sizeof escaped);
-      }
-    }
-  }
-  out.write(text.data() + plain, static_cast<std::streamsize>(text.size() - plain));
+  ryx::WriteLogText(text, [&out](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
 }
 
 }  // namespace

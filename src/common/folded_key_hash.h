@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 namespace ryx {
 

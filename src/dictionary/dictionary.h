@@ -10,8 +10,8 @@
 
 #include <boost/unordered/unordered_flat_map.hpp>
 
-#include "common/ascii_case.h"
 #include "common/folded_key_hash.h"
+#include "rules/ascii_case.h"
 
 // Orders strings byte by byte ignoring the case of ASCII letters (a NUL
 // byte ends a text), comparing eight bytes at a time.

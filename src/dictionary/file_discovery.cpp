@@ -1,53 +1,33 @@
 // Which dictionary files a translator reads, and how it sees them change.
 //
 // A translator reads up to four files below c_BasePath, from the most
-// general to the most specific, each over what the earlier ones left:
-//   LANG/(Common).lang, LANG/App.lang, LANG-CTRY/(Common).lang,
-//   LANG-CTRY/App.lang
-// The application, language and country come from callers; a request whose
-// parts would lead the path out of the base directory finds no file.
+// general to the most specific, each over what the earlier ones left; their
+// names are the rules' (rules/dictionary_names.h). The application, language
+// and country come from callers; a request whose parts would lead the path
+// out of the base directory finds no file.
 #include <sys/stat.h>
 
 #include <fstream>
 #include <string>
 
 #include "common/resource_root.h"
-#include "common/holder_release.h"
 #include "dictionary/dictionary_log.h"
 #include "dictionary/loading_context.h"
 #include "dictionary/real_xlate.h"
+#include "rules/dictionary_names.h"
 #include "ryi18n.h"
 
 namespace {
 
-// The upper-case form of `text` (CRyUTF8ToUpper), its heap buffer given back.
-std::string UpperCase(const char* text) {
-  CRyUTF8ToUpper upper(text);
-  HolderRelease release(upper);
-  const char* result = upper.text();
-  return result != nullptr ? std::string(result) : std::string();
-}
-
-bool HasSeparator(const std::string& part) {
-  return part.find_first_of("/\\") != std::string::npos;
-}
-
-// Whether the language directory and the file name stay one component each
-// below the base: no separator in either, and no "." or ".." directory.
 // The bytes of a file taken as one text entry for the table's reservation
 // ("Key ", "Value ", the line ends, a short key and a short text).
 constexpr std::size_t kBytesPerEntry = 128;
-
-bool StaysInBase(const std::string& directory, const std::string& application) {
-  return !HasSeparator(directory) && !HasSeparator(application) &&
-         directory != "." && directory != "..";
-}
 
 }  // namespace
 
 CRealRyXlate::CRealRyXlate(const char* application, const char* language,
                            const char* country) {
-  m_ISO = UpperCase(language);
+  m_ISO = ryx::DictionaryUpperCase(language);
   const bool hasCountry = country != nullptr && *country != 0;
   m_VisualCode = m_ISO;
   if (hasCountry) {
@@ -65,13 +45,13 @@ CRealRyXlate::CRealRyXlate(const char* application, const char* language,
   if (hasCountry) {
     std::string applicationName;
     applicationName.swap(m_Application);
-    m_Country = UpperCase(country);
+    m_Country = ryx::DictionaryUpperCase(country);
     if (LoadFile(2)) m_Loaded = true;
     m_Application.swap(applicationName);
     if (LoadFile(3)) m_Loaded = true;
   }
 
-  if (!m_Loaded && m_ISO != "EN") {
+  if (!m_Loaded && m_ISO != ryx::kFallbackDictionaryLanguage) {
     WriteDictionaryLog("No \"", m_VisualCode.c_str(),
                        "\" files found, trying EN.");
   }
@@ -80,15 +60,9 @@ CRealRyXlate::CRealRyXlate(const char* application, const char* language,
 }
 
 bool CRealRyXlate::LoadFile(int slot) {
-  std::string directory = m_ISO;
-  if (!m_Country.empty()) {
-    directory += '-';
-    directory += m_Country;
-  }
-  if (!StaysInBase(directory, m_Application)) return false;
-  const std::string displayName =
-      directory + '/' + (m_Application.empty() ? "(Common)" : m_Application) +
-      ".lang";
+  const std::string displayName = ryx::DictionaryFileName(
+      ryx::DictionaryDirectory(m_ISO, m_Country), m_Application);
+  if (displayName.empty()) return false;
   const std::string path = c_BasePath + displayName;
   m_FilePath[slot] = path;
 

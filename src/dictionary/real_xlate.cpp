@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/buffer_copy.h"
 #include "dictionary/dictionary_log.h"
 #include "dictionary/real_xlate.h"
 
@@ -76,11 +77,7 @@ bool CRealRyXlate::Translate(const Dictionary& dictionary, char* buffer,
   const char* text = Translate(dictionary, key);
   const bool found = text != nullptr;
   if (!found) text = defaultText != nullptr ? defaultText : "";
-  if (size == 0) return found;  // no room even for the NUL
-  const std::size_t length = std::strlen(text);
-  const std::size_t copied = length < size ? length : size - 1;
-  std::memcpy(buffer, text, copied);
-  buffer[copied] = 0;
+  ryx::internal::CopyMessage(buffer, size, text);  // nothing when size is 0
   return found;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 #include "common/cpa_lock.h"
 #include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
@@ -21,16 +21,34 @@ struct ReleaseTranslator {
 };
 using TranslatorHandle = std::unique_ptr<CRealRyXlate, ReleaseTranslator>;
 
+// Appends `part` with a backslash before each '|' and each backslash, so that
+// the parts of a key can be told apart whatever they contain: the parts
+// A|B, C and A, B|C give the keys A\|B|C and A|B\|C. Letters pass unchanged,
+// so two keys are equal, ignoring ASCII case, exactly when their parts are.
+void AppendKeyPart(std::string& key, const char* part) {
+  for (; *part != 0; ++part) {
+    if (*part == '|' || *part == '\\') key += '\\';
+    key += *part;
+  }
+}
+
+// "application|language[|country]", each part escaped; parts without '|' or
+// backslash give the plain joined form.
 std::string CacheKey(const char* application, const char* language,
                      const char* country) {
-  std::string key(application);
+  std::string key;
+  AppendKeyPart(key, application);
   key += '|';
-  key += language;
+  AppendKeyPart(key, language);
   if (country != nullptr && *country != 0) {
     key += '|';
-    key += country;
+    AppendKeyPart(key, country);
   }
   return key;
+}
+
+bool IsEnglish(const char* language) {
+  return ryx::AsciiCaseCompare(language, "EN") == 0;
 }
 
 // The table's step of a lookup, run under c_TableLock: the translator with a
@@ -47,8 +65,15 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
       TranslatorHandle fresh(new CRealRyXlate(application, language, country));
-      fresh->AddRef();  // the table's reference
       CRealRyXlate* old = entry->second;
+      if (!fresh->m_Loaded && !IsEnglish(language)) {
+        // Its files are gone: answered like a first request, with English.
+        watch.Forget(*old);
+        table.erase(entry);
+        old->Release();
+        return nullptr;
+      }
+      fresh->AddRef();  // the table's reference
       watch.Forget(*old);
       entry->second = fresh.release();
       old->Release();
@@ -58,7 +83,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     return entry->second;
   }
   TranslatorHandle fresh(new CRealRyXlate(application, language, country));
-  if (!fresh->m_Loaded && ryx::AsciiCaseCompare(language, "EN") != 0) return nullptr;
+  if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
   table.emplace(key, fresh.get());
   CRealRyXlate* xlate = fresh.release();
   xlate->AddRef();  // the table's reference
@@ -89,6 +114,7 @@ CRealRyXlateCache& CRealRyXlateCache::c_Table() {
 
 CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
                                const char* country) {
+  if (language == nullptr) language = "en";
   const std::string key = CacheKey(application, language, country);
   {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);

@@ -8,9 +8,9 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/real_xlate.h"
 
-// Maps the cache key "application|language[|country]" (case-insensitive) to
-// a translator on which the table holds one reference. Guarded by
-// CRealRyXlate::c_TableLock.
+// Maps the cache key "application|language[|country]" (case-insensitive; a
+// backslash escapes each '|' and backslash inside a part) to a translator on
+// which the table holds one reference. Guarded by CRealRyXlate::c_TableLock.
 class CRealRyXlateCache {
  public:
   CRealRyXlateCache() = default;

@@ -6,7 +6,7 @@
 
 #include "RyXlate.h"
 #include "dictionary/real_xlate.h"
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
 
 namespace {
 // The string-array form takes no more inserts than the pointer form.

@@ -1,6 +1,7 @@
 // Typed inserts, form A: the typed conversions "%d", "%i", "%o", "%x", "%f"
 // and "%s" take the arguments in order into value slots 1 to 9, and the
-// references "%d:N" (any of the six letters, N from 1 to 9) show slot N.
+// references "%d:N" (any of the six letters, N from 1 to 9) show slot N. The
+// two readings of the template are the rules' (rules/message_template.h).
 //
 // The k-th conversion fills slot k, so the letters give the argument types
 // in argument order and the digits the places. Conversions after the ninth
@@ -14,16 +15,13 @@
 #include <string>
 
 #include "RyXlate.h"
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
+#include "rules/message_template.h"
 
 namespace {
 
 constexpr std::size_t kSlotCount = 9;
 constexpr std::size_t kNumberBufferSize = 256;
-
-bool IsTypedLetter(char c) {
-  return c == 'd' || c == 'i' || c == 'f' || c == 'o' || c == 's' || c == 'x';
-}
 
 // Formats one number with `format`; cut to fit the work buffer.
 template <typename Value>
@@ -63,45 +61,23 @@ std::string TakeValue(char letter, va_list& args, bool keep) {
 
 // The value pass: fills the slots from the arguments.
 void FillSlots(const char* templ, va_list& args, std::string* slots) {
-  std::size_t conversions = 0;
-  for (const char* p = templ; *p != '\0';) {
-    if (*p != '%') {
-      ++p;
-      continue;
-    }
-    const char letter = p[1];
-    if (letter == '\0') break;
-    p += 2;
-    if (!IsTypedLetter(letter)) continue;
-    const bool keep = conversions < kSlotCount;
+  ryx::TokenizeSlotConversions(templ, [&](char letter, std::size_t ordinal) {
+    const bool keep = ordinal < kSlotCount;
     std::string value = TakeValue(letter, args, keep);
-    if (keep) slots[conversions] = std::move(value);
-    ++conversions;
-  }
+    if (keep) slots[ordinal] = std::move(value);
+  });
 }
 
 // The output pass: the template with its references replaced.
 std::string ShowSlots(const char* templ, const std::string* slots) {
   std::string result;
-  for (const char* p = templ; *p != '\0';) {
-    if (*p != '%') {
-      result += *p++;
-      continue;
+  ryx::TokenizeSlotReferences(templ, [&](const ryx::SlotToken& token) {
+    if (token.kind == ryx::SlotToken::Kind::kText) {
+      result += token.written;
+    } else {
+      result += slots[token.slot];
     }
-    if (p[1] == '\0') break;
-    if (!IsTypedLetter(p[1])) {
-      p += 2;
-      continue;
-    }
-    if (p[2] == '\0') break;
-    if (p[2] != ':') {
-      p += 3;
-      continue;
-    }
-    if (p[3] == '\0') break;
-    if (p[3] >= '1' && p[3] <= '9') result += slots[p[3] - '1'];
-    p += 4;
-  }
+  });
   return result;
 }
 

@@ -1,10 +1,10 @@
 // Typed inserts, form B: printf-style specifications, each optionally
 // followed by ":N" to name its argument, filled from a va_list.
 //
-// A specification runs from "%" through the first of the letters c d i o p
-// u x (integer class), s (text) or f (floating point); ":1" to ":9" name
-// the arguments at positions 0 to 8 and ":0" position 9, otherwise the next
-// unnumbered position is taken. Each position is formatted with a copy of
+// The specifications and their argument positions are the rules' tokens
+// (ryx::TokenizeTypedSpecifications, rules/message_template.h): from "%"
+// through a conversion letter, ":1" to ":9" naming positions 0 to 8 and ":0"
+// position 9, otherwise the next unnumbered position. Each position is formatted with a copy of
 // the list moved to it, then the list steps past it.
 //
 // Only a specification that reads exactly one argument of the type its
@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "messages/buffer_copy.h"
-#include "messages/printf_conversion.h"
+#include "common/buffer_copy.h"
+#include "rules/printf_conversion.h"
+#include "rules/message_template.h"
 
 namespace {
 
@@ -36,7 +37,12 @@ static_assert(sizeof(unsigned long long) == 8 && sizeof(void*) == 8 &&
 // One formatted insert fits this buffer, its terminating NUL included.
 constexpr std::size_t kWorkBufferSize = 16384;
 
-enum ArgumentClass { kText = 0, kInteger = 1, kFloating = 2 };
+// The ArgumentClass values are those of ryx::TypedArgument.
+enum ArgumentClass {
+  kText = static_cast<int>(ryx::TypedArgument::kText),
+  kInteger = static_cast<int>(ryx::TypedArgument::kInteger),
+  kFloating = static_cast<int>(ryx::TypedArgument::kFloating),
+};
 
 // One piece of the template.
 struct Segment_t {
@@ -49,26 +55,6 @@ struct Segment_t {
   // The argument position of an insert.
   std::size_t index;
 };
-
-// The class of a conversion letter, or -1 when `c` is not one.
-int ClassOf(char c) {
-  switch (c) {
-    case 'c':
-    case 'd':
-    case 'i':
-    case 'o':
-    case 'p':
-    case 'u':
-    case 'x':
-      return kInteger;
-    case 's':
-      return kText;
-    case 'f':
-      return kFloating;
-    default:
-      return -1;
-  }
-}
 
 // The segments of one call, deleted with the list on every way out.
 class SegmentList {
@@ -95,36 +81,14 @@ class SegmentList {
 
 // Splits `templ` into segments; returns the highest position named.
 std::size_t Parse(const char* templ, SegmentList& list) {
-  std::string literal;
-  std::size_t next = 0;
-  std::size_t highest = 0;
-  const char* p = templ == nullptr ? "" : templ;
-  while (*p != '\0') {
-    if (*p != '%') {
-      literal += *p++;
-      continue;
-    }
-    if (!literal.empty()) {
-      list.Add(1, kText, literal, 0);
-      literal.clear();
-    }
-    const char* start = p++;
-    while (*p != '\0' && ClassOf(*p) < 0) ++p;
-    if (*p == '\0') return highest;  // unfinished: dropped
-    const int type = ClassOf(*p++);
-    std::string spec(start, static_cast<std::size_t>(p - start));
-    std::size_t index = 0;
-    if (p[0] == ':' && p[1] >= '0' && p[1] <= '9') {
-      index = p[1] == '0' ? 9 : static_cast<std::size_t>(p[1] - '1');
-      p += 2;
+  return ryx::TokenizeTypedSpecifications(templ, [&list](const ryx::TypedToken& token) {
+    if (token.kind == ryx::TypedToken::Kind::kText) {
+      list.Add(1, kText, std::string(token.written), 0);
     } else {
-      index = next++;
+      list.Add(0, static_cast<int>(token.argument), std::string(token.written),
+               token.index);
     }
-    if (index > highest) highest = index;
-    list.Add(0, type, std::move(spec), index);
-  }
-  if (!literal.empty()) list.Add(1, kText, literal, 0);
-  return highest;
+  });
 }
 
 // Formats `segment` from the argument `at` points to; `at` is not moved.

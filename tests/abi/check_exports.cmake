@@ -1,12 +1,46 @@
+cmake_minimum_required(VERSION 3.18)
 # Compares the dynamic symbols that libRyXlate.so defines with the expected
-# list. Run as: cmake -DLIBRARY=... -DEXPECTED=... -DNM=... -P check_exports.cmake
+# list. Run as:
+#   cmake -DLIBRARY=... -DEXPECTED=... -DNM=... -DCXXFILT=... -P check_exports.cmake
+#
+# Every symbol carries the version node of the version script as its default
+# version ("@@"): that is what a host linked against the unversioned library
+# of before resolves to. A hidden version ("@") or a symbol without version
+# would not be found by such a host, or would not be versioned later.
+set(version_node "RYXLATE_1.0")
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-                OUTPUT_VARIABLE raw RESULT_VARIABLE status)
+                OUTPUT_VARIABLE versioned RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIBRARY}")
 endif()
-execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
-                OUTPUT_VARIABLE demangled)
+
+# strip_version(OUT TEXT): TEXT without the version node's own absolute
+# symbol and without the "@@" suffixes, one symbol a line.
+function(strip_version out text)
+  string(REPLACE "\n" ";" text_lines "${text}")
+  set(stripped "")
+  foreach(line IN LISTS text_lines)
+    if(line STREQUAL "" OR line MATCHES "^[0-9a-f]+ A ${version_node}(@@${version_node})?$")
+      continue()
+    endif()
+    if(line MATCHES "^(.+)@@${version_node}$")
+      string(APPEND stripped "${CMAKE_MATCH_1}\n")
+    else()
+      message(SEND_ERROR "not under the default version ${version_node}: ${line}")
+    endif()
+  endforeach()
+  set(${out} "${stripped}" PARENT_SCOPE)
+endfunction()
+strip_version(raw "${versioned}")
+# Demangled after the version is gone (not every nm demangles a versioned
+# name).
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/exported_symbols.raw "${raw}")
+execute_process(COMMAND ${CXXFILT}
+                INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/exported_symbols.raw
+                OUTPUT_VARIABLE demangled RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${CXXFILT} failed")
+endif()
 
 # Only getProductVersion is a function with a plain C name; every other
 # function carries its mangled C++ name. (Global variables have plain names

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "bundle/bundle_catalogue.h"
@@ -94,6 +96,26 @@ TEST_F(TranslatorTest, BufferFormsCutCopyAndDefault) {
   // The cut is by bytes and may split a character.
   EXPECT_TRUE(t.Translate(buffer, 4, "u", nullptr));
   EXPECT_STREQ(buffer, "\xC3\xA9\xC3");
+}
+
+// A buffer of size 0 has no room even for the NUL: every form, found or not,
+// with or without a default, leaves it as it was.
+TEST_F(TranslatorTest, ABufferOfSizeZeroIsLeftUntouched) {
+  PropertiesXlate& t = Build("App", "fr", "k=abc\n");
+  const std::function<bool(char*)> forms[] = {
+      [&](char* b) { return t.Translate(b, 0, "k", nullptr); },
+      [&](char* b) { return t.Translate(b, 0, "unknown", "dflt"); },
+      [&](char* b) { return t.Translate(b, 0, "unknown", nullptr); },
+      [&](char* b) { return t.ButtonTranslate(b, 0, "k"); },
+      [&](char* b) { return t.PromptTranslate(b, 0, "k", "dflt"); },
+      [&](char* b) { return t.getDirectory(b, 0, "k"); },
+  };
+  const bool found[] = {true, false, false, false, false, false};
+  for (std::size_t i = 0; i < std::size(forms); ++i) {
+    char buffer[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(forms[i](buffer), found[i]) << "form " << i;
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "####") << "form " << i;
+  }
 }
 
 TEST_F(TranslatorTest, OnlyTextLookupIsBacked) {

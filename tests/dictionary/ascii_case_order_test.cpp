@@ -1,7 +1,7 @@
 // The order of dictionary keys: eight bytes at a time, and always the order
 // of a byte-by-byte comparison of ASCII-folded bytes, whichever form the two
 // texts come in.
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 #include <gtest/gtest.h>
 

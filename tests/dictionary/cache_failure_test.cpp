@@ -7,6 +7,7 @@
 // memory).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <new>
 #include <string>
 #include <thread>
@@ -121,6 +122,36 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
   }
   EXPECT_LT(step, kMaxSteps);
   // The first translator went out of the table but is still ours to use.
+  EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 1);
+  EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
+  original->Release();
+}
+
+TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
+  CRyXlate* original = CRyXlate_GetLanguage("MyApp", "fr", nullptr);
+  std::remove(m_File.c_str());  // every rebuild now finds no French file
+  long step = 0;
+  for (; step < kMaxSteps; ++step) {
+    CRyXlate* x = LookUpFailingAt(step, "fr");
+    ASSERT_TRUE(TableLockIsFree()) << "step " << step;
+    const auto french = Table().find("MyApp|fr");
+    if (x == nullptr) {
+      // Either the rebuild failed and the entry still holds the first
+      // translator with the table's reference, or the entry went and the
+      // English lookup failed.
+      if (french != Table().end()) {
+        EXPECT_EQ(french->second, original) << "step " << step;
+        EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 2);
+      }
+    } else {
+      EXPECT_EQ(french, Table().end()) << "step " << step;
+      EXPECT_STREQ(x->getISO(), "EN");
+      x->Release();
+    }
+    if (!AllocationFailed()) break;
+  }
+  EXPECT_LT(step, kMaxSteps);
+  EXPECT_GT(step, 0);
   EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 1);
   EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
   original->Release();

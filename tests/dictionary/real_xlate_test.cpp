@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "dictionary_fixture.h"
@@ -92,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"PromptDefault", BufferCase::kPrompt, "Nope", "Nom", 10, "Nom:", false},
         BufferCase{"PromptEmptyText", BufferCase::kPrompt, "Empty", nullptr, 10, "", true}),
     [](const testing::TestParamInfo<BufferCase>& info) { return info.param.name; });
+
+// A buffer of size 0 has no room even for the NUL: every form, found or not,
+// with or without a default, leaves it as it was.
+TEST_F(TranslatorTest, ABufferOfSizeZeroIsLeftUntouched) {
+  const std::function<bool(char*)> forms[] = {
+      [&](char* b) { return m_Xlate->Translate(b, 0, "Greeting", nullptr); },
+      [&](char* b) { return m_Xlate->Translate(b, 0, "Nope", "Default"); },
+      [&](char* b) { return m_Xlate->ButtonTranslate(b, 0, "ok"); },
+      [&](char* b) { return m_Xlate->getDirectory(b, 0, "images"); },
+      [&](char* b) { return m_Xlate->PromptTranslate(b, 0, "Name", "Nom"); },
+  };
+  const bool found[] = {true, false, true, true, true};
+  for (std::size_t i = 0; i < std::size(forms); ++i) {
+    char buffer[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(forms[i](buffer), found[i]) << "form " << i;
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "####") << "form " << i;
+  }
+}
 
 TEST_F(TranslatorTest, PointerFormsAndAttributes) {
   EXPECT_STREQ(m_Xlate->Translate("GREETING"), "Hello world");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,17 +117,77 @@ TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
   fresh->Release();
 }
 
-TEST_F(CacheTest, ARebuildThatFindsNoFileStaysInTheTable) {
+TEST_F(CacheTest, ARebuildThatFindsNoFileFallsBackToEnglish) {
   const std::string path = WriteFrench();
+  WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
   CRealRyXlate* old = Get("MyApp", "fr");
   std::filesystem::remove(path);
+  // Answered as a first request would be: the entry goes, English answers.
   CRealRyXlate* fresh = Get("MyApp", "fr");
-  EXPECT_NE(fresh, old);
-  EXPECT_STREQ(fresh->getISO(), "FR");  // no English fall-back on a rebuild
-  EXPECT_FALSE(fresh->m_Loaded);
-  EXPECT_EQ(Entry("MyApp|fr"), fresh);
+  EXPECT_STREQ(fresh->getISO(), "EN");
+  EXPECT_STREQ(fresh->Translate("Greeting"), "Hello");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
+  EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
+  EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
+  EXPECT_EQ(Log(), "No \"FR (MyApp)\" files found, trying EN.\n");
   old->Release();
   fresh->Release();
+}
+
+TEST_F(CacheTest, AnEnglishRebuildThatFindsNoFileStaysInTheTable) {
+  const std::string path =
+      WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
+  CRealRyXlate* old = Get("MyApp", "en");
+  std::filesystem::remove(path);
+  CRealRyXlate* fresh = Get("MyApp", "en");
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(fresh->m_Loaded);  // the fall-back ends with English
+  EXPECT_EQ(Entry("MyApp|en"), fresh);
+  old->Release();
+  fresh->Release();
+}
+
+TEST_F(CacheTest, ANullLanguageIsEnglish) {
+  WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
+  CRealRyXlate* x = Get("MyApp", nullptr);
+  EXPECT_STREQ(x->getISO(), "EN");
+  EXPECT_STREQ(x->Translate("Greeting"), "Hello");
+  EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|en"});
+  EXPECT_EQ(Log(), "");
+  x->Release();
+}
+
+// Requests whose parts contain the separator: each reads its own files and
+// gets its own entry, and spellings that differ only in ASCII case share one.
+TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
+  struct Request {
+    const char* application;
+    const char* language;
+    const char* country;
+    const char* file;  // below the base
+    const char* greeting;
+  };
+  const Request requests[] = {
+      {"A|B", "C", nullptr, "C/A|B.lang", "one"},
+      {"A", "B|C", nullptr, "B|C/A.lang", "two"},
+      {"A", "B", "C|D", "B-C|D/A.lang", "three"},
+      {"A", "B|C", "D", "B|C-D/A.lang", "four"},
+  };
+  for (const Request& r : requests) {
+    WriteLang(r.file, std::string("Name x\n\nKey Greeting\nValue ") + r.greeting + "\n");
+  }
+  std::vector<CRealRyXlate*> held;
+  for (const Request& r : requests) {
+    CRealRyXlate* x = Get(r.application, r.language, r.country);
+    held.push_back(x);
+    EXPECT_STREQ(x->Translate("Greeting"), r.greeting) << r.file;
+  }
+  EXPECT_EQ(Keys().size(), std::size(requests));
+  CRealRyXlate* shared = Get("a|b", "c");
+  EXPECT_EQ(shared, held[0]);
+  shared->Release();
+  EXPECT_EQ(Keys().size(), std::size(requests));
+  for (CRealRyXlate* x : held) x->Release();
 }
 
 TEST_F(CacheTest, ACachedLookupReadsNoFile) {
@@ -159,8 +220,9 @@ TEST_F(CacheTest, FreeCacheWhileACallerHoldsATranslator) {
   fresh->Release();
 }
 
-// Requests that would lead outside the base find nothing there and fall
-// back to the application's English translator.
+// Requests that would lead outside the base, or read files of the base
+// itself, find nothing there and fall back to the application's English
+// translator.
 struct UnsafeRequest {
   const char* name;
   const char* application;
@@ -178,6 +240,9 @@ TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
   m_Tree.WriteFile("SECRET/MyApp.lang", secret);
   m_Tree.WriteFile("SECRET/(Common).lang", secret);
   m_Tree.WriteFile("MyApp.lang", secret);
+  m_Tree.WriteFile("Language/MyApp.lang", secret);  // for an empty language
+  m_Tree.WriteFile("Language/(Common).lang", secret);
+  m_Tree.WriteFile("Language/-X/MyApp.lang", secret);
   m_Tree.MakeDir("Language/FR");    // for ".." after them to resolve
   m_Tree.MakeDir("Language/FR-X");
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
@@ -194,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnsafeRequest{"WholeParent", "MyApp", "..", nullptr, "MyApp|EN"},
                     UnsafeRequest{"Country", "MyApp", "fr", "x/../../SECRET", "MyApp|EN"},
                     UnsafeRequest{"Application", "../../SECRET/MyApp", "fr", nullptr,
-                                  "../../SECRET/MyApp|EN"}),
+                                  "../../SECRET/MyApp|EN"},
+                    UnsafeRequest{"EmptyLanguage", "MyApp", "", nullptr, "MyApp|EN"},
+                    UnsafeRequest{"EmptyLanguageWithCountry", "MyApp", "", "X", "MyApp|EN"}),
     [](const testing::TestParamInfo<UnsafeRequest>& info) { return info.param.name; });
 
 }  // namespace

@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostileDictionaryTest, ::testing::ValuesIn(kDict
 struct ChangedDictionaryCase {
   const char* name;
   std::function<void(const std::string& path)> spoil;
-  const char* greeting;  // what the rebuilt translator answers
+  const char* greeting;  // what the rebuilt (or English) translator answers
   const char* logged;    // a line the rebuild logs
 };
 
@@ -310,7 +310,7 @@ TEST_P(ChangedDictionaryTest, IsRebuiltFromWhatIsThere) {
 }
 
 const ChangedDictionaryCase kChangedCases[] = {
-    {"Removed", [](const std::string& p) { fs::remove(p); }, "(null)",
+    {"Removed", [](const std::string& p) { fs::remove(p); }, "hello",
      "No \"NL (App)\" files found, trying EN.\n"},
     {"Truncated",
      [](const std::string& p) {
@@ -323,13 +323,13 @@ const ChangedDictionaryCase kChangedCases[] = {
        fs::remove(p);
        fs::create_directories(p);
      },
-     "(null)", "No \"NL (App)\" files found, trying EN.\n"},
+     "hello", "No \"NL (App)\" files found, trying EN.\n"},
     {"ReplacedByFifo",
      [](const std::string& p) {
        fs::remove(p);
        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
      },
-     "(null)", "No \"NL (App)\" files found, trying EN.\n"},
+     "hello", "No \"NL (App)\" files found, trying EN.\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChangedDictionaryTest, ::testing::ValuesIn(kChangedCases),

@@ -2,7 +2,8 @@
 # install_test.sh BUILD_DIR SOURCE_DIR CXX [SANITIZERS]
 # Installs the build into a temporary prefix, builds examples/host.cpp
 # against the installed package with CMake (find_package) and with
-# pkg-config, and runs both hosts and the installed tool on the examples.
+# pkg-config, runs both hosts and the installed tool on the examples, and
+# then removes the install again with the uninstall target.
 set -euo pipefail
 build=$1 source=$2 cxx=$3 sanitize=${4:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/ryxlate-install-XXXXXX")
@@ -14,13 +15,18 @@ if [ -n "$sanitize" ]; then flags="-fsanitize=$sanitize"; fi
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in include/RyXlate/RyXlate.h include/RyXlate/RyXlateRef.h include/RyXlate/ryi18n.h bin/ryxlate; do
+for f in include/RyXlate/RyXlate.h include/RyXlate/RyXlateRef.h include/RyXlate/ryi18n.h \
+         include/RyXlate/RyXlateVersion.h bin/ryxlate share/man/man1/ryxlate.1 \
+         share/man/man3/libryxlate.3 share/bash-completion/completions/ryxlate; do
   [ -e "$prefix/$f" ] || fail "missing $f"
 done
 libdir=$(dirname "$(find "$prefix" -name 'libRyXlate.so' | head -n1)")
 [ -n "$libdir" ] && [ -e "$libdir/libryi18n.so" ] || fail "libraries not installed"
 [ -e "$libdir/cmake/RyXlate/RyXlateConfig.cmake" ] || fail "no CMake package"
 [ -e "$libdir/pkgconfig/ryxlate.pc" ] || fail "no pkg-config file"
+# Hosts get the language standard of the headers from the CMake package.
+grep -q 'INTERFACE_COMPILE_FEATURES "cxx_std_17"' "$libdir/cmake/RyXlate/RyXlateTargets.cmake" \
+  || fail "RyXlate::RyXlate does not declare cxx_std_17"
 
 cp -r "$source/examples" "$work/examples"
 
@@ -57,4 +63,10 @@ out=$(env -u LD_LIBRARY_PATH "$prefix/bin/ryxlate" get \
   --resources "$work/examples/resources" MyApp fr_BE Greeting) \
   || fail "installed tool failed: $out"
 [ "$out" = "Greeting=Bonjour" ] || fail "installed tool printed: $out"
+# The uninstall target removes every installed file and the package's own
+# directories.
+cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$prefix" -type f -o -type l)
+[ -z "$left" ] || fail "left after uninstall: $left"
+[ ! -e "$prefix/include/RyXlate" ] || fail "include/RyXlate left after uninstall"
 echo "install test: fine"

@@ -1,4 +1,4 @@
-#include "messages/printf_conversion.h"
+#include "rules/printf_conversion.h"
 
 #include <gtest/gtest.h>
 

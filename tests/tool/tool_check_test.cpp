@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -127,8 +128,45 @@ TEST(CheckTest, JsonCarriesFileLineAndMessageAsValidUtf8) {
   const ChildResult r = tool.Run({"check", "--json", "x.lang"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out,
-            "[\n  {\"file\": \"x.lang\", \"line\": 3, \"message\": \"Unrecognized text in "
-            "x.lang at line #3: \\\"odd\\\\ \xEF\xBF\xBD\"}\n]\n");
+            "[\n  {\"file\": \"x.lang\", \"line\": 3, \"code\": \"lang-unrecognized-text\", "
+            "\"message\": \"Unrecognized text in x.lang at line #3: \\\"odd\\\\ \xEF\xBF\xBD\"}\n]\n");
+}
+
+// The readers hand their diagnostics over as records: each finding keeps its
+// line and the stable code of its kind, whatever its message says.
+TEST(CheckTest, JsonGivesEachFindingTheStableCodeOfItsKind) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("broken.properties", kBrokenProperties);
+  tree.WriteFile("broken.lang", kBrokenLang);
+  const ChildResult r =
+      tool.Run({"check", "--json", "broken.properties", "broken.lang"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::regex finding(
+      "\\{\"file\": \"([^\"]*)\", \"line\": ([0-9]+), \"code\": \"([a-z0-9-]+)\", "
+      "\"message\": ");
+  Lines found;
+  for (const std::string& line : SplitLines(r.out)) {
+    std::smatch m;
+    if (std::regex_search(line, m, finding)) found.push_back(m[1].str() + ":" + m[2].str() + " " + m[3].str());
+  }
+  EXPECT_EQ(found, (Lines{
+                       "broken.properties:2 properties-no-separator",
+                       "broken.properties:3 properties-no-separator",
+                       "broken.properties:4 properties-not-utf8",
+                       "broken.properties:8 properties-not-utf8",
+                       "broken.properties:9 properties-not-utf8",
+                       "broken.lang:3 lang-illegal-header",
+                       "broken.lang:4 lang-differing-charset",
+                       "broken.lang:7 lang-key-without-value",
+                       "broken.lang:9 lang-value-without-key",
+                       "broken.lang:10 lang-value-without-key",
+                       "broken.lang:11 lang-stray-continuation",
+                       "broken.lang:12 lang-unrecognized-text",
+                       "broken.lang:13 lang-unrecognized-text",
+                       "broken.lang:15 lang-key-without-value",
+                   }))
+      << r.out;
 }
 
 // The library's own search must not reach past the private root: a tool

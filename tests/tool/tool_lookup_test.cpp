@@ -109,6 +109,24 @@ TEST(ExplainTest, NamesTheBundleFileAtTheEndOfTheFallbackChain) {
   EXPECT_TRUE(Contains(d.out, "given with --resources"));
 }
 
+// A key given twice in one file: the first spelling's line is named, and the
+// later definitions whose text the library keeps.
+TEST(ExplainTest, NamesTheLaterDefinitionsOfAKeyGivenAgain) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("work/resources/Twice.properties", "Hi=one\nx=y\nHI=two\nhi=three\n");
+  tree.WriteFile("work/resources/EN/Again.lang",
+                 "Name E\n\nKey Hi\nValue one\nKey hI\nValue two\n");
+  const ChildResult b = tool.Run({"explain", "Twice", "", "hi"}, {}, "work");
+  EXPECT_TRUE(Contains(b.out, "Key \"hi\": \"three\"\n  from Twice.properties line 1 "
+                              "(defined again at lines 3, 4, whose text wins)\n"))
+      << b.out;
+  const ChildResult d = tool.Run({"explain", "Again", "en", "Hi"}, {}, "work");
+  EXPECT_TRUE(Contains(d.out, "Key \"Hi\": \"two\"\n  from EN/Again.lang line 3 "
+                              "(defined again at line 5, whose text wins)\n"))
+      << d.out;
+}
+
 TEST(ExplainTest, ListsTheDictionaryFilesAndTheOneThatSuppliedTheKey) {
   TempTree tree;
   ToolRunner tool(tree);

@@ -1,4 +1,4 @@
-#include "messages/buffer_copy.h"
+#include "common/buffer_copy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // Templates are translated texts, so a specification such as "%n", "%*d",
 // "%2$d", "%abd" or "%Lf" could make the formatter write memory, read
 // arguments the caller never passed or read an argument as another type.
-#ifndef RYXLATE_MESSAGES_PRINTF_CONVERSION_H_
-#define RYXLATE_MESSAGES_PRINTF_CONVERSION_H_
+#ifndef RYXLATE_RULES_PRINTF_CONVERSION_H_
+#define RYXLATE_RULES_PRINTF_CONVERSION_H_
 
 #include <cstddef>
 #include <string_view>
@@ -26,4 +26,4 @@ bool IsSafeSpecification(std::string_view spec);
 
 }  // namespace ryx::internal
 
-#endif  // RYXLATE_MESSAGES_PRINTF_CONVERSION_H_
+#endif  // RYXLATE_RULES_PRINTF_CONVERSION_H_

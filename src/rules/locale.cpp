@@ -1,4 +1,6 @@
-#include "common/locale_split.h"
+#include "rules/locale.h"
+
+#include <algorithm>
 
 int SplitLocale(const std::string& locale, std::string& language,
                 std::string& country) {
@@ -27,3 +29,28 @@ int SplitLocale(const std::string& locale, std::string& language,
                                                           : end - q - 1);
   return 2;
 }
+
+namespace ryx {
+
+std::vector<std::size_t> ParentLocaleLengths(std::string_view locale) {
+  if (locale.empty()) return {};
+  // One pass over the text, so a long locale costs linear time.
+  const std::size_t firstDash = std::min(locale.find('-'), locale.size());
+  std::vector<std::size_t> lengths;
+  for (std::size_t i = locale.size() - 1; i > 0; --i) {
+    const char c = locale[i];
+    if (c == '-' || (c == '_' && i < firstDash)) lengths.push_back(i);
+  }
+  lengths.push_back(0);
+  return lengths;
+}
+
+std::vector<std::string> LocaleFallbackChain(std::string_view locale) {
+  std::vector<std::string> chain{std::string(locale)};
+  for (const std::size_t length : ParentLocaleLengths(locale)) {
+    chain.emplace_back(locale.substr(0, length));
+  }
+  return chain;
+}
+
+}  // namespace ryx

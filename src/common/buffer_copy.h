@@ -1,6 +1,6 @@
-// Copying a finished message into a caller's character buffer.
-#ifndef RYXLATE_MESSAGES_BUFFER_COPY_H_
-#define RYXLATE_MESSAGES_BUFFER_COPY_H_
+// Copying a text into a caller's character buffer, cut to its size.
+#ifndef RYXLATE_COMMON_BUFFER_COPY_H_
+#define RYXLATE_COMMON_BUFFER_COPY_H_
 
 #include <cstddef>
 #include <string_view>
@@ -25,4 +25,4 @@ inline bool IsWritableBuffer(const char* buf, std::size_t size) {
 
 }  // namespace ryx::internal
 
-#endif  // RYXLATE_MESSAGES_BUFFER_COPY_H_
+#endif  // RYXLATE_COMMON_BUFFER_COPY_H_

@@ -1,40 +1,33 @@
-// The library's documented lookup rules, reproduced so that the tool can
-// explain an answer: the resource-root search, locale splitting, the bundle
-// catalogue with its locale fallback, and the dictionary files a translator
-// reads. What the tool reports as the answer always comes from the library;
-// these rules only say how it came about.
-#ifndef RYXLATE_TOOLS_RULES_H_
-#define RYXLATE_TOOLS_RULES_H_
+// The library's lookup, retraced with the library's own rules so that the
+// tool can explain an answer: which candidate of the root search won, the
+// bundle files of a directory as its catalogue registers them, the locale
+// fallback of one request, and the dictionary files a translator reads. What
+// the tool reports as the answer always comes from the library; this only
+// says how it came about.
+#ifndef RYXLATE_TOOLS_LOOKUP_H_
+#define RYXLATE_TOOLS_LOOKUP_H_
 
 #include <string>
 #include <vector>
 
-namespace ryxtool {
+#include "rules/root_candidates.h"
 
-// The environment variables the root search reads, in order.
-extern const char* const kRootVariables[5];
+namespace ryxtool {
 
 // The outcome of the search for a directory called `name` (such as
 // "resources"), made the way the library makes it at load.
-enum class RootSource { kNone, kExecutable, kVariable, kCurrentDirectory };
-
 struct RootSearch {
   bool found = false;
-  RootSource source = RootSource::kNone;
+  ryx::RootSource source = ryx::RootSource::kCurrentDirectory;
   std::string root;  // the directory found, such as "/opt/app/resources"
   std::string base;  // the directory that holds it
   std::string how;   // in words: which candidate won, or why none did
   std::vector<std::string> tried;  // every candidate directory tested
 };
 
-// Searches as the library does: the executable's directory and three
-// ancestors, then the five variables, then the current directory.
+// Walks the candidates of the library's search (ryx::RootCandidates) for
+// the executable at `executable`, with this process's environment.
 RootSearch SearchRoot(const std::string& executable, const char* name);
-
-// Splits a locale at its first "-" (else its first "_") into a language and
-// a two-letter country; returns the number of parts found (0, 1 or 2).
-int SplitLocaleRule(const std::string& locale, std::string& language,
-                    std::string& country);
 
 // One entry of a bundle name's catalogue: a file, or a locale served by one.
 struct BundleEntry {
@@ -53,9 +46,10 @@ struct BundleCatalogue {
   const std::vector<BundleEntry>* Find(const std::string& bundleName) const;
 };
 
-// Scans `directory` the way the library does (names ending in ".properties",
-// bundle name up to the first "_", first file of a locale wins, aliases for
-// "xx_YY" locales, default from "en").
+// Registers the files of `directory` in the order of the library's traversal,
+// with the names the rules give them (ryx::ParseBundleFileName): the first
+// file of a locale wins, an alias (ryx::BundleLocaleAlias) is added when no
+// entry has it, and a bundle name without a default gets its "en" file.
 BundleCatalogue ScanBundles(const std::string& directory);
 
 // The locale fallback of one request.
@@ -65,6 +59,8 @@ struct BundleResolution {
   std::vector<std::string> chain;   // the locales tried, the request first
 };
 
+// Tries the locales of ryx::LocaleFallbackChain(locale) in order, each
+// compared ignoring ASCII case, and stops at the first entry.
 BundleResolution ResolveBundle(const std::vector<BundleEntry>& entries,
                                const std::string& locale);
 
@@ -82,16 +78,13 @@ std::string DictionaryBase(const std::string& executable,
                            const RootSearch& resources, std::string* how);
 
 // The files a dictionary translator for (application, language, country)
-// tries below `base`: the language's common and application files, then,
-// with a country, the same for the language and country. Language and
-// country are upper-cased as the library does.
+// tries below `base` (ryx::DictionaryFileNames, language and country
+// upper-cased as the library does); a name that would lead out of the base
+// is left out.
 std::vector<DictionaryFile> DictionaryFiles(const std::string& base,
                                             const std::string& application,
                                             const std::string& language,
                                             const std::string& country);
-
-// Upper case the way the library writes directory names.
-std::string UpperUtf8(const std::string& text);
 
 // True when `path` names a regular file (links followed).
 bool IsRegularFile(const std::string& path);
@@ -100,4 +93,4 @@ bool IsDirectory(const std::string& path);
 
 }  // namespace ryxtool
 
-#endif  // RYXLATE_TOOLS_RULES_H_
+#endif  // RYXLATE_TOOLS_LOOKUP_H_

@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: Apache-2.0
+# bash completion for ryxlate: commands, each command's options, directories
+# after --resources, "lang" or "properties" after --as, and for check the
+# files named by their suffix. A new command is one more entry in the two
+# tables at the top.
+
+_ryxlate_commands="get check explain dump format help"
+
+# The options of each command.
+_ryxlate_options() {
+  case "$1" in
+    get | explain | dump) echo "--resources --help" ;;
+    check) echo "--json --as --help" ;;
+    format) echo "--help" ;;
+    *) echo "--help" ;;
+  esac
+}
+
+_ryxlate() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=""
+  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
+  COMPREPLY=()
+
+  if ((COMP_CWORD == 1)); then
+    mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands --help --version" -- "$cur")
+    return 0
+  fi
+  local command=${COMP_WORDS[1]}
+
+  case "$prev" in
+    --resources)
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return 0
+      ;;
+    --as)
+      mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
+      return 0
+      ;;
+  esac
+
+  # After "--" every word is an argument.
+  local i
+  for ((i = 2; i < COMP_CWORD; i++)); do
+    if [[ ${COMP_WORDS[i]} == -- ]]; then
+      [[ $command == check ]] && _ryxlate_files "$cur"
+      return 0
+    fi
+  done
+
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_ryxlate_options "$command")" -- "$cur")
+    return 0
+  fi
+  case "$command" in
+    check) _ryxlate_files "$cur" ;;
+    help) ((COMP_CWORD == 2)) &&
+      mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$cur") ;;
+  esac
+  return 0
+}
+
+# Files that check reads: ".lang" and ".properties" ones, every file once
+# --as names the kind, and directories to descend into.
+_ryxlate_files() {
+  local word extglob
+  for word in "${COMP_WORDS[@]}"; do
+    if [[ $word == --as ]]; then
+      mapfile -t COMPREPLY < <(compgen -f -- "$1")
+      compopt -o filenames 2>/dev/null
+      return 0
+    fi
+  done
+  extglob=$(shopt -p extglob)
+  shopt -s extglob
+  mapfile -t COMPREPLY < <(compgen -f -X '!*.@(lang|properties)' -- "$1"; compgen -d -- "$1")
+  eval "$extglob"
+  compopt -o filenames 2>/dev/null
+  return 0
+}
+
+complete -F _ryxlate ryxlate

@@ -1,0 +1,29 @@
+#include "rules/bundle_names.h"
+
+#include "rules/ascii_case.h"
+
+namespace ryx {
+
+std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName) {
+  if (!AsciiEndsWith(fileName, kBundleSuffix)) return std::nullopt;
+  const std::string_view stem =
+      fileName.substr(0, fileName.size() - kBundleSuffix.size());
+  const std::size_t underscore = stem.find('_');
+  BundleFileName name;
+  name.bundle = std::string(stem.substr(0, underscore));
+  if (underscore != std::string_view::npos) {
+    name.locale = std::string(stem.substr(underscore + 1));
+  }
+  return name;
+}
+
+std::string BundleLocaleAlias(std::string_view locale) {
+  if (locale.size() <= 2 || locale[2] != '_') return std::string();
+  std::string alias(locale);
+  for (std::size_t i = 2; i < alias.size(); ++i) {
+    if (alias[i] == '_') alias[i] = '-';
+  }
+  return alias;
+}
+
+}  // namespace ryx

@@ -1,0 +1,289 @@
+#include "rules/lang_reading.h"
+
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "rules/ascii_case.h"
+
+namespace ryx {
+
+namespace {
+
+// The six white-space characters skipped before a keyword and its text.
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
+}
+
+// The characters removed from the end of every line.
+bool IsTrailingSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+const char* SkipWhiteSpace(const char* text) {
+  while (IsWhiteSpace(*text)) ++text;
+  return text;
+}
+
+// `text` begins with `keyword`, ignoring the case of ASCII letters. (A
+// keyword written as a literal has its length counted by the compiler.)
+bool StartsWith(const char* text, std::string_view keyword) {
+  return AsciiCaseCompareN(text, keyword.data(), keyword.size()) == 0;
+}
+
+// `text` is exactly `keyword` (a NUL-terminated text), ignoring the case of
+// ASCII letters. The keyword's NUL takes part, so the comparison stops
+// within the keyword's length instead of measuring the whole line.
+bool IsWhole(const char* text, std::string_view keyword) {
+  return AsciiCaseCompareN(text, keyword.data(), keyword.size() + 1) == 0;
+}
+
+// "#", ";" or "//" after the leading white space.
+bool IsComment(const char* text) {
+  return text[0] == '#' || text[0] == ';' || (text[0] == '/' && text[1] == '/');
+}
+
+// The header keywords; kDirectory stands for the "Directory " line.
+enum class Header {
+  kLongName,
+  kImageDir,
+  kCharset,
+  kPromptSuffix,
+  kDirectory,
+  kDebug,
+  kDirection,
+};
+
+struct HeaderKeyword {
+  const char* keyword;  // compared with its trailing space, if any
+  Header header;
+  bool wholeLine;       // the line must be the keyword and nothing else
+};
+
+// The header directives in the order in which they are tried.
+constexpr HeaderKeyword kHeaderKeywords[] = {
+    {"Long Name ", Header::kLongName, false},
+    {"LongName ", Header::kLongName, false},
+    {"Name ", Header::kLongName, false},
+    {"Description ", Header::kLongName, false},
+    {"Images ", Header::kImageDir, false},
+    {"Image Directory ", Header::kImageDir, false},
+    {"Image Path ", Header::kImageDir, false},
+    {"Charset ", Header::kCharset, false},
+    {"Character Set ", Header::kCharset, false},
+    {"Prompt Suffix ", Header::kPromptSuffix, false},
+    {"Directory ", Header::kDirectory, false},
+    {"Debug", Header::kDebug, true},
+    {"Direction ", Header::kDirection, false},
+};
+
+}  // namespace
+
+void LangReader::Read(std::istream& in, LangVisitor& visitor) {
+  Clear();
+  bool inHeader = true;
+  bool headerSeen = false;
+  while (ReadLine(in)) {
+    std::size_t length = std::strlen(m_Line);  // a NUL byte ends the line
+    while (length > 0 && IsTrailingSpace(m_Line[length - 1])) {
+      m_Line[--length] = 0;
+    }
+    m_Cursor = SkipWhiteSpace(m_Line);
+    if (IsComment(m_Cursor)) continue;
+    if (*m_Cursor == 0) {
+      if (headerSeen) inHeader = false;
+      continue;
+    }
+    if (inHeader) {
+      if (ProcessHeaderLine(visitor)) headerSeen = true;
+    } else {
+      ProcessBodyLine(visitor);
+    }
+  }
+  FinishEntry(visitor);
+}
+
+bool LangReader::ReadLine(std::istream& in) {
+  if (!in.good()) return false;
+  // getline ends what it stores with a NUL; nothing reads past that, so the
+  // rest of the buffer is not cleared for every line.
+  m_Line[0] = 0;
+  m_LineCut = false;
+  in.getline(m_Line, sizeof m_Line);
+  ++m_LineNumber;
+  if (in.bad()) return false;  // a read error ends the load
+  if (in.fail() && !in.eof()) {
+    // The buffer filled before the line feed: keep what fits as the line and
+    // skip the rest of the physical line.
+    m_LineCut = true;
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    if (in.bad()) return false;
+  }
+  return true;
+}
+
+void LangReader::Clear() {
+  m_KeyPending = false;
+  m_ButtonPending = false;
+  m_ValuePending = false;
+  m_LabelPending = false;
+  m_Key.clear();
+  m_Value.clear();
+  m_Button.clear();
+  m_Label.clear();
+}
+
+void LangReader::Report(DiagnosticKind kind, std::string_view message) {
+  std::string line(message);
+  line += m_FileName;
+  line += text::kAtLine;
+  line += std::to_string(m_LineNumber);
+  line += text::kLineSeparator;
+  line += m_Line;
+  m_Sink.Report({m_FileName, static_cast<unsigned long>(m_LineNumber), kind, line});
+}
+
+const char* LangReader::TextAfter(std::size_t skip) const {
+  return SkipWhiteSpace(m_Cursor + skip);
+}
+
+bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
+  for (const HeaderKeyword& entry : kHeaderKeywords) {
+    const bool matches = entry.wholeLine ? IsWhole(m_Cursor, entry.keyword)
+                                         : StartsWith(m_Cursor, entry.keyword);
+    if (!matches) continue;
+    const char* value = TextAfter(std::strlen(entry.keyword));
+    switch (entry.header) {
+      case Header::kLongName:
+        visitor.Directive(LangDirective::kLongName, value);
+        break;
+      case Header::kImageDir:
+        visitor.Directive(LangDirective::kImageDir, value);
+        break;
+      case Header::kCharset:
+        ProcessCharset(visitor, value);
+        break;
+      case Header::kPromptSuffix:
+        visitor.Directive(LangDirective::kPromptSuffix, value);
+        break;
+      case Header::kDirectory: {
+        const char* end = std::strchr(value, ' ');
+        if (end == nullptr) end = value + std::strlen(value);
+        visitor.Directory(std::string_view(value, static_cast<std::size_t>(end - value)),
+                          SkipWhiteSpace(end));
+        break;
+      }
+      case Header::kDebug:
+        visitor.Directive(LangDirective::kDebug, "");
+        break;
+      case Header::kDirection:
+        // Only the exact capitals count; anything else leaves it unchanged.
+        if (std::strcmp(value, "LTR") == 0 || std::strcmp(value, "RTL") == 0) {
+          visitor.Directive(LangDirective::kDirection, value);
+        }
+        break;
+    }
+    return true;
+  }
+  Report(DiagnosticKind::kLangIllegalHeader, text::kIllegalHeader);
+  return false;
+}
+
+void LangReader::ProcessCharset(LangVisitor& visitor, const char* value) {
+  if (!m_Charset.empty() && AsciiCaseCompare(m_Charset.c_str(), value) != 0) {
+    std::string message(m_FileName);
+    message += text::kDifferingCharset;
+    m_Sink.Report({m_FileName, static_cast<unsigned long>(m_LineNumber),
+                   DiagnosticKind::kLangDifferingCharset, message});
+  }
+  m_Charset = value;
+  visitor.Directive(LangDirective::kCharset, value);
+}
+
+void LangReader::ProcessBodyLine(LangVisitor& visitor) {
+  if (*m_Cursor == '&') {
+    ProcessContinuationLine();
+  } else if (StartsWith(m_Cursor, "Key ")) {
+    StartEntry(visitor, false, 4);
+  } else if (StartsWith(m_Cursor, "Button ")) {
+    StartEntry(visitor, true, 7);
+  } else if (StartsWith(m_Cursor, "Val ")) {
+    StartValueOrLabel(true, 4);
+  } else if (IsWhole(m_Cursor, "Val")) {
+    StartValueOrLabel(true, 3);
+  } else if (StartsWith(m_Cursor, "Value ")) {
+    StartValueOrLabel(true, 6);
+  } else if (IsWhole(m_Cursor, "Value")) {
+    StartValueOrLabel(true, 5);
+  } else if (StartsWith(m_Cursor, "Label ")) {
+    StartValueOrLabel(false, 6);
+  } else if (IsWhole(m_Cursor, "Label")) {
+    StartValueOrLabel(false, 5);
+  } else {
+    Report(DiagnosticKind::kLangUnrecognizedText, text::kUnrecognizedText);
+  }
+}
+
+void LangReader::StartEntry(LangVisitor& visitor, bool isButton,
+                            std::size_t skip) {
+  FinishEntry(visitor);
+  if (isButton) {
+    m_Button = TextAfter(skip);
+    m_ButtonPending = true;
+  } else {
+    m_Key = TextAfter(skip);
+    m_KeyPending = true;
+  }
+  m_Facts = {m_LineNumber, m_LineNumber, m_LineCut};
+}
+
+void LangReader::ProcessContinuationLine() {
+  const char* more = m_Cursor + 1;
+  if (m_ButtonPending) {
+    m_Button += more;
+  } else if (m_LabelPending) {
+    m_Label += more;
+  } else if (m_KeyPending) {
+    m_Key += more;
+  } else if (m_ValuePending) {
+    m_Value += more;
+  } else {
+    Report(DiagnosticKind::kLangStrayContinuation, text::kStrayContinuation);
+    return;
+  }
+  m_Facts.lastLine = m_LineNumber;
+  m_Facts.lineCut = m_Facts.lineCut || m_LineCut;
+}
+
+void LangReader::StartValueOrLabel(bool isValue, std::size_t skip) {
+  if (isValue && m_KeyPending) {
+    m_KeyPending = false;
+    m_ValuePending = true;
+    m_Value = TextAfter(skip);
+  } else if (!isValue && m_ButtonPending) {
+    m_ButtonPending = false;
+    m_LabelPending = true;
+    m_Label = TextAfter(skip);
+  } else {
+    Report(DiagnosticKind::kLangValueWithoutKey, text::kValueWithoutKey);
+    Clear();
+    return;
+  }
+  m_Facts.lastLine = m_LineNumber;
+  m_Facts.lineCut = m_Facts.lineCut || m_LineCut;
+}
+
+void LangReader::FinishEntry(LangVisitor& visitor) {
+  if (m_ValuePending) {
+    visitor.Text(m_Key, m_Value, m_Facts);
+  } else if (m_LabelPending) {
+    visitor.Button(m_Button, m_Label, m_Facts);
+  } else if (m_KeyPending || m_ButtonPending) {
+    Report(DiagnosticKind::kLangKeyWithoutValue, text::kKeyWithoutValue);
+  }
+  Clear();
+}
+
+}  // namespace ryx

@@ -1,0 +1,113 @@
+// Reading one ".lang" dictionary file, as a stream of directives, entries and
+// diagnostics; what a loader keeps of them is up to its visitor.
+//
+// A file is a header of directives ("Long Name ", "Charset ", "Directory ",
+// ...), a blank line, and a body of text entries ("Key " + "Value ") and
+// button entries ("Button " + "Label "), each clause continued by "&" lines.
+// Keywords ignore ASCII case; "#", ";" and "//" start comment lines. Every
+// problem is reported and the offending line or entry skipped; reading never
+// fails. A line holds at most kLangLineSize - 1 bytes: the rest of a longer
+// one is skipped.
+//
+//   ryx::LangReader reader("FR/MyApp.lang", sink, translatorCharset);
+//   reader.Read(stream, visitor);
+#ifndef RYXLATE_RULES_LANG_READING_H_
+#define RYXLATE_RULES_LANG_READING_H_
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "rules/diagnostics.h"
+
+namespace ryx {
+
+// The capacity of the line buffer.
+inline constexpr std::size_t kLangLineSize = 4096;
+
+// What a header directive sets.
+enum class LangDirective {
+  kLongName,
+  kImageDir,
+  kCharset,
+  kPromptSuffix,
+  kDebug,      // its text is ""
+  kDirection,  // given only for the exact texts "LTR" and "RTL"
+};
+
+// The facts of one complete entry.
+struct LangEntryFacts {
+  int64_t firstLine = 0;   // the line of its "Key" or "Button" clause
+  int64_t lastLine = 0;    // its last line (a clause or a continuation)
+  bool lineCut = false;    // one of its lines was longer than a line holds
+};
+
+// Receives what one read finds, in file order, on the reading thread. The
+// texts are valid during the call only, except where a string is handed over.
+class LangVisitor {
+ public:
+  virtual ~LangVisitor() = default;
+  virtual void Directive(LangDirective directive, const char* text) = 0;
+  // A "Directory " line: the name up to the first space, then the path.
+  virtual void Directory(std::string_view name, const char* path) = 0;
+  // A text entry ("Key" and "Value"); the key may be moved from.
+  virtual void Text(std::string& key, const std::string& value,
+                    const LangEntryFacts& facts) = 0;
+  // A button entry ("Button" and "Label"); the name may be moved from.
+  virtual void Button(std::string& name, const std::string& label,
+                      const LangEntryFacts& facts) = 0;
+};
+
+class LangReader {
+ public:
+  // `fileName` is the display name quoted in diagnostics, and `charset` the
+  // character set the translator has from files read before (""); both are
+  // the caller's and must outlive the reader. Diagnostics go to `sink`.
+  LangReader(const char* fileName, DiagnosticSink& sink, std::string charset = "")
+      : m_FileName(fileName), m_Sink(sink), m_Charset(std::move(charset)) {}
+  LangReader(const LangReader&) = delete;
+  LangReader& operator=(const LangReader&) = delete;
+
+  // Reads `in` to its end (or to a read error), handing what it finds to
+  // `visitor`. The caller opens and closes `in`. May throw std::bad_alloc
+  // and whatever the visitor or the sink throws.
+  void Read(std::istream& in, LangVisitor& visitor);
+
+  // The number of lines read so far, counting the failed read at the end.
+  int64_t lineNumber() const { return m_LineNumber; }
+
+ private:
+  bool ReadLine(std::istream& in);
+  void Report(DiagnosticKind kind, std::string_view message);
+  const char* TextAfter(std::size_t skip) const;
+  bool ProcessHeaderLine(LangVisitor& visitor);
+  void ProcessCharset(LangVisitor& visitor, const char* value);
+  void ProcessBodyLine(LangVisitor& visitor);
+  void ProcessContinuationLine();
+  void StartValueOrLabel(bool isValue, std::size_t skip);
+  void StartEntry(LangVisitor& visitor, bool isButton, std::size_t skip);
+  void FinishEntry(LangVisitor& visitor);
+  void Clear();
+
+  char m_Line[kLangLineSize] = {};
+  const char* m_Cursor = m_Line;
+  bool m_LineCut = false;
+  bool m_KeyPending = false;
+  bool m_ButtonPending = false;
+  bool m_ValuePending = false;
+  bool m_LabelPending = false;
+  std::string m_Key;
+  std::string m_Value;
+  std::string m_Button;
+  std::string m_Label;
+  LangEntryFacts m_Facts;
+  int64_t m_LineNumber = 0;
+  const char* m_FileName;
+  DiagnosticSink& m_Sink;
+  std::string m_Charset;
+};
+
+}  // namespace ryx
+
+#endif  // RYXLATE_RULES_LANG_READING_H_

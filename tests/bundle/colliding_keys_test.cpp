@@ -1,0 +1,131 @@
+// Keys that share one hash value must not crowd one bucket of the bundle
+// side's containers, and the containers' placement must agree with the keys'
+// case rules.
+//
+// The work of an insert or a lookup is the length of the bucket it walks, so
+// the longest bucket bounds it: with the keys' own hash values as placement,
+// 8,192 colliding keys make one bucket of 8,192.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "bundle/char_ptr_with_hash.h"
+#include "bundle/interned_keys.h"
+#include "bundle/properties_reader.h"
+#include "bundle/seeded_key_hash.h"
+#include "bundle/translation_table.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+using ryx::test::TempTree;
+
+// Far above the longest bucket that 8,192 keys placed at random over at
+// least 8,192 buckets make (about 7), far below 8,192.
+constexpr std::size_t kLongestBucket = 16;
+
+// 2^13 texts of thirteen 20-byte blocks; the two blocks share one sdbm
+// value, so all the texts do, in both key flavours.
+std::vector<std::string> CollidingKeys() {
+  const char* blocks[] = {"aeabcabbcaaabaabcabd", "gaaaaeaaaddcabcaacaa"};
+  std::vector<std::string> keys;
+  for (unsigned i = 0; i < (1u << 13); ++i) {
+    std::string key;
+    for (unsigned b = 0; b < 13; ++b) key += blocks[(i >> b) & 1];
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+template <class Container>
+std::size_t LongestBucket(const Container& c) {
+  std::size_t longest = 0;
+  for (std::size_t b = 0; b < c.bucket_count(); ++b) longest = std::max(longest, c.bucket_size(b));
+  return longest;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST(CollidingKeysTest, TheFixtureKeysShareOneHashValue) {
+  const std::vector<std::string> keys = CollidingKeys();
+  for (const std::string& key : keys) {
+    ASSERT_EQ(HashBothCases(key.c_str()).caseSensitive, HashBothCases(keys[0].c_str()).caseSensitive);
+    ASSERT_EQ(TranslationKey::Hash(key.c_str()), TranslationKey::Hash(keys[0].c_str()));
+  }
+}
+
+TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
+  const std::vector<std::string> keys = CollidingKeys();
+  TempTree tree;
+  std::string content;
+  for (std::size_t i = 0; i < keys.size(); ++i) content += keys[i] + "=" + std::to_string(i) + "\n";
+  const std::string path = tree.WriteFile("App_fr.properties", content);
+  TranslationTable table;
+  ASSERT_TRUE(readConfigFile(path.c_str(), table));
+  ASSERT_EQ(table.size(), keys.size());
+  EXPECT_LE(LongestBucket(table), kLongestBucket);
+  // The same answers as ever, in any case and through either kind of lookup.
+  for (std::size_t i = 0; i < keys.size(); i += 97) {
+    const auto byKey = table.find(TranslationKey(Upper(keys[i]).c_str()));
+    ASSERT_NE(byKey, table.end());
+    EXPECT_EQ(byKey->second, std::to_string(i));
+    const auto byProbe = table.find(TranslationProbe(keys[i].c_str()));
+    EXPECT_EQ(byProbe, byKey);
+  }
+  std::size_t longestInterned = 0;
+  {
+    CpaLockGuard guard(s_keys_lock);
+    for (const std::string& key : keys) {
+      const auto bucket = s_cached_keys.bucket(CharPtrWithHash<true, (char)0>(key.c_str()));
+      longestInterned = std::max(longestInterned, s_cached_keys.bucket_size(bucket));
+    }
+  }
+  EXPECT_LE(longestInterned, kLongestBucket);
+}
+
+TEST(CollidingKeysTest, MissingKeysSpreadOverTheSetOfReportedKeys) {
+  const std::vector<std::string> keys = CollidingKeys();
+  MissingKeySet missing;
+  missing.max_load_factor(1.0f);
+  for (const std::string& key : keys) missing.insert(TranslationKey(getCachedKey(key.c_str())));
+  ASSERT_EQ(missing.size(), keys.size());
+  EXPECT_LE(LongestBucket(missing), kLongestBucket);
+  for (const std::string& key : keys) {
+    EXPECT_NE(missing.find(TranslationProbe(Upper(key).c_str())), missing.end());
+  }
+}
+
+// Every length takes its own path through the hash (short, one word, two
+// words that may overlap, sixteen-byte steps): each must fold case the way
+// the keys compare, and a probe must land where its key does.
+TEST(SeededKeyHashTest, PlacementFollowsTheKeysCaseRules) {
+  const std::string letters = "aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789-_.@[`{";
+  const SeededKeyHash<TranslationKey> folded;
+  const SeededKeyHash<CharPtrWithHash<true, (char)0>> exact;
+  for (std::size_t length = 0; length <= letters.size(); ++length) {
+    const std::string text = letters.substr(0, length);
+    const std::string upper = Upper(text);
+    const TranslationKey key(text.c_str());
+    EXPECT_EQ(folded(key), folded(TranslationKey(upper.c_str()))) << text;
+    EXPECT_EQ(folded(key), folded(TranslationProbe(upper.c_str()))) << text;
+    EXPECT_EQ(exact(CharPtrWithHash<true, (char)0>(text.c_str())),
+              exact(SeededKeyProbe<true>(text.c_str())))
+        << text;
+    if (upper != text) {
+      EXPECT_NE(exact(CharPtrWithHash<true, (char)0>(text.c_str())),
+                exact(CharPtrWithHash<true, (char)0>(upper.c_str())))
+          << text;
+    }
+  }
+  // '@', '[', '`' and '{' sit beside the letters and are not folded.
+  EXPECT_NE(folded(TranslationKey("@[`{")), folded(TranslationKey("`{@[")));
+  EXPECT_NE(folded(TranslationKey("x@")), folded(TranslationKey("x`")));
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// What the readers of both formats tell their visitors and sinks beyond what
+// the library keeps: where each entry lies, how it ended, and each
+// diagnostic as a record.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rules/diagnostics.h"
+#include "rules/lang_reading.h"
+#include "rules/properties_reading.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+struct Record {
+  std::string file;
+  unsigned long line;
+  ryx::DiagnosticKind kind;
+  std::string message;
+  bool operator==(const Record& o) const {
+    return file == o.file && line == o.line && kind == o.kind && message == o.message;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Record& r) {
+  return out << r.file << ":" << r.line << " " << ryx::DiagnosticCode(r.kind) << " "
+             << r.message;
+}
+
+class Collect final : public ryx::DiagnosticSink {
+ public:
+  void Report(const ryx::Diagnostic& d) override {
+    records.push_back({std::string(d.file), d.line, d.kind, std::string(d.message)});
+  }
+  std::vector<Record> records;
+};
+
+struct PropertiesSeen {
+  std::string key;
+  std::string value;
+  ryx::PropertiesEntryEnd facts;
+};
+
+class PropertiesEntries final : public ryx::PropertiesVisitor {
+ public:
+  std::string& BeginEntry(const char* key, unsigned long) override {
+    entries.push_back({key, "", {}});
+    return entries.back().value;
+  }
+  void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
+    entries.back().facts = facts;
+  }
+  std::vector<PropertiesSeen> entries;
+};
+
+TEST(PropertiesReadingTest, EntriesCarryTheirLinesAndHowTheirValueEnded) {
+  ryx::test::TempTree tree;
+  const std::string path = tree.WriteFile(
+      "t.properties",
+      "a = one\n"            // 1
+      "b=two \\\n"           // 2
+      "  more\\\n"           // 3
+      "\n"                   // 4: ends b
+      "c=x\\n\\\n"           // 5
+      "no equals\n"          // 6: read as c's continuation, not reported
+      "d=\xFF\n"             // 7: read as an empty line
+      "e=last\\");           // 8: ends at the end of the file
+  PropertiesEntries visitor;
+  Collect sink;
+  ASSERT_TRUE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
+  ASSERT_EQ(visitor.entries.size(), 4u);
+  const auto expect = [&](std::size_t i, const char* key, const char* value,
+                          unsigned long first, unsigned long last, ryx::ValueEnd end) {
+    const PropertiesSeen& e = visitor.entries[i];
+    EXPECT_EQ(e.key, key);
+    EXPECT_EQ(e.value, value) << key;
+    EXPECT_EQ(e.facts.firstLine, first) << key;
+    EXPECT_EQ(e.facts.lastLine, last) << key;
+    EXPECT_EQ(e.facts.end, end) << key;
+  };
+  expect(0, "a", "one", 1, 1, ryx::ValueEnd::kLine);
+  expect(1, "b", "two more", 2, 4, ryx::ValueEnd::kEmptyLine);
+  expect(2, "c", "x\nno equals", 5, 6, ryx::ValueEnd::kLine);
+  expect(3, "e", "last", 8, 8, ryx::ValueEnd::kEndOfFile);
+  EXPECT_EQ(sink.records,
+            (std::vector<Record>{
+                {path, 7, ryx::DiagnosticKind::kPropertiesNotUtf8,
+                 "contains non-UTF-8 character(s). Skipped"}}));
+}
+
+TEST(PropertiesReadingTest, AFileThatCannotBeOpenedIsOneRecordWithoutALine) {
+  ryx::test::TempTree tree;
+  const std::string path = tree.Path("missing.properties");
+  PropertiesEntries visitor;
+  Collect sink;
+  EXPECT_FALSE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
+  EXPECT_EQ(sink.records,
+            (std::vector<Record>{{path, 0, ryx::DiagnosticKind::kPropertiesCannotOpen,
+                                  "cannot open file: " + path}}));
+  EXPECT_FALSE(ryx::ReadPropertiesFile(nullptr, visitor, sink));
+  EXPECT_EQ(sink.records.size(), 1u);
+}
+
+struct LangSeen {
+  bool button;
+  std::string key;
+  std::string value;
+  ryx::LangEntryFacts facts;
+};
+
+class LangEntries final : public ryx::LangVisitor {
+ public:
+  void Directive(ryx::LangDirective d, const char* text) override {
+    directives.push_back(std::to_string(static_cast<int>(d)) + "=" + text);
+  }
+  void Directory(std::string_view name, const char* path) override {
+    directives.push_back(std::string(name) + ":" + path);
+  }
+  void Text(std::string& key, const std::string& value,
+            const ryx::LangEntryFacts& facts) override {
+    entries.push_back({false, key, value, facts});
+  }
+  void Button(std::string& name, const std::string& label,
+              const ryx::LangEntryFacts& facts) override {
+    entries.push_back({true, name, label, facts});
+  }
+  std::vector<std::string> directives;
+  std::vector<LangSeen> entries;
+};
+
+TEST(LangReadingTest, EntriesCarryTheirLinesAndWhetherALineWasCut) {
+  const std::string longLine = "& " + std::string(5000, 'x');
+  std::istringstream in("Charset utf-8\n"          // 1: same as before, no report
+                        "Direction ltr\n"          // 2: not exact: nothing set
+                        "Directory Img /a b\n"     // 3
+                        "\n"                       // 4
+                        "Key A\n"                  // 5
+                        "Value a\n"                // 6
+                        "&more\n"                  // 7
+                        "Button OK\n"              // 8
+                        "Label\n"                  // 9
+                        "Key Long\n"               // 10
+                        "Value\n"                  // 11
+                        + longLine + "\n"          // 12: cut
+                        "Key Last\n"               // 13
+                        "Val end\n");              // 14
+  Collect sink;
+  ryx::LangReader reader("X.lang", sink, "UTF-8");
+  LangEntries visitor;
+  reader.Read(in, visitor);
+  EXPECT_EQ(visitor.directives, (std::vector<std::string>{"2=utf-8", "Img:/a b"}));
+  ASSERT_EQ(visitor.entries.size(), 4u);
+  const auto expect = [&](std::size_t i, bool button, const char* key,
+                          std::size_t valueSize, int64_t first, int64_t last, bool cut) {
+    const LangSeen& e = visitor.entries[i];
+    EXPECT_EQ(e.button, button) << key;
+    EXPECT_EQ(e.key, key);
+    EXPECT_EQ(e.value.size(), valueSize) << key;
+    EXPECT_EQ(e.facts.firstLine, first) << key;
+    EXPECT_EQ(e.facts.lastLine, last) << key;
+    EXPECT_EQ(e.facts.lineCut, cut) << key;
+  };
+  expect(0, false, "A", 5, 5, 7, false);  // "amore"
+  expect(1, true, "OK", 0, 8, 9, false);
+  expect(2, false, "Long", ryx::kLangLineSize - 2, 10, 12, true);
+  expect(3, false, "Last", 3, 13, 14, false);
+  EXPECT_TRUE(sink.records.empty());
+}
+
+TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
+  std::istringstream in("Charset UTF-8\n"       // 1
+                        "Bogus\n"               // 2
+                        "Charset latin1\n"      // 3
+                        "\n"                    // 4
+                        "Key A\n"               // 5
+                        "Key B\n"               // 6
+                        "Label x\n"             // 7
+                        "& y\n"                 // 8
+                        "what\n");              // 9, end at 10
+  Collect sink;
+  ryx::LangReader reader("D.lang", sink);
+  LangEntries visitor;
+  reader.Read(in, visitor);
+  using K = ryx::DiagnosticKind;
+  EXPECT_EQ(sink.records,
+            (std::vector<Record>{
+                {"D.lang", 2, K::kLangIllegalHeader,
+                 "Illegal Header Directive in D.lang at line #2: Bogus"},
+                {"D.lang", 3, K::kLangDifferingCharset,
+                 "D.lang contains a differing value for CHARSET from default language"},
+                {"D.lang", 6, K::kLangKeyWithoutValue,
+                 "Two KEY clauses without intervening VALUE in D.lang at line #6: Key B"},
+                {"D.lang", 7, K::kLangValueWithoutKey,
+                 "VALUE found without a KEY in D.lang at line #7: Label x"},
+                {"D.lang", 8, K::kLangStrayContinuation,
+                 "Unrecognized continuation text in D.lang at line #8: & y"},
+                {"D.lang", 9, K::kLangUnrecognizedText,
+                 "Unrecognized text in D.lang at line #9: what"}}));
+}
+
+TEST(DiagnosticCodeTest, EveryKindHasItsOwnCode) {
+  std::vector<std::string_view> codes;
+  for (int k = 0; k <= static_cast<int>(ryx::DiagnosticKind::kLangDifferingCharset); ++k) {
+    codes.push_back(ryx::DiagnosticCode(static_cast<ryx::DiagnosticKind>(k)));
+  }
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    EXPECT_NE(codes[i], "unknown");
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(codes[i], codes[j]);
+  }
+}
+
+}  // namespace
