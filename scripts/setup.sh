@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang lld cmake ninja-build pkg-config git
-  libboost1.81-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
+  libboost1.81-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   libclang-rt-14-dev binutils file dpkg-dev
   gettext libicu-dev icu-devtools valgrind
   debhelper lintian fakeroot man-db groff-base

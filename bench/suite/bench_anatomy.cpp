@@ -75,7 +75,7 @@ void RegisterAnatomyBenchmarks(World& world) {
   });
   Register("anatomy/folded_hash_with_strlen", [&set](benchmark::State& state) {
     LookupLoop(state, set.order, [](const char* k) {
-      return ryx::FoldedKeyHash{}(std::string_view(k));
+      return FoldedKeyHash{}(std::string_view(k));
     });
   });
   Register("anatomy/strcasecmp_equal", [](benchmark::State& state) {

@@ -278,7 +278,7 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
          "anatomy/sdbm_nocase_hash_byte_wise"},
         {"std::hash<std::string_view> with strlen (the floor's hash)",
          "anatomy/std_hash_with_strlen"},
-        {"seeded XXH3 of the ASCII-folded key, with strlen (the dictionary's hash)",
+        {"seeded hash of the ASCII-folded key, with strlen (the dictionary's hash)",
          "anatomy/folded_hash_with_strlen"},
         {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
         {"ryx::AsciiCaseCompare of equal keys",

@@ -13,17 +13,16 @@
 
 #include <boost/unordered/unordered_flat_set.hpp>
 
-#include "common/folded_key_hash.h"
+#include "common/seeded_text_hash.h"
 
-// Hashes a text's bytes under the process's seed (texts come from files, so
-// a fixed hash could be fed texts that all collide). Transparent: a pooled C
+// Places a text by the seeded hash of its bytes (texts come from files, so a
+// fixed hash could be fed texts that all collide). Transparent: a pooled C
 // string and a string_view of the same bytes hash alike.
 struct PooledTextHash {
   using is_transparent = void;
   using is_avalanching = void;
   std::size_t operator()(std::string_view text) const noexcept {
-    static const uint64_t seed = ryx::FoldedHashSeed();
-    return static_cast<std::size_t>(ryx::SeededHash(text, seed));
+    return static_cast<std::size_t>(ryx::internal::SeededTextHash<false>(text.data(), text.size()));
   }
 };
 
