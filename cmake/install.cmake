@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: Apache-2.0
-# Install rules: the headers (with the generated RyXlateVersion.h), both
+# Install rules: the headers (with the generated RyXlateVersion.h), the
 # shared libraries, the tool with its man page and bash completion, the
 # library's man page, a CMake package (find_package(RyXlate) gives
-# RyXlate::RyXlate) and a pkg-config file (ryxlate.pc). The Debian packages
+# RyXlate::RyXlate and the companion library RyXlate::Plus) and pkg-config
+# files (ryxlate.pc, ryxlate-plus.pc). The Debian packages
 # are made from these rules by debian/rules (scripts/package-deb.sh).
 include(CMakePackageConfigHelpers)
 
@@ -10,7 +11,7 @@ set(RYXLATE_INCLUDE_SUBDIR "${CMAKE_INSTALL_INCLUDEDIR}/RyXlate")
 set(RYXLATE_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/RyXlate")
 set(RYXLATE_PKGCONFIG_DIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 
-install(TARGETS RyXlate ryi18n
+install(TARGETS RyXlate RyXlatePlus ryi18n
   EXPORT RyXlateTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -19,6 +20,7 @@ install(TARGETS RyXlate ryi18n
 install(FILES
   ${PROJECT_SOURCE_DIR}/include/RyXlate.h
   ${PROJECT_SOURCE_DIR}/include/RyXlateRef.h
+  ${PROJECT_SOURCE_DIR}/include/RyXlatePlus.h
   ${PROJECT_SOURCE_DIR}/platform/ryi18n.h
   ${RYXLATE_GENERATED_INCLUDE_DIR}/RyXlateVersion.h
   DESTINATION ${RYXLATE_INCLUDE_SUBDIR})
@@ -37,9 +39,9 @@ file(RELATIVE_PATH _ryx_bin_to_lib
   "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
 set_target_properties(ryxlate PROPERTIES
   INSTALL_RPATH "$ORIGIN/${_ryx_bin_to_lib}")
-# libRyXlate finds libryi18n beside itself, also for hosts whose own run
-# path does not reach its dependencies.
-set_target_properties(RyXlate PROPERTIES INSTALL_RPATH "$ORIGIN")
+# libRyXlate finds libryi18n beside itself, and libRyXlatePlus both, also
+# for hosts whose own run path does not reach their dependencies.
+set_target_properties(RyXlate RyXlatePlus PROPERTIES INSTALL_RPATH "$ORIGIN")
 
 # CMake package.
 install(EXPORT RyXlateTargets
@@ -65,5 +67,7 @@ file(RELATIVE_PATH RYXLATE_PC_TO_PREFIX
 string(REGEX REPLACE "/$" "" RYXLATE_PC_TO_PREFIX "${RYXLATE_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ryxlate.pc.in
   ${PROJECT_BINARY_DIR}/ryxlate.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/ryxlate.pc
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ryxlate-plus.pc.in
+  ${PROJECT_BINARY_DIR}/ryxlate-plus.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/ryxlate.pc ${PROJECT_BINARY_DIR}/ryxlate-plus.pc
   DESTINATION ${RYXLATE_PKGCONFIG_DIR})

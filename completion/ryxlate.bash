@@ -9,7 +9,8 @@ _ryxlate_commands="get check explain dump format help"
 # The options of each command.
 _ryxlate_options() {
   case "$1" in
-    get | explain | dump) echo "--resources --help" ;;
+    get) echo "--resources --fallback --count --help" ;;
+    explain | dump) echo "--resources --help" ;;
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
     *) echo "--help" ;;

@@ -39,3 +39,7 @@ CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
 CpaLock g_LogLock;                             // e. the log's lock
+// f. made last, so destroyed first at exit: closes the log before its lock
+// (e) and the root it is opened below (a) are gone, so a lookup from a later
+// static destructor of the host logs nothing instead of using them.
+[[maybe_unused]] static const LogClosedAtExit s_logClosedAtExit;

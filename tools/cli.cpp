@@ -30,6 +30,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.json = true;
       continue;
     }
+    if (a == "--fallback") {
+      parsed.fallback = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       parsed.error = a + " needs a value";
       return parsed;
@@ -39,6 +43,9 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.resources = args[++i];
     } else if (a == "--as") {
       parsed.as = args[++i];
+    } else if (a == "--count") {
+      parsed.hasCount = true;
+      parsed.count = args[++i];
     }
   }
   parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());
@@ -62,7 +69,7 @@ const char* HelpText(const std::string& command) {
            "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error.\n";
   }
   if (command == "get") {
-    return "usage: ryxlate get [--resources DIR] APP LOCALE KEY...\n"
+    return "usage: ryxlate get [--resources DIR] [--fallback] [--count N] APP LOCALE KEY...\n"
            "\n"
            "Prints KEY=TEXT for each KEY as a host program APP gets it for\n"
            "LOCALE (such as fr, fr-CA or fr_CA; \"\" means en): from the\n"
@@ -72,6 +79,15 @@ const char* HelpText(const std::string& command) {
            "  --resources DIR  use DIR as the resource directory, for bundles\n"
            "                   and dictionary files alike; without it, the\n"
            "                   library's own search decides (see explain)\n"
+           "  --fallback       key by key, as libRyXlatePlus's FallbackTranslator\n"
+           "                   gets it: from the locale's bundle, its parent\n"
+           "                   locales' bundles, the default bundle, the\n"
+           "                   language's dictionary files or English, the\n"
+           "                   first that has the key\n"
+           "  --count N        the plural form of each KEY for the count N, as\n"
+           "                   ryx::TranslatePlural picks it: KEY[N] (0 to 99),\n"
+           "                   KEY[category] by the language's CLDR rules,\n"
+           "                   KEY[other], then KEY\n"
            "\n"
            "Exit 1 when a key has no text (reported on standard error).\n";
   }
@@ -128,7 +144,8 @@ int UsageError(const std::string& command, const std::string& message) {
 }
 
 int RerunWithResources(const std::string& command, const std::string& directory,
-                       const std::vector<std::string>& positional) {
+                       const std::vector<std::string>& positional,
+                       const std::vector<std::string>& options) {
   if (directory.empty() || !IsDirectory(directory)) {
     std::fprintf(stderr, "ryxlate %s: no such directory: %s\n", command.c_str(),
                  directory.c_str());
@@ -139,7 +156,9 @@ int RerunWithResources(const std::string& command, const std::string& directory,
     std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(), root.Error().c_str());
     return kExitUsage;
   }
-  std::vector<std::string> args = {"__resources", directory, command, "--"};
+  std::vector<std::string> args = {"__resources", directory, command};
+  args.insert(args.end(), options.begin(), options.end());
+  args.push_back("--");
   args.insert(args.end(), positional.begin(), positional.end());
   const ExitStatus status = root.RunTool(args);
   if (!status) {

@@ -30,13 +30,16 @@ struct ParsedArgs {
   bool hasResources = false;
   std::string resources;
   std::string as;  // check --as lang|properties
+  bool fallback = false;  // get --fallback
+  bool hasCount = false;  // get --count N
+  std::string count;
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--help" is always allowed) up to the first positional argument or "--";
-// everything after that is positional.
+// "--fallback", "--count"; "--help" is always allowed) up to the first
+// positional argument or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
 
@@ -49,9 +52,11 @@ int UsageError(const std::string& command, const std::string& message);
 
 // Runs `command` again in a child whose library reads its bundles and its
 // dictionary files from `directory` (and writes its log in a private
-// directory); returns the child's exit code.
+// directory), with `options` (such as "--count", "3") before the positional
+// arguments; returns the child's exit code.
 int RerunWithResources(const std::string& command, const std::string& directory,
-                       const std::vector<std::string>& positional);
+                       const std::vector<std::string>& positional,
+                       const std::vector<std::string>& options = {});
 
 // Writes text to standard output with control characters shown as escapes
 // ("\n", "\t", "\r", "\\", "\xNN"), so that one text stays on one line.

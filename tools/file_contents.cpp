@@ -30,7 +30,9 @@ class LangCollector final : public ryx::LangVisitor {
  public:
   explicit LangCollector(LangContents& contents) : m_Contents(contents) {}
 
-  void Directive(ryx::LangDirective, const char*) override {}
+  void Directive(ryx::LangDirective directive, const char* text) override {
+    if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
+  }
   void Directory(std::string_view, const char*) override {}
   void Text(std::string& key, const std::string& value,
             const ryx::LangEntryFacts& facts) override {
@@ -79,10 +81,16 @@ class PropertiesCollector final : public ryx::PropertiesVisitor {
 
 bool ReadLangFile(const std::string& path, LangContents& contents,
                   ryx::DiagnosticSink& sink, const std::string& displayName) {
+  return ReadLangFile(path, contents, sink, displayName, "");
+}
+
+bool ReadLangFile(const std::string& path, LangContents& contents,
+                  ryx::DiagnosticSink& sink, const std::string& displayName,
+                  const std::string& charsetBefore) {
   std::ifstream in;
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
-  ryx::LangReader reader(displayName.c_str(), sink);
+  ryx::LangReader reader(displayName.c_str(), sink, charsetBefore);
   LangCollector collector(contents);
   reader.Read(in, collector);
   return true;

@@ -32,6 +32,7 @@ struct FileEntry {
 struct LangContents {
   std::vector<FileEntry> texts;    // "Key"/"Value" entries, later ones win
   std::vector<FileEntry> buttons;  // "Button"/"Label" entries
+  std::string charset;             // what its last "Charset" directive set; "" when none
 };
 
 // A sink that drops every diagnostic.
@@ -44,6 +45,11 @@ class IgnoreDiagnostics final : public ryx::DiagnosticSink {
 // false when it cannot be opened.
 bool ReadLangFile(const std::string& path, LangContents& contents,
                   ryx::DiagnosticSink& sink, const std::string& displayName);
+// The same, read as a translator reads it after files that left it the
+// character set `charsetBefore` (so that a differing one is reported).
+bool ReadLangFile(const std::string& path, LangContents& contents,
+                  ryx::DiagnosticSink& sink, const std::string& displayName,
+                  const std::string& charsetBefore);
 bool ReadLangFile(const std::string& path, LangContents& contents);
 
 // Reads the entries of a ".properties" file in file order, one per key

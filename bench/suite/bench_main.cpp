@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   ryxbench::RegisterInsertBenchmarks();
   ryxbench::RegisterAnatomyBenchmarks(world);
   ryxbench::RegisterCollidingBenchmarks(world);
+  ryxbench::RegisterPluralBenchmarks(world);
 
   ryxbench::ResultCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

@@ -26,6 +26,8 @@ void RegisterInsertBenchmarks();
 // Reading and missing 8,192 keys that share one hash value, against random
 // keys of the same length.
 void RegisterCollidingBenchmarks(World& world);
+// TranslatePlural hits beside the plain hit and ICU's PluralRules::select.
+void RegisterPluralBenchmarks(World& world);
 // The parts of a hit (hashing, comparing, the dictionary's key conversion).
 void RegisterAnatomyBenchmarks(World& world);
 

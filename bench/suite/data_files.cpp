@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "data_model.h"
+#include "plural_data.h"
 
 namespace ryxbench {
 namespace fs = std::filesystem;
@@ -183,7 +184,7 @@ bool WriteAllData(const DataPaths& paths) {
   std::vector<std::string> keys = MakeKeys(kLargeKeys);
   if (!WriteKeySet(paths, kSmallKeys, keys, SmallLocales()) ||
       !WriteKeySet(paths, kLargeKeys, keys, LargeLocales()) ||
-      !WriteScanDirectory(paths)) {
+      !WritePluralBundle(paths) || !WriteScanDirectory(paths)) {
     return false;
   }
   Writer stamp(paths.stamp());

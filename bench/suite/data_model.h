@@ -58,7 +58,7 @@ std::string GettextDomain(std::size_t keys);   // "bench_s" or "bench_l"
 std::string IcuDir(std::size_t keys);          // "s" or "l"
 
 // Bumped whenever the generated files change, so stale data is rewritten.
-inline constexpr int kDataVersion = 1;
+inline constexpr int kDataVersion = 2;
 
 }  // namespace ryxbench
 

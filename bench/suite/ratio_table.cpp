@@ -170,6 +170,18 @@ std::vector<Row> OtherRows() {
   rows.push_back({"typed inserts", "CRyXlate::InsertVariableVA",
                   "insert/variable_va", "snprintf", "insert/snprintf",
                   Measure::kTime, 2.0});
+  for (auto [label, name] :
+       {std::pair<const char*, const char*>{"ryx::TranslatePlural",
+                                            "plural/translate_plural"},
+        {"ryx::TranslatePlural, count below 100",
+         "plural/translate_plural_explicit_miss"},
+        {"ryx::TranslatePlural, count from 1,000,000",
+         "plural/translate_plural_large_counts"}}) {
+    rows.push_back({"plural form, 1,000 keys", label, name,
+                    "Translate of the resolved key", "plural/plain_hit"});
+    rows.push_back({"plural form, 1,000 keys", label, name,
+                    "ICU PluralRules::select", "plural/icu_select"});
+  }
   return rows;
 }
 
@@ -228,6 +240,7 @@ void PrintScaling(const ResultCollector& results,
                                                    "threads/properties", true},
         {"CRealRyXlate", "threads/dictionary", true},
         {"dgettext", "threads/gettext", false},
+        {"ryx::TranslatePlural", "plural/translate_plural_threads", false},
         {"std::unordered_map (floor)", "threads/std_unordered_map", false},
         {"hashing only (the machine's ceiling)",
          "anatomy/sdbm_nocase_hash_threads", false}}) {

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -24,7 +25,15 @@ void WriteEscaped(std::ostream& out, std::string_view text) {
   });
 }
 
+// Set once at exit; constant-initialised, so it outlives every object that
+// could still log.
+std::atomic<bool> s_LogClosed{false};
+
 }  // namespace
+
+void CloseLogForExit() noexcept {
+  s_LogClosed.store(true, std::memory_order_release);
+}
 
 std::ostream* getLogFile(const std::string& dir) {
   if (s_LogStream != nullptr) return s_LogStream;
@@ -61,6 +70,7 @@ void LogPart::WriteTo(std::ostream& out) const {
 }
 
 void WriteLogParts(const std::string& dir, std::initializer_list<LogPart> parts) {
+  if (s_LogClosed.load(std::memory_order_acquire)) return;
   CpaLockGuard guard(g_LogLock);
   std::ostream& out = *getLogFile(dir);
   try {

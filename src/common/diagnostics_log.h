@@ -46,6 +46,18 @@ std::ostream* getLogFile(const std::string& dir);
 template <typename... Parts>
 void WriteLogLine(const std::string& dir, const Parts&... parts);
 
+// Ends logging for the rest of the process: later lines are dropped without
+// taking g_LogLock. Run at exit, before the log's lock and the root the log
+// is opened below are destroyed, so that a lookup from a host's later static
+// destructor writes nothing instead of using destroyed objects.
+void CloseLogForExit() noexcept;
+
+// Closes the log when destroyed; defined once, after g_LogLock, in the
+// load-order file.
+struct LogClosedAtExit {
+  ~LogClosedAtExit() { CloseLogForExit(); }
+};
+
 // ---------------------------------------------------------------------------
 // Implementation details below.
 namespace ryx::internal {

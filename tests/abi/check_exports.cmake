@@ -1,13 +1,19 @@
 cmake_minimum_required(VERSION 3.18)
-# Compares the dynamic symbols that libRyXlate.so defines with the expected
+# Compares the dynamic symbols that a shared library defines with the expected
 # list. Run as:
 #   cmake -DLIBRARY=... -DEXPECTED=... -DNM=... -DCXXFILT=... -P check_exports.cmake
+# Optional: -DVERSION_NODE=... (RYXLATE_1.0 when not given) and
+# -DBARE_FUNCTIONS=... (the functions exported under plain C names;
+# getProductVersion when not given, empty for none).
 #
 # Every symbol carries the version node of the version script as its default
 # version ("@@"): that is what a host linked against the unversioned library
 # of before resolves to. A hidden version ("@") or a symbol without version
 # would not be found by such a host, or would not be versioned later.
-set(version_node "RYXLATE_1.0")
+if(NOT DEFINED VERSION_NODE)
+  set(VERSION_NODE RYXLATE_1.0)
+endif()
+set(version_node "${VERSION_NODE}")
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
                 OUTPUT_VARIABLE versioned RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -42,21 +48,26 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "${CXXFILT} failed")
 endif()
 
-# Only getProductVersion is a function with a plain C name; every other
-# function carries its mangled C++ name. (Global variables have plain names
-# in C++ too.)
+# Only the bare functions have plain C names; every other function carries
+# its mangled C++ name. (Global variables have plain names in C++ too.)
+if(NOT DEFINED BARE_FUNCTIONS)
+  set(BARE_FUNCTIONS getProductVersion)
+endif()
 string(REPLACE "\n" ";" raw_lines "${raw}")
 foreach(line IN LISTS raw_lines)
   if(line MATCHES "^[0-9a-f]+ [TtWi] (.+)$")
     set(name "${CMAKE_MATCH_1}")
-    if(NOT name MATCHES "^_Z" AND NOT name STREQUAL "getProductVersion")
-      message(SEND_ERROR "unmangled function besides getProductVersion: ${name}")
+    list(FIND BARE_FUNCTIONS "${name}" bare_index)
+    if(NOT name MATCHES "^_Z" AND bare_index EQUAL -1)
+      message(SEND_ERROR "unmangled function besides ${BARE_FUNCTIONS}: ${name}")
     endif()
   endif()
 endforeach()
-if(NOT raw MATCHES "[0-9a-f]+ T getProductVersion\n")
-  message(SEND_ERROR "getProductVersion is not exported under its bare name")
-endif()
+foreach(bare IN LISTS BARE_FUNCTIONS)
+  if(NOT raw MATCHES "[0-9a-f]+ T ${bare}\n")
+    message(SEND_ERROR "${bare} is not exported under its bare name")
+  endif()
+endforeach()
 
 set(actual "")
 string(REPLACE "\n" ";" lines "${demangled}")

@@ -3,11 +3,12 @@
 // first at exit, and one of the host's destructors still uses a bundle
 // translator it kept.
 //
-//   exit_host LIBRARY APP LOCALE KEY...
+//   exit_host LIBRARY APP LOCALE KEY... [-- EXIT_KEY...]
 //
 // In main it gets the translator (CRyXlate::GetBundle) and prints
 // "main KEY=TEXT" for each key; at exit, from a static destructor, it prints
-// "exit KEY=TEXT" for each key again. A missing key prints "(null)".
+// "exit KEY=TEXT" for each key again, then for each EXIT_KEY, asked for the
+// first time. A missing key prints "(null)".
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -19,10 +20,11 @@
 namespace {
 
 CRyXlate* g_Kept = nullptr;
-std::vector<std::string>* g_Keys = nullptr;  // never freed: used at exit
+std::vector<std::string>* g_Keys = nullptr;      // never freed: used at exit
+std::vector<std::string>* g_ExitKeys = nullptr;  // the same
 
-void PrintAll(const char* when) {
-  for (const std::string& key : *g_Keys) {
+void Print(const char* when, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
     const char* text = g_Kept->Translate(key.c_str());
     std::printf("%s %s=%s\n", when, key.c_str(), text != nullptr ? text : "(null)");
   }
@@ -32,7 +34,9 @@ void PrintAll(const char* when) {
 // Constructed before main, so destroyed after the library's objects.
 struct TranslateAtExit {
   ~TranslateAtExit() {
-    if (g_Kept != nullptr) PrintAll("exit");
+    if (g_Kept == nullptr) return;
+    Print("exit", *g_Keys);
+    Print("exit", *g_ExitKeys);
   }
 } s_TranslateAtExit;
 
@@ -54,12 +58,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dlsym: %s\n", dlerror());
     return 2;
   }
-  g_Keys = new std::vector<std::string>(argv + 4, argv + argc);
+  char** const end = argv + argc;
+  char** split = argv + 4;
+  while (split != end && std::string(*split) != "--") ++split;
+  g_Keys = new std::vector<std::string>(argv + 4, split);
+  g_ExitKeys = new std::vector<std::string>(split == end ? end : split + 1, end);
   g_Kept = getBundle(argv[2], argv[3]);
   if (g_Kept == nullptr) {
     std::fprintf(stderr, "no translator\n");
     return 2;
   }
-  PrintAll("main");
+  Print("main", *g_Keys);
   return 0;  // the reference is kept for the destructor above
 }

@@ -1,0 +1,80 @@
+// What a resource tree holds for one application, read with the library's
+// readers and rules (rules/*, file_contents.h, lookup.h), as a host sees it:
+// a bundle locale through the one ".properties" file that serves it, a
+// dictionary locale through its layered ".lang" files.
+//
+// Locale strings: "" for a default bundle (APP.properties); a bundle file's
+// own locale with "_" written "-" ("APP_fr_CA.properties" is "fr-CA"); a
+// dictionary directory's name with the language lower-cased ("DE-AT" is
+// "de-AT"). A locale the tree has as a bundle and as a dictionary is listed
+// once; ViewLocale then shows the bundle, and the overload with a kind shows
+// either.
+#ifndef RYXLATE_TOOLS_LOCALE_VIEW_H_
+#define RYXLATE_TOOLS_LOCALE_VIEW_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/diagnostics.h"
+
+namespace ryxtool {
+
+// One entry that serves a key: the text a host gets and where it is written.
+struct ServedEntry {
+  std::string key;          // as first spelled
+  std::string value;        // the text that wins
+  std::string file;         // path of the file holding the winning entry (as below the tree)
+  unsigned long line = 0;   // the line that started the winning entry
+};
+
+enum class LocaleKind { kBundle, kDictionary };
+
+// A locale as a host sees it: for a bundle locale the one file that serves
+// it; for a dictionary locale the (up to four) layered files, later layers
+// winning key by key.
+struct LocaleView {
+  std::string application;
+  std::string locale;                // such as "fr-CA", "" for a default bundle
+  LocaleKind kind = LocaleKind::kBundle;
+  std::vector<std::string> files;    // the files that serve it, in reading order
+  std::vector<ServedEntry> entries;  // texts (dictionary: "Key"/"Value" texts; buttons separately below), file order
+  std::vector<ServedEntry> buttons;  // dictionary "Button"/"Label" entries; empty for bundles
+  const ServedEntry* Find(std::string_view key) const;  // ASCII case ignored
+};
+
+// Whether two locale strings name the same locale: ASCII case ignored, "_"
+// and "-" alike ("fr_CA", "FR-ca").
+bool SameLocale(std::string_view a, std::string_view b);
+
+// The applications that have files below `resources` (bundle names and
+// dictionary application names), sorted.
+std::vector<std::string> ApplicationsIn(const std::string& resources);
+
+// The locales the tree has for `application`, sorted; bundle locales and
+// dictionary locales ("en", "fr", "fr-CA"). A dictionary locale is one whose
+// directory holds APP.lang, or "(Common).lang" when some directory holds
+// APP.lang.
+std::vector<std::string> LocalesOf(const std::string& resources, const std::string& application);
+
+// The default reference: the default bundle (APP.properties, else
+// APP_en.properties), else the English dictionary. Returns the locale string
+// of the reference ("" for APP.properties) and its kind; false when there is
+// none.
+bool DefaultReference(const std::string& resources, const std::string& application, std::string& locale,
+                      LocaleKind& kind);
+
+// Reads the view of one locale (`locale` compared as SameLocale does); the
+// diagnostics of the readers go to `sink`, each file named by its path.
+// False when the tree has no file for it. The bundle is shown when the tree
+// has both kinds. May throw std::bad_alloc and what `sink` throws.
+bool ViewLocale(const std::string& resources, const std::string& application, const std::string& locale,
+                LocaleView& view, ryx::DiagnosticSink& sink);
+// The same for the kind `kind` only; false when the tree has no file of that
+// kind for the locale.
+bool ViewLocale(const std::string& resources, const std::string& application, const std::string& locale,
+                LocaleKind kind, LocaleView& view, ryx::DiagnosticSink& sink);
+
+}  // namespace ryxtool
+
+#endif  // RYXLATE_TOOLS_LOCALE_VIEW_H_
