@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format help"
+_ryxlate_commands="get check explain dump format convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -13,6 +13,9 @@ _ryxlate_options() {
     explain | dump) echo "--resources --help" ;;
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
+    convert) echo "--from --encoding --help" ;;
+    pseudo) echo "--resources --locale --expand --help" ;;
+    extract) echo "--resources --json --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -38,6 +41,14 @@ _ryxlate() {
       mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
       return 0
       ;;
+    --from)
+      mapfile -t COMPREPLY < <(compgen -W "java-properties" -- "$cur")
+      return 0
+      ;;
+    --encoding)
+      mapfile -t COMPREPLY < <(compgen -W "ISO-8859-1 UTF-8" -- "$cur")
+      return 0
+      ;;
   esac
 
   # After "--" every word is an argument.
@@ -55,6 +66,10 @@ _ryxlate() {
   fi
   case "$command" in
     check) _ryxlate_files "$cur" ;;
+    convert | extract)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      compopt -o filenames 2>/dev/null
+      ;;
     help) ((COMP_CWORD == 2)) &&
       mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$cur") ;;
   esac

@@ -10,7 +10,7 @@ packages=(
   libclang-rt-14-dev binutils file dpkg-dev
   gettext libicu-dev icu-devtools valgrind
   debhelper lintian fakeroot man-db groff-base
-  nlohmann-json3-dev
+  nlohmann-json3-dev libgettextpo-dev
 )
 
 missing=()

@@ -46,6 +46,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
     } else if (a == "--count") {
       parsed.hasCount = true;
       parsed.count = args[++i];
+    } else {
+      parsed.values[a] = args[++i];
     }
   }
   parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());
@@ -63,6 +65,9 @@ const char* HelpText(const std::string& command) {
            "  explain  why a lookup answers what it answers\n"
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
+           "  convert  carry a Java-style \".properties\" file over\n"
+           "  pseudo   write a pseudo-translated bundle from the reference\n"
+           "  extract  the keys a host's sources use, against the reference\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
            "library's banner.\n"
@@ -133,6 +138,66 @@ const char* HelpText(const std::string& command) {
            "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
            "by number, \"%s\" in turn; inserts the template does not use are\n"
            "listed in parentheses at the end.\n";
+  }
+  if (command == "convert") {
+    return "usage: ryxlate convert --from java-properties\n"
+           "                       [--encoding ISO-8859-1|UTF-8] IN [OUT]\n"
+           "\n"
+           "Reads IN, a Java-style \".properties\" file (\"=\", \":\" or white\n"
+           "space between key and value, \"#\" and \"!\" comments, \\uXXXX and\n"
+           "other escapes in keys and values, continued lines), and writes the\n"
+           "same keys and texts as a \".properties\" file of this library in\n"
+           "UTF-8 to OUT (replaced whole, in one step), or to standard output.\n"
+           "Comments and blank lines are carried over.\n"
+           "\n"
+           "  --encoding ISO-8859-1|UTF-8  the character set of IN\n"
+           "                               (default ISO-8859-1)\n"
+           "\n"
+           "What this library's format cannot hold is a warning on standard\n"
+           "error: a key with \"=\" or white space at an end, keys that differ\n"
+           "only in letter case, a lone surrogate, U+0000. Exit 0 when all was\n"
+           "carried over, 1 with warnings, 2 when IN cannot be read or is not\n"
+           "a valid file (nothing is written then).\n";
+  }
+  if (command == "pseudo") {
+    return "usage: ryxlate pseudo --resources DIR [--locale LOCALE]\n"
+           "                      [--expand PERCENT] APP\n"
+           "\n"
+           "Writes DIR/APP_LOCALE.properties (LOCALE \"qps\" unless given), a\n"
+           "bundle whose texts are APP's reference texts (APP.properties, else\n"
+           "APP_en.properties, else the English dictionary) with accented\n"
+           "look-alike letters, in brackets, padded with \"~\" to PERCENT more\n"
+           "characters (default 30). Placeholders (%0, {1}, %s, %5.2f, %d:2)\n"
+           "and the escapes %% and {{ are kept as they are. Run a host in\n"
+           "LOCALE to see hard-coded texts (plain), cut texts (no closing\n"
+           "bracket) and room for longer translations.\n"
+           "\n"
+           "The file is replaced in one step; a file of that name that this\n"
+           "command did not write is never replaced. Prints the path written.\n"
+           "Exit 0 when every text was written, 1 when the reference has\n"
+           "problems or keys a bundle cannot hold (reported on standard\n"
+           "error), 2 on bad arguments or when nothing can be written.\n";
+  }
+  if (command == "extract") {
+    return "usage: ryxlate extract --resources DIR [--json] APP SOURCE...\n"
+           "\n"
+           "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
+           "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
+           "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
+           "pointer and buffer forms alike), with gettext's xgettext, and\n"
+           "compares them with APP's reference texts (APP.properties, else\n"
+           "APP_en.properties, else the English dictionary):\n"
+           "  undefined-key  at the source's file and line: the reference\n"
+           "                 lacks the key\n"
+           "  unused-key     at the reference's file and line: no source uses\n"
+           "                 the key (keys of (Common).lang are not counted)\n"
+           "\n"
+           "  --json  one JSON array of {\"file\", \"line\", \"severity\",\n"
+           "          \"code\", \"message\", \"key\"}\n"
+           "\n"
+           "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
+           "source cannot be read by xgettext (its messages are shown) or the\n"
+           "reference cannot be found.\n";
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #ifndef RYXLATE_TOOLS_CLI_H_
 #define RYXLATE_TOOLS_CLI_H_
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,13 +34,16 @@ struct ParsedArgs {
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
+  // The other options that take a value, by name ("--from" -> "java-properties").
+  std::map<std::string, std::string> values;
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--fallback", "--count"; "--help" is always allowed) up to the first
-// positional argument or "--"; everything after that is positional.
+// "--fallback", "--count", or any other that takes a value, kept in
+// `values`; "--help" is always allowed) up to the first positional argument
+// or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
 

@@ -66,8 +66,10 @@ std::vector<std::string> ChildEnvironment(
   return env;
 }
 
+// Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
+// error goes there.
 ExitStatus Run(const std::vector<std::string>& argv,
-               const std::map<std::string, std::string>& setEnv) {
+               const std::map<std::string, std::string>& setEnv, int errorFd = -1) {
   if (argv.empty()) return std::nullopt;
   const std::vector<std::string> env = ChildEnvironment(setEnv);
   std::vector<char*> args;
@@ -92,6 +94,7 @@ ExitStatus Run(const std::vector<std::string>& argv,
     ::close(report[0]);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, 0);
+    if (errorFd >= 0) ::dup2(errorFd, 2);
     ::execve(args[0], args.data(), envp.data());
     int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
@@ -125,6 +128,42 @@ std::string LoadedLibraryDirs() {
 ExitStatus RunInherited(const std::vector<std::string>& argv,
                         const std::map<std::string, std::string>& setEnv) {
   return Run(argv, setEnv);
+}
+
+ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& setEnv,
+                               const std::string& scratchDir, std::string& errors) {
+  const std::string path = scratchDir + "/stderr";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  const ExitStatus status = Run(argv, setEnv, fd);
+  errors.clear();
+  char chunk[4096];
+  ssize_t n = 0;
+  ::lseek(fd, 0, SEEK_SET);
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) errors.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  ::unlink(path.c_str());
+  return status;
+}
+
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = end == start ? "." : dirs.substr(start, end - start);
+    const std::string candidate = dir + "/" + name;
+    std::error_code ec;
+    if (::access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate, ec)) {
+      return candidate;
+    }
+    start = end + 1;
+  }
+  return "";
 }
 
 }  // namespace ryxtool

@@ -43,6 +43,18 @@ using ExitStatus = std::optional<int>;
 ExitStatus RunInherited(const std::vector<std::string>& argv,
                         const std::map<std::string, std::string>& setEnv);
 
+// As RunInherited, but the child's standard error is collected into
+// `errors` instead of shared (through a file in `scratchDir`, which must be
+// a private directory).
+ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& setEnv,
+                               const std::string& scratchDir, std::string& errors);
+
+// The path of the program `name` found in the directories of PATH (as a
+// shell would find it), or "" when there is none. A name with a "/" is
+// returned as it is.
+std::string FindProgram(const std::string& name);
+
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_PROCESS_H_

@@ -49,4 +49,6 @@ expect "files of check" "$(printf 'a.lang\nb.properties\ndocs\nresources')" \
   "$(complete_words check --json "")"
 expect "files of check --as" "$(printf 'a.lang\nb.properties\ndocs\nnotes.txt\nresources')" \
   "$(complete_words check --as lang "")"
+expect "after --from" "java-properties" "$(complete_words convert --from "")"
+expect "after --encoding" "$(printf 'ISO-8859-1\nUTF-8')" "$(complete_words convert --encoding "")"
 exit "$status"

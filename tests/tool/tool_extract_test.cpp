@@ -1,0 +1,178 @@
+// ryxlate extract: keys of a small C++ host, found by xgettext, against the
+// application's reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_tree.h"
+#include "tool_runner.h"
+
+namespace {
+
+using ryx::test::ChildResult;
+using ryx::test::SplitLines;
+using ryx::test::TempTree;
+using ryx::test::ToolRunner;
+
+using Lines = std::vector<std::string>;
+
+// Every function of the API that takes a key, in both forms, and calls the
+// extractor must not take.
+constexpr char kHost[] =
+    "#include <cstdio>\n"                                                 // 1
+    "#include \"RyXlate.h\"\n"                                            // 2
+    "void Show(CRyXlate* t, Xlate* record, Other& other) {\n"             // 3
+    "  char buffer[64];\n"                                                // 4
+    "  std::puts(t->Translate(\"Greeting\"));\n"                          // 5
+    "  t->Translate(buffer, sizeof buffer, \"Farewell\", \"Bye\");\n"     // 6
+    "  t->PromptTranslate(buffer, sizeof buffer, \"UserName\", \"\");\n"  // 7
+    "  t->ButtonTranslate(\"OK\");\n"                                     // 8
+    "  t->ButtonTranslate(buffer, sizeof buffer, \"Help\");\n"            // 9
+    "  t->getDirectory(\"images\");\n"                                    // 10
+    "  t->getDirectory(buffer, sizeof buffer, \"manuals\");\n"            // 11
+    "  std::puts(CRyXlate::Format(record, \"Missing\"\n"                  // 12
+    "                                     \"Text\"));\n"                  // 13
+    "  t->Translate(\"greeting\");  // keys ignore case\n"                // 14
+    "  other.Translate(\"NotOurs\", 2);\n"                                // 15
+    "  // t->Translate(\"Commented\");\n"                                 // 16
+    "  std::puts(\"t->Translate(\\\"InAString\\\")\");\n"                 // 17
+    "}\n";
+
+void WriteDictionary(TempTree& tree) {
+  tree.WriteFile("res/EN/(Common).lang",
+                 "Name English\nDirectory images /opt/img\n\n"
+                 "Button OK\nLabel OK\nKey Shared\nValue Not this program's\n");
+  tree.WriteFile("res/EN/App.lang",
+                 "Name English\n\n"
+                 "Key Greeting\nValue Hello\n"      // 3
+                 "Key Farewell\nValue Bye\n"        // 5
+                 "Key UserName\nValue Name\n"       // 7
+                 "Key Unused\nValue Nobody\n"       // 9
+                 "Button Close\nLabel Close\n");    // 11
+}
+
+TEST(ExtractTest, ReportsKeysTheReferenceLacksAndKeysNoSourceUses) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/show.cpp", kHost);
+  const ChildResult r =
+      tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/show.cpp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string lang = tree.Path("res/EN/App.lang");
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{
+                "src/show.cpp:9: warning: the button 'Help' is not in the English dictionary "
+                "files of App [undefined-key]",
+                "src/show.cpp:11: warning: the directory 'manuals' is not in the English "
+                "dictionary files of App [undefined-key]",
+                "src/show.cpp:12: warning: the key 'MissingText' is not in the English "
+                "dictionary files of App [undefined-key]",
+                lang + ":9: warning: the key 'Unused' is used by no source [unused-key]",
+                lang + ":11: warning: the button 'Close' is used by no source [unused-key]",
+            }));
+}
+
+TEST(ExtractTest, JsonAndABundleReference) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\nUnused=x\n");
+  tree.WriteFile("src/main.cpp",
+                 "int main() {\n  t->Translate(\"Greeting\");\n  t->ButtonTranslate(\"OK\");\n}\n");
+  const ChildResult r =
+      tool.Run({"extract", "--json", "--resources", tree.Path("res"), "App", "src/main.cpp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string bundle = tree.Path("res/App.properties");
+  EXPECT_EQ(r.out,
+            "[\n"
+            "  {\n"
+            "    \"file\": \"src/main.cpp\",\n"
+            "    \"line\": 3,\n"
+            "    \"severity\": \"warning\",\n"
+            "    \"code\": \"undefined-key\",\n"
+            "    \"message\": \"the button 'OK' is not in " + bundle +
+                " (a bundle serves no button labels)\",\n"
+            "    \"key\": \"OK\"\n"
+            "  },\n"
+            "  {\n"
+            "    \"file\": \"" + bundle + "\",\n"
+            "    \"line\": 2,\n"
+            "    \"severity\": \"warning\",\n"
+            "    \"code\": \"unused-key\",\n"
+            "    \"message\": \"the key 'Unused' is used by no source\",\n"
+            "    \"key\": \"Unused\"\n"
+            "  }\n"
+            "]\n");
+}
+
+// One text passed as a key and as a button: each use is checked in its own
+// kind, and the finding says that the places are listed together.
+TEST(ExtractTest, ATextUsedAsKeyAndButtonIsCheckedAsBoth) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/both.cpp",
+                 "void f() {\n  t->Translate(\"Greeting\");\n  t->ButtonTranslate(\"Greeting\");\n"
+                 "  t->Translate(\"Farewell\"); t->Translate(\"UserName\"); t->Translate(\"Unused\");\n"
+                 "  t->ButtonTranslate(\"OK\"); t->ButtonTranslate(\"Close\");\n}\n");
+  const ChildResult r =
+      tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/both.cpp"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string tail =
+      " is not in the English dictionary files of App (the same text is passed for other uses "
+      "too, at places xgettext lists together) [undefined-key]";
+  EXPECT_EQ(SplitLines(r.out), (Lines{"src/both.cpp:2: warning: the button 'Greeting'" + tail,
+                                      "src/both.cpp:3: warning: the button 'Greeting'" + tail}));
+}
+
+// A source named like an option stays a source for xgettext too.
+TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  tree.WriteFile("src/--help.cpp", "void f() { t->Translate(\"Greeting\"); t->Translate(\"\"); }\n");
+  const ChildResult r =
+      tool.Run({"extract", "--resources", tree.Path("res"), "App", "--help.cpp"}, {}, "src");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("--help.cpp:1: warning: Empty msgid."), std::string::npos) << r.err;
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // after "extract"
+  const char* message;
+};
+
+TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  tree.WriteFile("src/latin1.cpp", "void f() { t->Translate(\"caf\xE9\"); }\n");
+  tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
+  const std::string res = tree.Path("res");
+  const FailureCase cases[] = {
+      {"not UTF-8", {"--resources", res, "App", "src/ok.cpp", "src/latin1.cpp"},
+       "src/latin1.cpp:1: incomplete multibyte sequence"},
+      {"missing source", {"--resources", res, "App", "src/none.cpp"},
+       "error while opening \"src/none.cpp\" for reading"},
+      {"a directory", {"--resources", res, "App", "src"}, "src"},
+      {"no reference", {"--resources", res, "Other", "src/ok.cpp"},
+       "has no reference texts for Other"},
+      {"no resources", {"App", "src/ok.cpp"}, "needs --resources DIR"},
+      {"no source", {"--resources", res, "App"}, "needs APP and at least one SOURCE"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"extract"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ChildResult r = tool.Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
