@@ -4,7 +4,7 @@
 # files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format convert pseudo extract help"
+_ryxlate_commands="get check explain dump format export import convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -13,6 +13,8 @@ _ryxlate_options() {
     explain | dump) echo "--resources --help" ;;
     check) echo "--json --as --help" ;;
     format) echo "--help" ;;
+    export) echo "--resources --format --reference -o --help" ;;
+    import) echo "--resources --format --force --typed-form --help" ;;
     convert) echo "--from --encoding --help" ;;
     pseudo) echo "--resources --locale --expand --help" ;;
     extract) echo "--resources --json --help" ;;
@@ -39,6 +41,16 @@ _ryxlate() {
       ;;
     --as)
       mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
+      return 0
+      ;;
+    --typed-form)
+      mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
+      return 0
+      ;;
+    --format)
+      local formats="po pot xliff"
+      [[ $command == import ]] && formats="po xliff"
+      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return 0
       ;;
     --from)

@@ -23,22 +23,22 @@ bool g_LogFile = true;
 std::ostream* s_LogStream = nullptr;
 
 // 1. The dictionary side.
-StringPool g_StringPool;                // a. the string pool, empty
-std::string c_root;                     // b. its base directory's parent, ""
-std::string CRealRyXlate::c_BasePath;   // c. its base directory, ""
-CpaLock CRealRyXlate::c_TableLock;      // d. the cache's lock
+StringPool g_StringPool;               // a. the string pool, empty
+std::string c_root;                    // b. its base directory's parent, ""
+std::string CRealRyXlate::c_BasePath;  // c. its base directory, ""
+CpaLock CRealRyXlate::c_TableLock;     // d. the cache's lock
 
 // 2. The bundle side.
-std::string g_root;                            // a. "" ...
-std::string g_XlateRoot;                       //    ... and "", until step d
+std::string g_root;       // a. "" ...
+std::string g_XlateRoot;  //    ... and "", until step d
 // b. the interned keys, empty, and c. their lock: made once and never
 // destroyed, because bundle translators, which are never freed, point at the
 // keys and may still be used by other objects' destructors at exit.
-CharPtrHashSet<true, (char)0>& s_cached_keys = *new CharPtrHashSet<true, (char)0>();
+CharPtrHashSet<true, '\0'>& s_cached_keys = *new CharPtrHashSet<true, '\0'>();
 CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
-CpaLock g_LogLock;                             // e. the log's lock
+CpaLock g_LogLock;  // e. the log's lock
 // f. made last, so destroyed first at exit: closes the log before its lock
 // (e) and the root it is opened below (a) are gone, so a lookup from a later
 // static destructor of the host logs nothing instead of using them.

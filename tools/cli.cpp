@@ -30,6 +30,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.json = true;
       continue;
     }
+    if (a == "--force") {
+      parsed.force = true;
+      continue;
+    }
     if (a == "--fallback") {
       parsed.fallback = true;
       continue;
@@ -65,6 +69,8 @@ const char* HelpText(const std::string& command) {
            "  explain  why a lookup answers what it answers\n"
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
+           "  export   texts of locales as PO or XLIFF files for translators\n"
+           "  import   translations from a PO or XLIFF file into the tree\n"
            "  convert  carry a Java-style \".properties\" file over\n"
            "  pseudo   write a pseudo-translated bundle from the reference\n"
            "  extract  the keys a host's sources use, against the reference\n"
@@ -138,6 +144,45 @@ const char* HelpText(const std::string& command) {
            "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
            "by number, \"%s\" in turn; inserts the template does not use are\n"
            "listed in parentheses at the end.\n";
+  }
+  if (command == "export") {
+    return "usage: ryxlate export --resources DIR --format po|pot|xliff\n"
+           "                      [--reference LOCALE] [-o OUT] APP LOCALE...\n"
+           "\n"
+           "Writes one file per LOCALE for translators' tools: a PO file\n"
+           "(APP_LOCALE.po: msgctxt the key, msgid the reference text, msgstr\n"
+           "the translation or \"\" when the key has none, #: where each is\n"
+           "written, #. the placeholders) or an XLIFF 1.2 file (APP_LOCALE.xlf).\n"
+           "pot writes the template APP.pot and takes no LOCALE. A dictionary\n"
+           "locale is shown as a host sees it, over its layered \".lang\" files;\n"
+           "a bundle locale from the file that serves it.\n"
+           "\n"
+           "  --reference LOCALE  the locale whose texts are the msgids (default:\n"
+           "                      APP.properties, APP_en.properties, else EN)\n"
+           "  -o OUT              the file to write (\"-\": standard output), or\n"
+           "                      the directory for several (default: here)\n"
+           "\n"
+           "Exit 2 when there is no reference or a file cannot be written.\n";
+  }
+  if (command == "import") {
+    return "usage: ryxlate import --resources DIR --format po|xliff [--force]\n"
+           "                      [--typed-form FORM] APP LOCALE FILE\n"
+           "\n"
+           "Writes the translations of FILE into the locale's own file:\n"
+           "APP_LOCALE.properties for a bundle application; for a dictionary\n"
+           "the most specific \".lang\" file of the locale's directory, or a new\n"
+           "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new keys\n"
+           "are added at the end, every other line stays as it is; untranslated\n"
+           "entries are skipped. The file is replaced atomically.\n"
+           "\n"
+           "  --force  write texts that fail the template checks (typed-mismatch,\n"
+           "           unsafe-conversion) too; missing placeholders only warn\n"
+           "  --typed-form insert-variable|insert-variable-va\n"
+           "           the insert function the host feeds typed templates to; without\n"
+           "           it a typed text must be right under both\n"
+           "\n"
+           "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
+           "no valid PO or XLIFF file, or is for another application or locale.\n";
   }
   if (command == "convert") {
     return "usage: ryxlate convert --from java-properties\n"

@@ -34,6 +34,7 @@ struct ParsedArgs {
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
+  bool force = false;  // --force
   // The other options that take a value, by name ("--from" -> "java-properties").
   std::map<std::string, std::string> values;
   std::vector<std::string> positional;
@@ -41,9 +42,9 @@ struct ParsedArgs {
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--fallback", "--count", or any other that takes a value, kept in
-// `values`; "--help" is always allowed) up to the first positional argument
-// or "--"; everything after that is positional.
+// "--fallback", "--count", "--force", or any other that takes a value, kept
+// in `values`; "--help" is always allowed) up to the first positional
+// argument or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
 

@@ -20,8 +20,8 @@
 #include <cstring>
 
 #include "bundle/char_ptr_with_hash.h"
-#include "common/ascii_case.h"
 #include "common/seeded_text_hash.h"
+#include "rules/ascii_case.h"
 
 // A text to look up in a container placed by SeededKeyHash, with its
 // placement hash computed once; `CaseSensitive` as the container's keys.
@@ -33,11 +33,14 @@ class SeededKeyProbe {
   explicit SeededKeyProbe(const char* text)
       : m_Text(text),
         m_Length(std::strlen(text)),
-        m_Placement(ryx::internal::SeededTextHash<!CaseSensitive>(text, m_Length)) {}
+        m_Placement(
+            ryx::internal::SeededTextHash<!CaseSensitive>(text, m_Length)) {}
 
   const char* text() const { return m_Text; }
   std::size_t length() const { return m_Length; }
-  std::size_t placement() const { return static_cast<std::size_t>(m_Placement); }
+  std::size_t placement() const {
+    return static_cast<std::size_t>(m_Placement);
+  }
 
  private:
   const char* m_Text;
@@ -54,9 +57,11 @@ struct SeededKeyHash;
 
 template <bool CaseSensitive, char Terminator>
 struct SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>> {
-  static_assert(Terminator == 0, "only NUL-terminated keys are hashed by their bytes");
+  static_assert(Terminator == 0,
+                "only NUL-terminated keys are hashed by their bytes");
   using is_transparent = void;
-  std::size_t operator()(const CharPtrWithHash<CaseSensitive, Terminator>& key) const {
+  std::size_t operator()(
+      const CharPtrWithHash<CaseSensitive, Terminator>& key) const {
     const char* text = key.text() != nullptr ? key.text() : "";
     return static_cast<std::size_t>(
         ryx::internal::SeededTextHash<!CaseSensitive>(text, std::strlen(text)));
@@ -77,14 +82,18 @@ struct SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>> {
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
   using Probe = SeededKeyProbe<CaseSensitive>;
   using is_transparent = void;
-  bool operator()(const Key& a, const Key& b) const { return typename Key::equal()(a, b); }
+  bool operator()(const Key& a, const Key& b) const {
+    return typename Key::equal()(a, b);
+  }
   bool operator()(const Probe& probe, const Key& key) const {
     const char* text = key.text();
     if (text == nullptr) return false;
     if (std::strcmp(probe.text(), text) == 0) return true;
     return !CaseSensitive && ryx::AsciiCaseCompare(probe.text(), text) == 0;
   }
-  bool operator()(const Key& key, const Probe& probe) const { return (*this)(probe, key); }
+  bool operator()(const Key& key, const Probe& probe) const {
+    return (*this)(probe, key);
+  }
 };
 
 #endif  // RYXLATE_BUNDLE_SEEDED_KEY_HASH_H_

@@ -80,7 +80,9 @@ uint64_t SeededTextHash(const char* text, std::size_t length) {
     a = LoadKeyHalfWord(text) | (LoadKeyHalfWord(text + left - 4) << 32);
     if (FoldCase) a = FoldAsciiWord(a);
   } else if (left > 0) {
-    const auto byte = [text](std::size_t i) { return uint64_t{static_cast<unsigned char>(text[i])}; };
+    const auto byte = [text](std::size_t i) {
+      return uint64_t{static_cast<unsigned char>(text[i])};
+    };
     a = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
     if (FoldCase) a = FoldAsciiWord(a);
   }

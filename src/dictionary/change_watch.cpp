@@ -22,10 +22,13 @@ void OnForkChild() { s_Forked.store(true, std::memory_order_relaxed); }
 
 }  // namespace
 
-class ChangeWatch::Reader : public CRyWatchCallback {
+class ChangeWatch::Reader final : public CRyWatchCallback {
  public:
   explicit Reader(ChangeWatch& watch) : m_Watch(watch) {}
-  void changed(int watch, unsigned kinds, const char* name) override {
+  // Called only from Drain, which holds the table lock; the analysis cannot
+  // follow the call through the platform's reading.
+  void changed(int watch, unsigned kinds, const char* name) override
+      RYX_NO_THREAD_SAFETY_ANALYSIS {
     m_Watch.Changed(watch, kinds, name);
   }
 

@@ -1,9 +1,7 @@
-// Dictionary: the case-insensitive table of a dictionary translator, and the
-// case-insensitive order of the other tables of the dictionary side.
+// Dictionary: the case-insensitive table of a dictionary translator.
 #ifndef RYXLATE_DICTIONARY_DICTIONARY_H_
 #define RYXLATE_DICTIONARY_DICTIONARY_H_
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,37 +10,6 @@
 
 #include "common/seeded_text_hash.h"
 #include "rules/ascii_case.h"
-
-// Orders strings byte by byte ignoring the case of ASCII letters (a NUL
-// byte ends a text), comparing eight bytes at a time.
-// Transparent: a map keyed by std::string is searched with a string_view or
-// a C string as it stands, so a lookup builds no temporary key; with a
-// string_view the length of the caller's text is taken once per search.
-struct StringILess {
-  using is_transparent = void;
-
-  bool operator()(const std::string& a, const std::string& b) const {
-    return Less(a.data(), a.size(), b.data(), b.size());
-  }
-  bool operator()(std::string_view a, const std::string& b) const {
-    return Less(a.data(), a.size(), b.data(), b.size());
-  }
-  bool operator()(const std::string& a, std::string_view b) const {
-    return Less(a.data(), a.size(), b.data(), b.size());
-  }
-  bool operator()(const char* a, const std::string& b) const {
-    return Less(a, std::strlen(a), b.data(), b.size());
-  }
-  bool operator()(const std::string& a, const char* b) const {
-    return Less(a.data(), a.size(), b, std::strlen(b));
-  }
-
- private:
-  static bool Less(const char* a, std::size_t aLength, const char* b,
-                   std::size_t bLength) {
-    return ryx::internal::AsciiCaseOrder(a, aLength, b, bLength) < 0;
-  }
-};
 
 // Places a key by the seeded hash of its bytes with ASCII letters folded, so
 // that keys equal but for case meet, and keys chosen to collide do not.

@@ -14,6 +14,7 @@
 #include <boost/unordered/unordered_flat_set.hpp>
 
 #include "common/seeded_text_hash.h"
+#include "dictionary/real_xlate.h"
 
 // Places a text by the seeded hash of its bytes (texts come from files, so a
 // fixed hash could be fed texts that all collide). Transparent: a pooled C
@@ -45,13 +46,16 @@ struct PooledTextEqual {
 using StringPool = boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
 
 // The pool; created at load, its texts never freed.
-extern StringPool g_StringPool;
+extern StringPool g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
 // anything else a heap copy made at its first request.
-const char* getStringFromPool(const char* text);
+// The caller holds CRealRyXlate::c_TableLock.
+const char* getStringFromPool(const char* text)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock);
 // The same for a text whose length is known (no NUL byte in it); "" gives the
 // shared empty string.
-const char* getStringFromPool(std::string_view text);
+const char* getStringFromPool(std::string_view text)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
 #endif  // RYXLATE_DICTIONARY_STRING_POOL_H_

@@ -17,12 +17,14 @@ class CRealRyXlateCache {
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
   CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
   // Frees the entries at process end; the translators are not released.
-  virtual ~CRealRyXlateCache();
+  // Runs when no other thread uses the library any more, without the lock.
+  virtual ~CRealRyXlateCache() RYX_NO_THREAD_SAFETY_ANALYSIS;
 
   // The one instance, made at its first use.
   static CRealRyXlateCache& c_Table();
 
-  std::map<std::string, CRealRyXlate*, StringILess> m_Table;
+  std::map<std::string, CRealRyXlate*, StringILess> m_Table
+      RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 };
 
 #endif  // RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_

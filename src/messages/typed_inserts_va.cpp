@@ -24,8 +24,8 @@
 
 #include "RyXlate.h"
 #include "common/buffer_copy.h"
-#include "rules/printf_conversion.h"
 #include "rules/message_template.h"
+#include "rules/printf_conversion.h"
 
 namespace {
 

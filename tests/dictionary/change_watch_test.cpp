@@ -157,12 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, ChangeTest,
     testing::Combine(testing::Values(Way::kQueue, Way::kLinkOnPath, Way::kForced),
                      testing::ValuesIn(kChangeCases)),
-    [](const testing::TestParamInfo<ChangeTest::ParamType>& info) {
-      const Way way = std::get<0>(info.param);
+    [](const testing::TestParamInfo<ChangeTest::ParamType>& param) {
+      const Way way = std::get<0>(param.param);
       return std::string(way == Way::kQueue        ? "Queue"
                          : way == Way::kLinkOnPath ? "LinkOnPath"
                                                    : "Forced") +
-             "_" + std::get<1>(info.param).name;
+             "_" + std::get<1>(param.param).name;
     });
 
 // Later changes after the first: the rebuilt translator, and the one that
@@ -286,7 +286,7 @@ TEST_P(ForkTest, TheParentStillNoticesItsChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ForkTest, testing::ValuesIn(kForkCases),
-    [](const testing::TestParamInfo<ForkCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ForkCase>& param) { return std::string(param.param.name); });
 
 TEST_F(QueueTest, ATranslatorThatReadNoFileNeedsNoWatch) {
   CRealRyXlate* english = static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));

@@ -90,11 +90,11 @@ TEST(PlatformTest, ExecutablePathIsAbsolute) {
   CRyExecutablePath path;
   ASSERT_NE(path.text(), nullptr);
   EXPECT_EQ(path.text()[0], '/');
-  EXPECT_NE(std::string(path.text()).find("common_test"), std::string::npos);
+  EXPECT_NE(std::string(path.text()).find("platform_test"), std::string::npos);
   if (path.m_IsDynamic) freeDynamicBuffer(path.m_Dynamic);
 }
 
-class Collector : public CRyTraverseCallback {
+class Collector final : public CRyTraverseCallback {
  public:
   bool process(const char* name, bool isDirectory) override {
     entries.emplace_back(name, isDirectory);
@@ -270,7 +270,7 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
   ASSERT_GE(self, 0);
   EXPECT_EQ(RyWatchAdd(queue, tree.Path("none").c_str(), kRyWatchNames), -1);
 
-  struct Recorder : CRyWatchCallback {
+  struct Recorder final : CRyWatchCallback {
     std::vector<std::tuple<int, unsigned, std::string>> seen;
     void changed(int watch, unsigned kinds, const char* name) override {
       seen.emplace_back(watch, kinds, name);

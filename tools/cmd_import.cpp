@@ -1,0 +1,154 @@
+// ryxlate import: translations from a PO or XLIFF file written back into the
+// locale's own ".properties" or ".lang" file. Only entries whose text
+// changed are rewritten; every other byte of the file stays.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "commands.h"
+#include "exchange_catalogue.h"
+#include "exchange_tree.h"
+#include "findings.h"
+#include "import_target.h"
+#include "line_rewrite.h"
+#include "lookup.h"
+#include "po_exchange.h"
+#include "rules/ascii_case.h"
+#include "template_checks.h"
+#include "xliff_exchange.h"
+
+namespace ryxtool {
+
+namespace {
+
+constexpr char kCommand[] = "import";
+
+int FormatError(const std::string& message) {
+  std::fprintf(stderr, "ryxlate import: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+int RunImport(const Args& args) {
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form"});
+  if (!p.error.empty()) return UsageError(kCommand, p.error);
+  if (p.help) {
+    std::fputs(HelpText(kCommand), stdout);
+    return kExitFine;
+  }
+  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+  const auto format = p.values.find("--format");
+  if (format == p.values.end() || (format->second != "po" && format->second != "xliff")) {
+    return UsageError(kCommand, "needs --format po or xliff");
+  }
+  TypedForm form = TypedForm::kUnknown;
+  const auto formName = p.values.find("--typed-form");
+  if (formName != p.values.end() && !ParseTypedForm(formName->second, form)) {
+    return UsageError(kCommand, "--typed-form is insert-variable or insert-variable-va");
+  }
+  if (p.positional.size() != 3) return UsageError(kCommand, "needs APP, LOCALE and FILE");
+  const std::string& app = p.positional[0];
+  const std::string& locale = p.positional[1];
+  const std::string& input = p.positional[2];
+  if (!IsDirectory(p.resources)) return UsageError(kCommand, "no such directory: " + p.resources);
+
+  ExchangeCatalogue catalogue;
+  std::string error;
+  const bool read = format->second == "po" ? ReadPoFile(input, catalogue, error)
+                                           : ReadXliffFile(input, catalogue, error);
+  if (!read) return FormatError(error);
+  if (catalogue.application != app) {
+    return FormatError(input + ": the file is for the application '" + catalogue.application +
+                       "', not '" + app + "'");
+  }
+  if (!SameLocale(catalogue.targetLocale, locale)) {
+    return FormatError(input + ": the file is for the locale '" + catalogue.targetLocale +
+                       "', not '" + locale + "'");
+  }
+
+  LocaleView reference;
+  const bool haveReference = ReferenceView(p.resources, app, nullptr, reference, error) &&
+                             ViewToUtf8(reference, ViewCharset(reference), error);
+  ImportTarget target;
+  if (!ChooseImportTarget(p.resources, app, locale, target, error)) return FormatError(error);
+  const std::string shown = BelowTree(p.resources, target.path);
+
+  // The last unit of a key wins, as in the files themselves.
+  std::vector<const ExchangeUnit*> units;
+  std::map<std::pair<bool, std::string>, std::size_t> byKey;
+  for (const ExchangeUnit& u : catalogue.units) {
+    if (!u.translated) continue;
+    std::string folded = u.key;
+    for (char& c : folded) c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+    const auto [it, added] = byKey.emplace(std::make_pair(u.button, folded), units.size());
+    if (added) {
+      units.push_back(&u);
+    } else {
+      units[it->second] = &u;
+    }
+  }
+
+  std::vector<Finding> findings;
+  bool refused = false;
+  ImportEdit edit(target);
+  for (const ExchangeUnit* u : units) {
+    if (u->button && !target.dictionary) {
+      findings.push_back({input, 0, Severity::kWarning, "button-in-bundle",
+                          "a bundle holds no buttons; the label of " + u->key + " is left out",
+                          u->key});
+      continue;
+    }
+    const ServedEntry* now =
+        FindServed(u->button ? target.served.buttons : target.served.entries, u->key);
+    if (now != nullptr && now->value == u->target) continue;
+    const ServedEntry* ref =
+        haveReference ? FindServed(u->button ? reference.buttons : reference.entries, u->key)
+                      : nullptr;
+    for (const TemplateProblem& problem :
+         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, form)) {
+      Severity severity = problem.severity;
+      if (severity == Severity::kError && p.force) severity = Severity::kWarning;
+      if (severity == Severity::kError) refused = true;
+      findings.push_back({input, 0, severity, problem.code, problem.message, u->key});
+    }
+    if (!edit.Set(u->key, u->button, u->target, error)) {
+      refused = true;
+      findings.push_back(
+          {input, 0, Severity::kError, "unwritable-text", error + " (" + shown + ")", u->key});
+    }
+  }
+  PrintFindings(std::cout, findings, false);
+  std::cout.flush();
+  if (refused) {
+    std::fprintf(stderr, "ryxlate import: %s is left as it was%s\n", shown.c_str(),
+                 p.force ? "" : " (--force writes texts that fail the template checks)");
+    return kExitProblems;
+  }
+  if (edit.Empty()) {
+    std::printf("%s: no text changed\n", shown.c_str());
+    return kExitFine;
+  }
+  const std::size_t slash = target.path.rfind('/');
+  const std::string directory = target.path.substr(0, slash);
+  if (!target.exists && !IsDirectory(directory) && ::mkdir(directory.c_str(), 0777) != 0) {
+    return FormatError("cannot create the directory " + directory);
+  }
+  bool disproved = false;
+  const auto prove = [&](const std::string& written, std::string& why) {
+    disproved = !edit.ProvesOut(written, why);
+    return !disproved;
+  };
+  if (!ReplaceFileAtomically(target.path, edit.Content(), error, prove)) {
+    std::fprintf(stderr, "ryxlate import: %s\n", error.c_str());
+    return disproved ? kExitProblems : kExitUsage;
+  }
+  std::printf("%s: %zu text(s) changed, %zu added\n", shown.c_str(), edit.Rewritten(),
+              edit.Added());
+  return kExitFine;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,42 @@
+// The texts of one application and locale as they travel to and from a
+// translator's tool (a PO or an XLIFF file): the reference text and the
+// translation of every key, with where each is written.
+#ifndef RYXLATE_TOOLS_EXCHANGE_CATALOGUE_H_
+#define RYXLATE_TOOLS_EXCHANGE_CATALOGUE_H_
+
+#include <string>
+#include <vector>
+
+namespace ryxtool {
+
+// A place a text is written: a file below the resource directory and a line.
+struct TextPlace {
+  std::string file;
+  unsigned long line = 0;
+};
+
+// One key, or one button of a dictionary. All texts are UTF-8.
+struct ExchangeUnit {
+  std::string key;          // the key, or the button's name
+  bool button = false;      // a dictionary "Button"/"Label" entry
+  std::string source;       // the reference text
+  std::string target;       // the translation; "" when there is none
+  bool translated = false;  // false: the key has no translation (yet)
+  std::vector<TextPlace> places;          // reference first, then translation
+  std::vector<std::string> placeholders;  // of the reference text, for display
+};
+
+// How a button travels in a PO file's msgctxt and an XLIFF trans-unit id, so
+// that it never meets a key of the same name: "[button] NAME".
+inline constexpr char kButtonContextPrefix[] = "[button] ";
+
+struct ExchangeCatalogue {
+  std::string application;
+  std::string sourceLocale;  // the reference's locale ("" for a default bundle)
+  std::string targetLocale;  // "" in a template
+  std::vector<ExchangeUnit> units;
+};
+
+}  // namespace ryxtool
+
+#endif  // RYXLATE_TOOLS_EXCHANGE_CATALOGUE_H_
