@@ -1,10 +1,10 @@
 // Linux implementation of change notification (inotify) and of the file
 // system question that tells whether to trust it.
+#include <limits.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,7 +19,8 @@ namespace {
 uint32_t KernelMask(unsigned kinds) {
   uint32_t mask = 0;
   if (kinds & kRyWatchContent) mask |= IN_MODIFY | IN_ATTRIB;
-  if (kinds & kRyWatchNames) mask |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+  if (kinds & kRyWatchNames)
+    mask |= IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
   if (kinds & kRyWatchSelf) mask |= IN_DELETE_SELF | IN_MOVE_SELF;
   return mask;
 }
@@ -27,8 +28,10 @@ uint32_t KernelMask(unsigned kinds) {
 unsigned Kinds(uint32_t mask) {
   unsigned kinds = 0;
   if (mask & (IN_MODIFY | IN_ATTRIB)) kinds |= kRyWatchContent;
-  if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)) kinds |= kRyWatchNames;
-  if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) kinds |= kRyWatchSelf;
+  if (mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))
+    kinds |= kRyWatchNames;
+  if (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT))
+    kinds |= kRyWatchSelf;
   if (mask & IN_IGNORED) kinds |= kRyWatchGone;
   if (mask & IN_Q_OVERFLOW) kinds |= kRyWatchOverflow;
   return kinds;
@@ -60,7 +63,8 @@ int RyWatchAdd(int queue, const char* path, unsigned kinds) {
   if (path == nullptr || queue < 0) return -1;
   const uint32_t mask = KernelMask(kinds);
   if (mask == 0) return -1;
-  const int watch = ::inotify_add_watch(queue, path, mask | IN_MASK_ADD | IN_DONT_FOLLOW);
+  const int watch =
+      ::inotify_add_watch(queue, path, mask | IN_MASK_ADD | IN_DONT_FOLLOW);
   return watch >= 0 ? watch : -1;
 }
 
@@ -83,7 +87,8 @@ int RyWatchRead(int queue, CRyWatchCallback* cb) {
       return -1;
     }
     if (n == 0) return reported;
-    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+    for (ssize_t at = 0;
+         at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
       inotify_event event;
       std::memcpy(&event, buffer + at, sizeof event);
       const char* name = event.len > 0 ? buffer + at + sizeof event : "";

@@ -8,7 +8,8 @@
 // letters folded for case-insensitive keys). The seed is drawn once per
 // process, so which texts share a bucket cannot be known in advance.
 //
-//   const uint64_t h = ryx::internal::SeededTextHash<true>(key.data(), key.size());
+//   const uint64_t h = ryx::internal::SeededTextHash<true>(key.data(),
+//   key.size());
 #ifndef RYXLATE_COMMON_SEEDED_TEXT_HASH_H_
 #define RYXLATE_COMMON_SEEDED_TEXT_HASH_H_
 

@@ -27,8 +27,8 @@ class ChangeWatch::Reader final : public CRyWatchCallback {
   explicit Reader(ChangeWatch& watch) : m_Watch(watch) {}
   // Called only from Drain, which holds the table lock; the analysis cannot
   // follow the call through the platform's reading.
-  void changed(int watch, unsigned kinds, const char* name) override
-      RYX_NO_THREAD_SAFETY_ANALYSIS {
+  void changed(int watch, unsigned kinds,
+               const char* name) override RYX_NO_THREAD_SAFETY_ANALYSIS {
     m_Watch.Changed(watch, kinds, name);
   }
 
@@ -162,9 +162,11 @@ void ChangeWatch::Arm(const CRealRyXlate& xlate, State& state) noexcept {
   for (const int watch : old) Unregister(xlate, watch);
   std::vector<std::pair<int, std::string>> fresh;
   try {
-    bool exact = m_Queue >= 0 && !s_ForceStatusQueries.load(std::memory_order_relaxed);
+    bool exact =
+        m_Queue >= 0 && !s_ForceStatusQueries.load(std::memory_order_relaxed);
     for (int slot = 0; slot < 4 && exact; ++slot) {
-      if (xlate.m_FilePath[slot].empty() || xlate.m_FileTime[slot] == 0) continue;
+      if (xlate.m_FilePath[slot].empty() || xlate.m_FileTime[slot] == 0)
+        continue;
       exact = WatchPath(xlate.m_FilePath[slot], fresh);
     }
     if (exact) {
@@ -215,8 +217,10 @@ bool ChangeWatch::WatchPath(const std::string& path,
     struct stat st;
     if (RyLinkStat(next.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
     if (last) {
-      if (!S_ISREG(st.st_mode) || !RyWatchSeesAllChanges(next.c_str())) return false;
-      const int file = RyWatchAdd(m_Queue, next.c_str(), kRyWatchContent | kRyWatchSelf);
+      if (!S_ISREG(st.st_mode) || !RyWatchSeesAllChanges(next.c_str()))
+        return false;
+      const int file =
+          RyWatchAdd(m_Queue, next.c_str(), kRyWatchContent | kRyWatchSelf);
       if (file < 0) return false;
       out.emplace_back(file, std::string());
       return true;
@@ -230,9 +234,10 @@ void ChangeWatch::Unregister(const CRealRyXlate& xlate, int watch) noexcept {
   const auto found = m_Interests.find(watch);
   if (found == m_Interests.end()) return;
   auto& interests = found->second;
-  interests.erase(std::remove_if(interests.begin(), interests.end(),
-                                 [&](const Interest& i) { return i.xlate == &xlate; }),
-                  interests.end());
+  interests.erase(
+      std::remove_if(interests.begin(), interests.end(),
+                     [&](const Interest& i) { return i.xlate == &xlate; }),
+      interests.end());
 }
 
 void ChangeWatch::Release(int watch) noexcept {

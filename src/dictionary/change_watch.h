@@ -27,11 +27,10 @@
 #ifndef RYXLATE_DICTIONARY_CHANGE_WATCH_H_
 #define RYXLATE_DICTIONARY_CHANGE_WATCH_H_
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "common/thread_safety.h"
 #include "dictionary/real_xlate.h"
@@ -54,20 +53,24 @@ class ChangeWatch {
   // watching is seen there); later ones allocate nothing unless a change
   // is reported. Never throws: a translator that cannot be registered (no
   // memory) is answered by the status queries every time.
-  void Watch(const CRealRyXlate& xlate) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Watch(const CRealRyXlate& xlate) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // Stops watching for `xlate`; called before the cache lets it go. A
   // translator never watched is accepted.
-  void Forget(const CRealRyXlate& xlate) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Forget(const CRealRyXlate& xlate) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // Whether a file `xlate` read has changed or gone, as xlate.IsDirty()
   // tells; that is asked only when a queued change may concern `xlate`, and
   // every time for a translator that is not watched.
-  bool IsDirty(const CRealRyXlate& xlate) RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  bool IsDirty(const CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // Whether `xlate` is answered from the queue (false: status queries on
   // every request). For tests.
-  bool IsWatched(const CRealRyXlate& xlate) const RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  bool IsWatched(const CRealRyXlate& xlate) const
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // With `force` true, translators watched from then on are answered by
   // the status queries on every request, as where watching is impossible.
@@ -99,16 +102,19 @@ class ChangeWatch {
   // Reads the queue, marking the translators concerned.
   void Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // One reported change.
-  void Changed(int watch, unsigned kinds, const char* name) RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Changed(int watch, unsigned kinds, const char* name)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // (Re)sets the watches of `xlate`; on failure it is left unwatched.
-  void Arm(const CRealRyXlate& xlate, State& state) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Arm(const CRealRyXlate& xlate, State& state) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Adds the watches for one file path to `out`; false when the path cannot
   // be watched exactly.
   bool WatchPath(const std::string& path,
                  std::vector<std::pair<int, std::string>>& out)
       RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Removes the interests of `xlate` on `watch`.
-  void Unregister(const CRealRyXlate& xlate, int watch) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Unregister(const CRealRyXlate& xlate, int watch) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Ends `watch` when no interest is left on it.
   void Release(int watch) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
 

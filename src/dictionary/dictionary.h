@@ -2,11 +2,10 @@
 #ifndef RYXLATE_DICTIONARY_DICTIONARY_H_
 #define RYXLATE_DICTIONARY_DICTIONARY_H_
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "common/seeded_text_hash.h"
 #include "rules/ascii_case.h"
@@ -19,7 +18,8 @@ struct FoldedKeyHash {
   using is_transparent = void;
   using is_avalanching = void;  // the table needs no mixing of its own
   std::size_t operator()(std::string_view key) const noexcept {
-    return static_cast<std::size_t>(ryx::internal::SeededTextHash<true>(key.data(), key.size()));
+    return static_cast<std::size_t>(
+        ryx::internal::SeededTextHash<true>(key.data(), key.size()));
   }
 };
 
@@ -35,12 +35,13 @@ struct FoldedKeyEqual {
 // entry, which keeps the spelling of its first insertion. Nothing outside the
 // library sees the order of the entries; a lookup with a string_view or a C
 // string builds no temporary key and allocates nothing.
-using Dictionary =
-    boost::unordered_flat_map<std::string, const char*, FoldedKeyHash, FoldedKeyEqual>;
+using Dictionary = boost::unordered_flat_map<std::string, const char*,
+                                             FoldedKeyHash, FoldedKeyEqual>;
 
 // Stores `text` under `key` with one search: a key present in any letter
 // case keeps its spelling and gets the new text; a new key is inserted.
-inline void StoreEntry(Dictionary& dictionary, std::string&& key, const char* text) {
+inline void StoreEntry(Dictionary& dictionary, std::string&& key,
+                       const char* text) {
   const auto [at, inserted] = dictionary.try_emplace(std::move(key), text);
   if (!inserted) at->second = text;
 }

@@ -76,7 +76,8 @@ bool CRealRyXlate::LoadFile(int slot) {
     // (and hash every key again) step by step. One slot per kBytesPerEntry
     // bytes: a file of long texts gets some slots too many (a slot takes 40
     // bytes), one of short texts grows the table from there.
-    m_Texts.reserve(m_Texts.size() + static_cast<std::size_t>(st.st_size) / kBytesPerEntry);
+    m_Texts.reserve(m_Texts.size() +
+                    static_cast<std::size_t>(st.st_size) / kBytesPerEntry);
   }
   LoadingContext context(displayName.c_str());
   context.LoadFile(in, *this);

@@ -6,12 +6,11 @@
 #ifndef RYXLATE_DICTIONARY_STRING_POOL_H_
 #define RYXLATE_DICTIONARY_STRING_POOL_H_
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#include <boost/unordered/unordered_flat_set.hpp>
 
 #include "common/seeded_text_hash.h"
 #include "dictionary/real_xlate.h"
@@ -23,7 +22,8 @@ struct PooledTextHash {
   using is_transparent = void;
   using is_avalanching = void;
   std::size_t operator()(std::string_view text) const noexcept {
-    return static_cast<std::size_t>(ryx::internal::SeededTextHash<false>(text.data(), text.size()));
+    return static_cast<std::size_t>(
+        ryx::internal::SeededTextHash<false>(text.data(), text.size()));
   }
 };
 
@@ -35,7 +35,8 @@ struct PooledTextEqual {
     return std::strcmp(a, b) == 0;
   }
   bool operator()(const char* pooled, std::string_view text) const noexcept {
-    return std::strncmp(pooled, text.data(), text.size()) == 0 && pooled[text.size()] == 0;
+    return std::strncmp(pooled, text.data(), text.size()) == 0 &&
+           pooled[text.size()] == 0;
   }
   bool operator()(std::string_view text, const char* pooled) const noexcept {
     return (*this)(pooled, text);
@@ -43,7 +44,8 @@ struct PooledTextEqual {
 };
 
 // The pool's set of texts, hashed; the texts themselves never move.
-using StringPool = boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
+using StringPool =
+    boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
 
 // The pool; created at load, its texts never freed.
 extern StringPool g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);

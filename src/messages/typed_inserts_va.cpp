@@ -4,14 +4,15 @@
 // The specifications and their argument positions are the rules' tokens
 // (ryx::TokenizeTypedSpecifications, rules/message_template.h): from "%"
 // through a conversion letter, ":1" to ":9" naming positions 0 to 8 and ":0"
-// position 9, otherwise the next unnumbered position. Each position is formatted with a copy of
-// the list moved to it, then the list steps past it.
+// position 9, otherwise the next unnumbered position. Each position is
+// formatted with a copy of the list moved to it, then the list steps past it.
 //
 // Only a specification that reads exactly one argument of the type its
 // letter gives is formatted (IsSafeSpecification); any other one ("%n",
 // "%*d", "%2$d", "%abd", "%Lf", ...) is written out as its own text. It
 // still names its position, so the positions and the stepping of the other
 // specifications are the same either way.
+#include <boost/container/small_vector.hpp>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -19,8 +20,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/container/small_vector.hpp>
 
 #include "RyXlate.h"
 #include "common/buffer_copy.h"
@@ -70,12 +69,14 @@ using Store = boost::container::small_vector<char, 512>;
 
 // Splits `templ` into pieces; returns the highest position named.
 std::size_t Parse(const char* templ, Pieces& pieces) {
-  return ryx::TokenizeTypedSpecifications(templ, [&pieces](const ryx::TypedToken& token) {
-    const bool insert = token.kind != ryx::TypedToken::Kind::kText;
-    pieces.push_back(Piece{token.written, insert, false,
-                           insert ? static_cast<int>(token.argument) : kText,
-                           insert ? token.index : 0, 0, 0});
-  });
+  return ryx::TokenizeTypedSpecifications(
+      templ, [&pieces](const ryx::TypedToken& token) {
+        const bool insert = token.kind != ryx::TypedToken::Kind::kText;
+        pieces.push_back(
+            Piece{token.written, insert, false,
+                  insert ? static_cast<int>(token.argument) : kText,
+                  insert ? token.index : 0, 0, 0});
+      });
 }
 
 // Formats `piece` from the argument `at` points to into `store`; `at` is
@@ -109,7 +110,8 @@ void FormatPiece(Piece& piece, va_list at, Store& store) {
 }
 
 // Formats every insert, position by position.
-void FormatAll(Pieces& pieces, std::size_t highest, va_list args, Store& store) {
+void FormatAll(Pieces& pieces, std::size_t highest, va_list args,
+               Store& store) {
   va_list at;
   va_copy(at, args);
   try {
@@ -145,14 +147,17 @@ void CRyXlate::InsertVariableVA(char* buf, size_t size, const char* templ,
   Store store;
   FormatAll(pieces, highest, args, store);
   // The pieces in the template's order, cut to what the buffer holds before
-  // its NUL; the rest of the buffer is zero, as CopyMessageZeroFilled leaves it.
+  // its NUL; the rest of the buffer is zero, as CopyMessageZeroFilled leaves
+  // it.
   std::memset(buf, 0, size);
   std::size_t room = size - 1;
   char* out = buf;
   for (const Piece& piece : pieces) {
     if (room == 0) break;
-    const char* text = piece.formatted ? store.data() + piece.begin : piece.written.data();
-    const std::size_t length = piece.formatted ? piece.length : piece.written.size();
+    const char* text =
+        piece.formatted ? store.data() + piece.begin : piece.written.data();
+    const std::size_t length =
+        piece.formatted ? piece.length : piece.written.size();
     const std::size_t n = length < room ? length : room;
     std::memcpy(out, text, n);
     out += n;

@@ -113,7 +113,8 @@ inline bool AsciiEquals(std::string_view a, std::string_view b) {
     uint64_t wb;
     std::memcpy(&wa, a.data() + i, 8);
     std::memcpy(&wb, b.data() + i, 8);
-    if (wa != wb && internal::FoldAsciiWord(wa) != internal::FoldAsciiWord(wb)) {
+    if (wa != wb &&
+        internal::FoldAsciiWord(wa) != internal::FoldAsciiWord(wb)) {
       return false;
     }
   }
