@@ -1,6 +1,6 @@
 // Which dictionary files a translator reads, and how it sees them change.
 //
-// A translator reads up to four files below c_BasePath, from the most
+// A translator reads up to four files below the base directory, from the most
 // general to the most specific, each over what the earlier ones left; their
 // names are the rules' (rules/dictionary_names.h). The application, language
 // and country come from callers; a request whose parts would lead the path
@@ -55,7 +55,7 @@ bool CRealRyXlate::LoadFile(int slot) {
   const std::string displayName = ryx::DictionaryFileName(
       ryx::DictionaryDirectory(m_ISO, m_Country), m_Application);
   if (displayName.empty()) return false;
-  const std::string path = c_BasePath + displayName;
+  const std::string path = g_DictionaryBase + displayName;
   m_FilePath[slot] = path;
 
   std::ifstream in;
@@ -86,6 +86,7 @@ void FixDictionaryBase(const std::string& root, const std::string& base) {
   c_root = root;
   CRealRyXlate::c_BasePath = base;
   if (base.empty() || base.back() != '/') CRealRyXlate::c_BasePath += '/';
+  g_DictionaryBase = CRealRyXlate::c_BasePath;
   CRealRyXlate::c_bInitialized = true;
 }
 
@@ -98,5 +99,6 @@ void CRealRyXlate::ProcessInit() {
     GetXlateRoot("Language", c_BasePath, c_root);
   }
   c_BasePath += '/';
+  g_DictionaryBase = c_BasePath;
   c_bInitialized = true;
 }

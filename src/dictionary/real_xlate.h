@@ -14,6 +14,13 @@
 // goes below it. Set at the dictionary side's first lookup.
 extern std::string c_root;
 
+// The dictionary base directory that lookups read, ending in "/" once
+// ProcessInit has run; CRealRyXlate::c_BasePath holds the same text for
+// callers that read it. Made once and never destroyed, so that a translator
+// built by a lookup from another object's destructor at exit still finds its
+// files. Written under CRealRyXlate::c_TableLock.
+extern std::string& g_DictionaryBase;
+
 class RYXLATE_API CRealRyXlate : public CRyXlate {
  public:
   // Builds the translator for `application` in `language` (and `country`

@@ -18,8 +18,8 @@ struct CharStarLess {
 
 using StringPool = std::set<const char*, CharStarLess>;
 
-// The pool; created at load, its texts never freed.
-extern StringPool g_StringPool;
+// The pool; created at load and never destroyed, its texts never freed.
+extern StringPool& g_StringPool;
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
 // anything else a heap copy made at its first request.

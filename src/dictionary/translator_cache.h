@@ -16,10 +16,10 @@ class CRealRyXlateCache {
   CRealRyXlateCache() = default;
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
   CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
-  // Frees the entries at process end; the translators are not released.
+  // Frees the entries; the translators are not released.
   virtual ~CRealRyXlateCache();
 
-  // The one instance, made at its first use.
+  // The one instance, made at its first use and never destroyed.
   static CRealRyXlateCache& c_Table();
 
   std::map<std::string, CRealRyXlate*, StringILess> m_Table;
