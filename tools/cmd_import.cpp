@@ -34,7 +34,7 @@ int FormatError(const std::string& message) {
 }  // namespace
 
 int RunImport(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form"});
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form", "--reference"});
   if (!p.error.empty()) return UsageError(kCommand, p.error);
   if (p.help) {
     std::fputs(HelpText(kCommand), stdout);
@@ -70,9 +70,17 @@ int RunImport(const Args& args) {
                        "', not '" + locale + "'");
   }
 
+  // The texts the translations are checked against: those of the locale
+  // --reference names (as export --reference showed them), else the default
+  // reference, else the file's own source texts.
+  const auto referenceLocale = p.values.find("--reference");
   LocaleView reference;
-  const bool haveReference = ReferenceView(p.resources, app, nullptr, reference, error) &&
-                             ViewToUtf8(reference, ViewCharset(reference), error);
+  const bool haveReference =
+      ReferenceView(p.resources, app,
+                    referenceLocale != p.values.end() ? &referenceLocale->second : nullptr,
+                    reference, error) &&
+      ViewToUtf8(reference, ViewCharset(reference), error);
+  if (!haveReference && referenceLocale != p.values.end()) return FormatError(error);
   ImportTarget target;
   if (!ChooseImportTarget(p.resources, app, locale, target, error)) return FormatError(error);
   const std::string shown = BelowTree(p.resources, target.path);
