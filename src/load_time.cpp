@@ -54,6 +54,14 @@ CharPtrHashSet<true, (char)0>& s_cached_keys = *new CharPtrHashSet<true, (char)0
 CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
+// d'. made after the roots (a), so destroyed before them at exit: fixes the
+// dictionary side's base from them while they still exist.
+namespace {
+struct DictionaryBaseFixedAtExit {
+  ~DictionaryBaseFixedAtExit() { FixDictionaryBaseForExit(); }
+};
+}  // namespace
+[[maybe_unused]] static const DictionaryBaseFixedAtExit s_dictionaryBaseFixedAtExit;
 CpaLock g_LogLock;                             // e. the log's lock
 // f. made last, so destroyed first at exit: closes the log before its lock
 // (e) and the root it is opened below (a) are gone, so a lookup from a later

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "common/resource_root.h"
@@ -88,6 +89,15 @@ void FixDictionaryBase(const std::string& root, const std::string& base) {
   if (base.empty() || base.back() != '/') CRealRyXlate::c_BasePath += '/';
   g_DictionaryBase = CRealRyXlate::c_BasePath;
   CRealRyXlate::c_bInitialized = true;
+}
+
+void FixDictionaryBaseForExit() noexcept {
+  try {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
+    if (!g_root.empty()) CRealRyXlate::ProcessInit();
+  } catch (const std::bad_alloc&) {
+    // Out of memory at exit: a first lookup later finds no file.
+  }
 }
 
 void CRealRyXlate::ProcessInit() {

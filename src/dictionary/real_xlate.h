@@ -140,4 +140,12 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
 // first lookup. Takes CRealRyXlate::c_TableLock.
 void FixDictionaryBase(const std::string& root, const std::string& base);
 
+// Fixes the dictionary base directory from the resource directory found at
+// load (g_root, g_XlateRoot) unless a lookup has fixed it already, so that a
+// first lookup from another object's destructor at exit, after those
+// strings are gone, still finds it. Called once at exit, before they are
+// destroyed; takes CRealRyXlate::c_TableLock. Without a resource directory
+// it does nothing: the first lookup searches for "Language" as always.
+void FixDictionaryBaseForExit() noexcept;
+
 #endif  // RYXLATE_DICTIONARY_REAL_XLATE_H_

@@ -9,7 +9,8 @@
 // each key. At exit, from a static destructor, it prints "exit KEY=TEXT" from
 // the translator it kept, then asks the entry point again for LANGUAGE and
 // for each EXIT_LANGUAGE (first asked at exit) and prints "LANGUAGE KEY=TEXT"
-// for each key. A missing key prints "(null)".
+// for each key. A missing key prints "(null)". LANGUAGE "-" asks nothing in
+// main, so that the dictionary side is first used at exit.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -40,8 +41,8 @@ void Print(const char* when, CRyXlate* xlate) {
 // Constructed before main, so destroyed after the library's objects.
 struct LookUpAtExit {
   ~LookUpAtExit() {
-    if (g_Kept == nullptr) return;
-    Print("exit", g_Kept);
+    if (g_Languages == nullptr) return;
+    if (g_Kept != nullptr) Print("exit", g_Kept);
     for (const std::string& language : *g_Languages) {
       CRyXlate* xlate = g_GetLanguage(g_App->c_str(), language.c_str(), nullptr);
       Print(language.c_str(), xlate);
@@ -73,9 +74,13 @@ int main(int argc, char** argv) {
   while (split != end && std::string(*split) != "--") ++split;
   g_App = new std::string(argv[2]);
   g_Keys = new std::vector<std::string>(argv + 4, split);
-  g_Languages = new std::vector<std::string>{argv[3]};
+  const bool inMain = std::string(argv[3]) != "-";
+  g_Languages = new std::vector<std::string>;
+  if (inMain) g_Languages->push_back(argv[3]);
   if (split != end) g_Languages->insert(g_Languages->end(), split + 1, end);
-  g_Kept = g_GetLanguage(argv[2], argv[3], nullptr);
-  Print("main", g_Kept);
+  if (inMain) {
+    g_Kept = g_GetLanguage(argv[2], argv[3], nullptr);
+    Print("main", g_Kept);
+  }
   return 0;  // the reference is kept for the destructor above
 }

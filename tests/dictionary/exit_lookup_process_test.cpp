@@ -39,4 +39,21 @@ TEST(DictionaryExitTest, AHostDestructorStillGetsEveryAnswer) {
             "it Greeting=Hello\nit Farewell=Goodbye\n");
 }
 
+// The dictionary side first used at exit takes its base directory from the
+// resource directory found at load, which is gone by then as an object.
+TEST(DictionaryExitTest, AFirstLookupAtExitFindsTheResourceDirectory) {
+  TempTree tree;
+  const std::string host =
+      tree.CopyExecutable(RYX_DICTIONARY_EXIT_HOST_PATH, "opt/application/bin/host");
+  tree.WriteFile("opt/application/resources/FR/MyApplication.lang",
+                 "Name fr\n\nKey Greeting\nValue Bonjour\n");
+  tree.WriteFile("opt/application/resources/EN/MyApplication.lang",
+                 "Name en\n\nKey Greeting\nValue Hello\n");
+  const ChildResult r = RunChild(
+      {host, RYX_LIBRARY_PATH, "MyApplication", "-", "Greeting", "--", "fr", "it"}, {},
+      tree.Root());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "fr Greeting=Bonjour\nit Greeting=Hello\n");
+}
+
 }  // namespace
