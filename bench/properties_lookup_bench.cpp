@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RyXlateRef.h"
 #include "bundle/bundle_lookup.h"
 #include "bundle/resource_scan.h"
 #include "bundle/xlate_manager.h"
@@ -25,7 +26,7 @@ constexpr int kKeys = 1000;
 struct Fixture {
   std::string directory;
   std::vector<std::string> keys;
-  PropertiesXlate* translator = nullptr;
+  ryx::Ref<PropertiesXlate> translator;
 
   Fixture() {
     std::string pattern =
@@ -39,10 +40,10 @@ struct Fixture {
     }
     out.close();
     initializeLocales(directory.c_str());
-    translator = getPropetiesXlate("Bench", "fr-CA");
+    translator = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
   }
   ~Fixture() {
-    if (translator) translator->Release();
+    translator.reset();
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
   }
@@ -55,7 +56,7 @@ Fixture& Shared() {
 
 void BM_TranslateHit(benchmark::State& state) {
   Fixture& f = Shared();
-  CRyXlate* t = f.translator;
+  CRyXlate* t = f.translator.get();
   std::size_t i = static_cast<std::size_t>(state.thread_index()) * 97;
   for (auto _ : state) {
     benchmark::DoNotOptimize(t->Translate(f.keys[i % kKeys].c_str()));
@@ -68,9 +69,8 @@ BENCHMARK(BM_TranslateHit)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseR
 void BM_RepeatedBundleLookup(benchmark::State& state) {
   Shared();
   for (auto _ : state) {
-    PropertiesXlate* t = getPropetiesXlate("Bench", "fr-CA");
-    benchmark::DoNotOptimize(t);
-    t->Release();
+    const auto t = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
+    benchmark::DoNotOptimize(t.get());
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -11,6 +11,7 @@
 //
 // Exit 0 when every user got a translated greeting, 1 otherwise.
 #include <RyXlate.h>
+#include <RyXlateRef.h>
 
 #include <cstdio>
 #include <functional>
@@ -31,8 +32,8 @@ struct User {
 // Greets one user: a plain lookup for the greeting, and a formatting record
 // for the message with inserts.
 void Greet(User& user) {
-  CRyXlate* translator = CRyXlate::GetBundle("MyApp", user.locale);
-  if (translator == nullptr) return;
+  const auto translator = ryx::XlateRef::Adopt(CRyXlate::GetBundle("MyApp", user.locale));
+  if (!translator) return;
   const char* greeting = translator->Translate("Greeting");
   user.translated = greeting != nullptr;
 
@@ -47,9 +48,9 @@ void Greet(User& user) {
 
   user.line = std::string(user.locale) + ": " + (greeting ? greeting : "?") +
               " / " + welcome;
-  // Both the lookup and the record hold a reference; give each one back.
+  // The record holds a reference of its own; give it back (the handle gives
+  // back the lookup's).
   if (record.m_Translator != nullptr) record.m_Translator->Release();
-  translator->Release();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
@@ -134,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A fresh translator each time: the cache would keep the last one.
   CRyXlate::FreeCache();
-  CRyXlate* t = CRyXlate_GetLanguage("App", "fz", withCountry ? "ZZ" : nullptr);
+  const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "fz", withCountry ? "ZZ" : nullptr));
   Check(t != nullptr, "CRyXlate_GetLanguage returned null");
   Check(t->getISO() != nullptr, "getISO null");
   Check(t->getCountry() != nullptr, "getCountry null");
@@ -146,11 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)t->getApplication();
 
   for (const char* keyword : {"Key ", "Button ", "Directory "}) {
-    for (const std::string& name : NamesAfter(files, keyword)) LookUp(t, name);
+    for (const std::string& name : NamesAfter(files, keyword)) LookUp(t.get(), name);
   }
-  LookUp(t, "");
-  LookUp(t, "no such key");
-  t->Release();
+  LookUp(t.get(), "");
+  LookUp(t.get(), "no such key");
   CRyXlate::FreeCache();
   return 0;
 }

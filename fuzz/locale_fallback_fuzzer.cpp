@@ -1,6 +1,7 @@
 // Fuzzes locale splitting and bundle fallback with arbitrary locale strings.
 //
-// SplitLocale is compared with a model of its rules. Then the locale is
+// SplitLocale is compared with a model of its documented rules, worked out
+// independently of the code. Then the locale is
 // looked up with CRyXlate::GetBundle in a fixed resource tree (scanned into a
 // fresh catalogue for every input) whose files
 // each name themselves under the key "Locale"; the file that answers must be
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "rules/locale.h"
@@ -30,33 +32,45 @@ using ryx::fuzz::Check;
 
 std::string Show(const char* text) { return text ? text : "(null)"; }
 
-// SplitLocale as documented.
+// The fields of `text` between its "-" characters ("a--b": "a", "", "b").
+std::vector<std::string> DashFields(const std::string& text) {
+  std::vector<std::string> fields(1);
+  for (char c : text) {
+    if (c == '-') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// SplitLocale as documented, worked out from the locale's fields rather than
+// by searching it: the language is everything before the first separator
+// ("-", or "_" in a locale without any "-"); of the fields after it, split
+// at "-", the first is the country when it has two characters, else the
+// second one is, when there is one.
 int ModelSplit(const std::string& locale, std::string& language, std::string& country) {
   language.clear();
   country.clear();
   if (locale.empty()) return 0;
-  size_t p = locale.find('-');
-  if (p == std::string::npos) p = locale.find('_');
-  if (p == std::string::npos) {
+  const char separator = locale.find('-') != std::string::npos ? '-' : '_';
+  const std::size_t at = locale.find(separator);
+  if (at == std::string::npos) {
     language = locale;
     return 1;
   }
-  language = locale.substr(0, p);
-  size_t q = locale.find('-', p + 1);
-  if (q == std::string::npos) {
-    if (locale.size() - p - 1 == 2) {
-      country = locale.substr(p + 1);
-      return 2;
-    }
-    return 1;
-  }
-  if (q - p - 1 == 2) {
-    country = locale.substr(p + 1, 2);
+  language = locale.substr(0, at);
+  const std::vector<std::string> fields = DashFields(locale.substr(at + 1));
+  if (fields[0].size() == 2) {
+    country = fields[0];
     return 2;
   }
-  size_t end = locale.find('-', q + 1);
-  country = locale.substr(q + 1, end == std::string::npos ? std::string::npos : end - q - 1);
-  return 2;
+  if (fields.size() > 1) {
+    country = fields[1];
+    return 2;
+  }
+  return 1;
 }
 
 struct Bundle {
@@ -143,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // parent on the way) for the life of a catalogue, which would fill the
   // fuzzer's memory within minutes.
   std::unique_ptr<XlateManager> manager = BuildXlateManager(TreeDirectory().c_str());
-  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
+  XlateManager* previous = ExchangeXlateManager(manager.get());
   std::string locale(reinterpret_cast<const char*>(data), size);
   locale.resize(std::strlen(locale.c_str()));  // a C string ends at its NUL
 
@@ -155,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const char* app : {"App", "Fr"}) {
     const std::string expected = ModelFind(Keys(app), locale);
-    CRyXlate* t = CRyXlate::GetBundle(app, locale.c_str());
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app, locale.c_str()));
     Check(t != nullptr, "GetBundle returned null", locale);
     const char* answer = t->Translate("Locale");
     if (expected.empty()) {
@@ -166,9 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::string(app) + " '" + locale + "' want " + expected + " got " +
                 Show(answer));
     }
-    t->Release();
   }
-  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  PublishXlateManager(previous);
   manager.reset();
   // Keep no dictionary translator beyond the input (the cache would keep one
   // per language and country asked for).

@@ -1,4 +1,4 @@
-// Fuzzes the positional inserts: the core CRealRyXlate::Insert and its three
+// Fuzzes the positional inserts: the core FillPositional and its three
 // buffer wrappers, with a template and inserts taken from the input.
 //
 // Input: one byte for the insert count (0 to 16), one for the buffer size,
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
+#include "messages/positional_inserts.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::string core;
-  CRealRyXlate::Insert(core, templ.c_str(), count, args.data());
+  ryx::internal::FillPositional(core, templ.c_str(), count, args.data());
 
   // A template with no introducer is copied, then every insert is listed.
   if (!anyNull && templ.find_first_of("%{") == std::string::npos) {
@@ -94,10 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a[i] != nullptr) counted = i + 1;
   }
   std::string core13;
-  CRealRyXlate::Insert(core13, templ.c_str(), counted, a);
+  ryx::internal::FillPositional(core13, templ.c_str(), counted, a);
   std::string viaPointers;
-  CRealRyXlate::Insert(viaPointers, templ.c_str(), a[0], a[1], a[2], a[3], a[4],
-                       a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
+  ryx::internal::FillPositional(
+      viaPointers, templ.c_str(),
+      {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]});
   Check(viaPointers == core13, "Insert(13 pointers)", viaPointers);
   CheckBufferCopy(bufSize, core13, [&](char* buf, size_t n) {
     CRyXlate::Insert(buf, n, templ.c_str(), a[0], a[1], a[2], a[3], a[4], a[5],
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& s : strings) stringPtrs.push_back(s.c_str());
   const size_t used = count < 13 ? count : 13;
   std::string coreStrings;
-  CRealRyXlate::Insert(coreStrings, templ.c_str(), used, stringPtrs.data());
+  ryx::internal::FillPositional(coreStrings, templ.c_str(), used, stringPtrs.data());
   CheckBufferCopy(bufSize, coreStrings, [&](char* buf, size_t n) {
     CRyXlate::FormatMessage(buf, n, templ.c_str(), count,
                             strings.empty() ? nullptr : strings.data());

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/properties_xlate.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
@@ -120,29 +121,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::unique_ptr<XlateManager> manager = BuildXlateManager(dir.c_str());
-  XlateManager* previous = __atomic_exchange_n(&s_manager, manager.get(), __ATOMIC_ACQ_REL);
+  XlateManager* previous = ExchangeXlateManager(manager.get());
   for (const std::string& app : apps) {
     for (const std::string& locale : locales) {
-      CRyXlate* t = CRyXlate::GetBundle(app.c_str(), locale.c_str());
+      const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
       if (app.empty()) {  // no translator for an empty application
         Check(t == nullptr, "GetBundle answered an empty application");
         continue;
       }
       Check(t != nullptr, "GetBundle returned null", app + " " + locale);
-      if (dynamic_cast<PropertiesXlate*>(t) != nullptr) {
+      if (dynamic_cast<PropertiesXlate*>(t.get()) != nullptr) {
         Check(app == t->getApplication(), "bundle of another application", app);
       }
       Check(t->getISO() != nullptr && t->getCountry() != nullptr, "null ISO or country");
-      t->AddRef();
+      const ryx::XlateRef second = t;  // a second reference while it is used
       for (const std::string& content : contents) {
-        for (const std::string& key : KeysOf(content)) LookUp(t, key);
+        for (const std::string& key : KeysOf(content)) LookUp(second.get(), key);
       }
-      LookUp(t, "");
-      t->Release();
-      t->Release();
+      LookUp(t.get(), "");
     }
   }
-  __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE);
+  PublishXlateManager(previous);
   manager.reset();
   CRyXlate::FreeCache();
   return 0;

@@ -13,6 +13,7 @@
 #ifndef RYXLATE_REF_H_
 #define RYXLATE_REF_H_
 
+#include <cstddef>
 #include <utility>
 
 #include "RyXlate.h"
@@ -79,6 +80,24 @@ class Ref {
 
   T* m_Translator = nullptr;
 };
+
+// Handles compare by the translator they hold, with each other and with null.
+template <class T, class U>
+bool operator==(const Ref<T>& a, const Ref<U>& b) noexcept {
+  return a.get() == b.get();
+}
+template <class T, class U>
+bool operator!=(const Ref<T>& a, const Ref<U>& b) noexcept {
+  return a.get() != b.get();
+}
+template <class T>
+bool operator==(const Ref<T>& a, std::nullptr_t) noexcept {
+  return a.get() == nullptr;
+}
+template <class T>
+bool operator!=(const Ref<T>& a, std::nullptr_t) noexcept {
+  return a.get() != nullptr;
+}
 
 // The handle hosts use.
 using XlateRef = Ref<CRyXlate>;

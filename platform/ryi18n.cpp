@@ -168,7 +168,8 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
   char* begin = text;
   char* end = text + length;
   if (mode & kRyTrimLeading) {
-    while (begin < end && IsWhiteSpace(static_cast<unsigned char>(*begin), extra)) {
+    while (begin < end &&
+           IsWhiteSpace(static_cast<unsigned char>(*begin), extra)) {
       ++begin;
     }
   }
@@ -294,7 +295,8 @@ void freeDynamicBuffer(void* buffer) { std::free(buffer); }
 CRyExecutablePath::CRyExecutablePath() {
   std::vector<char> buffer(kInlineSize);
   for (;;) {
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    const ssize_t n =
+        ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n < 0) return;  // no text
     if (static_cast<std::size_t>(n) < buffer.size()) {
       assign(buffer.data(), static_cast<std::size_t>(n));

@@ -64,21 +64,21 @@ FallbackAnswer FirstAnswer(const std::vector<FallbackLink>& chain, Lookup lookup
 std::string FallbackAnswer::Describe() const {
   if (link == nullptr) return "not found";
   CRyXlate* t = link->translator.get();
-  std::string text = RoleName(link->role);
+  std::string description = RoleName(link->role);
   if (link->role != FallbackRole::kDefaultBundle) {
-    text += " \"" + link->request + "\"";
+    description += " \"" + link->request + "\"";
   }
-  text += link->dictionary ? ": dictionary " : ": bundle ";
-  text += t->getApplication() != nullptr ? t->getApplication() : "";
+  description += link->dictionary ? ": dictionary " : ": bundle ";
+  description += t->getApplication() != nullptr ? t->getApplication() : "";
   const std::string iso = t->getISO() != nullptr ? t->getISO() : "";
   const std::string country = t->getCountry() != nullptr ? t->getCountry() : "";
   if (iso.empty()) {
-    text += " (no locale)";
+    description += " (no locale)";
   } else {
-    text += " " + iso;
-    if (!country.empty()) text += "-" + country;
+    description += " " + iso;
+    if (!country.empty()) description += "-" + country;
   }
-  return text;
+  return description;
 }
 
 FallbackTranslator::FallbackTranslator(const char* application,

@@ -12,7 +12,7 @@ scripts/setup.sh
 build="${RYX_BENCH_BUILD_DIR:-build-bench}"
 data="${RYX_BENCH_DATA:-$build/bench-data}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DRYXLATE_BUILD_BENCH=ON -DRYXLATE_BUILD_TESTS=OFF >/dev/null
+  -DRYXLATE_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target ryx_bench ryx_bench_data
 build="$(cd "$build" && pwd)"
 mkdir -p "$data"

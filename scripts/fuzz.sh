@@ -22,7 +22,7 @@ jobs="${RYX_FUZZ_JOBS:-$(nproc)}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DRYXLATE_SANITIZE=address,undefined \
-  -DRYXLATE_BUILD_FUZZ=ON -DRYXLATE_BUILD_TESTS=OFF \
+  -DRYXLATE_BUILD_FUZZ=ON -DBUILD_TESTING=OFF -DRYXLATE_WERROR=ON \
   >/dev/null
 
 targets=("$@")

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential g++ clang lld cmake ninja-build pkg-config git
+  build-essential g++ clang clang-format lld cmake ninja-build pkg-config git
   libboost1.81-dev libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev
   libclang-rt-14-dev binutils file dpkg-dev
   gettext libicu-dev icu-devtools valgrind

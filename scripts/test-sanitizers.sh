@@ -36,6 +36,7 @@ for kind in "${which[@]}"; do
   echo "== $kind: configuring $build"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DRYXLATE_SANITIZE="$sanitize" \
+    -DRYXLATE_WERROR=ON \
     >/dev/null
   echo "== $kind: building"
   cmake --build "$build" -j "$jobs"

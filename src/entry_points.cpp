@@ -5,9 +5,9 @@
 #include "bundle/bundle_lookup.h"
 #include "bundle/resource_scan.h"
 #include "common/cpa_lock.h"
-#include "rules/locale.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
+#include "rules/locale.h"
 
 namespace {
 bool IsMissing(const char* text) { return text == nullptr || *text == 0; }

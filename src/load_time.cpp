@@ -28,8 +28,8 @@ std::ostream* s_LogStream = nullptr;
 // directory that lookups read (c): translators built by a lookup from another
 // object's destructor at exit still read files and pool their texts.
 StringPool& g_StringPool = *new StringPool();
-std::string c_root;                     // b. its base directory's parent, ""
-std::string CRealRyXlate::c_BasePath;   // c. its base directory, "" ...
+std::string c_root;                    // b. its base directory's parent, ""
+std::string CRealRyXlate::c_BasePath;  // c. its base directory, "" ...
 std::string& g_DictionaryBase = *new std::string();  // ... and "", the same
 // d. the cache's lock. Hosts see it as an object, so it cannot move to the
 // heap like a and c; instead the object made just before it, and so destroyed
@@ -45,12 +45,12 @@ struct TableLockRenewedAtExit {
 CpaLock CRealRyXlate::c_TableLock;
 
 // 2. The bundle side.
-std::string g_root;                            // a. "" ...
-std::string g_XlateRoot;                       //    ... and "", until step d
+std::string g_root;       // a. "" ...
+std::string g_XlateRoot;  //    ... and "", until step d
 // b. the interned keys, empty, and c. their lock: made once and never
 // destroyed, because bundle translators, which are never freed, point at the
 // keys and may still be used by other objects' destructors at exit.
-CharPtrHashSet<true, (char)0>& s_cached_keys = *new CharPtrHashSet<true, (char)0>();
+CharPtrHashSet<true, '\0'>& s_cached_keys = *new CharPtrHashSet<true, '\0'>();
 CpaLock& s_keys_lock = *new CpaLock();
 // d. search for "resources" and scan it into the first bundle catalogue.
 [[maybe_unused]] static const bool s_resourcesScanned = ScanResourcesAtLoad();
@@ -61,8 +61,9 @@ struct DictionaryBaseFixedAtExit {
   ~DictionaryBaseFixedAtExit() { FixDictionaryBaseForExit(); }
 };
 }  // namespace
-[[maybe_unused]] static const DictionaryBaseFixedAtExit s_dictionaryBaseFixedAtExit;
-CpaLock g_LogLock;                             // e. the log's lock
+[[maybe_unused]] static const DictionaryBaseFixedAtExit
+    s_dictionaryBaseFixedAtExit;
+CpaLock g_LogLock;  // e. the log's lock
 // f. made last, so destroyed first at exit: closes the log before its lock
 // (e) and the root it is opened below (a) are gone, so a lookup from a later
 // static destructor of the host logs nothing instead of using them.

@@ -46,21 +46,21 @@ void RegisterAnatomyBenchmarks(World& world) {
   }
   Register("anatomy/sdbm_nocase_hash", [&set](benchmark::State& state) {
     LookupLoop(state, set.order, [](const char* k) {
-      return CharPtrWithHash<false, (char)0>::Hash(k);
+      return CharPtrWithHash<false, '\0'>::Hash(k);
     });
   });
   // Pure arithmetic on cached keys: how the machine itself scales.
   for (int n : ScalingThreads()) {
     Register("anatomy/sdbm_nocase_hash_threads", [&set](benchmark::State& state) {
       LookupLoop(state, set.order, [](const char* k) {
-        return CharPtrWithHash<false, (char)0>::Hash(k);
+        return CharPtrWithHash<false, '\0'>::Hash(k);
       });
     })->Threads(n);
   }
   bool same = true;
   for (const std::string& key : set.keys) {
     same = same && SdbmNoCaseByteWise(key.c_str()) ==
-                       CharPtrWithHash<false, (char)0>::Hash(key.c_str());
+                       CharPtrWithHash<false, '\0'>::Hash(key.c_str());
   }
   if (same) {
     Register("anatomy/sdbm_nocase_hash_byte_wise", [&set](benchmark::State& state) {

@@ -1,4 +1,5 @@
 // Getting a cached translator from the entry points and giving it back.
+#include "RyXlateRef.h"
 #include "benchmarks.h"
 #include "data_model.h"
 
@@ -8,9 +9,8 @@ namespace {
 template <class Get>
 void GetLoop(benchmark::State& state, Get get) {
   for (auto _ : state) {
-    CRyXlate* t = get();
-    benchmark::DoNotOptimize(t);
-    t->Release();
+    const auto t = ryx::XlateRef::Adopt(get());
+    benchmark::DoNotOptimize(t.get());
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "RyXlateRef.h"
 #include "benchmarks.h"
 #include "bundle/properties_reader.h"
 #include "bundle/xlate_manager.h"
@@ -81,10 +82,11 @@ void RegisterLoadingBenchmarks(World& world) {
       static const std::string app = DictionaryName(kLargeKeys);
       for (auto _ : state) {
         CpaLockGuard guard(CRealRyXlate::c_TableLock);
-        CRealRyXlate* t = new CRealRyXlate(app.c_str(), kLookupLocale, nullptr);
-        benchmark::DoNotOptimize(t);
+        auto t = ryx::Ref<CRealRyXlate>::Adopt(
+            new CRealRyXlate(app.c_str(), kLookupLocale, nullptr));
+        benchmark::DoNotOptimize(t.get());
         state.PauseTiming();  // freeing is not part of loading
-        t->Release();
+        t.reset();
         state.ResumeTiming();
       }
     })->Iterations(5);

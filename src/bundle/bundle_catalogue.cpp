@@ -2,9 +2,207 @@
 // interface and exported.
 #include "bundle/bundle_catalogue.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rules/bundle_names.h"
+#include "rules/locale.h"
+
+namespace bnd {
+
+template <class T>
+BundleBase<T>::BundleBase(const std::string& name, const std::string& locale)
+    : m_Name(name), m_Locale(locale) {}
+
+template <class T>
+BundleBase<T>::~BundleBase() = default;
+
+template <class T>
+BundleFile<T>::BundleFile(const std::string& name, const std::string& locale,
+                          const std::string& path)
+    : BundleBase<T>(name, locale), m_Path(path), m_Translator(nullptr) {}
+
+template <class T>
+bool BundleFile<T>::isFile() const {
+  return true;
+}
+
+template <class T>
+BundleFile<T>* BundleFile<T>::getBundleFile() {
+  return this;
+}
+
+template <class T>
+bool BundleFile<T>::isDefault() const {
+  return this->getLocale().empty();
+}
+
+template <class T>
+BundleFile<T>::~BundleFile() {
+  if (m_Translator != nullptr) {
+    m_Translator->Release();
+    m_Translator = nullptr;
+  }
+}
+
+template <class T>
+BundleRef<T>::BundleRef(const std::string& name, const std::string& locale,
+                        BundleFile<T>* target, bool isDefault)
+    : BundleBase<T>(name, locale), m_Target(target), m_Default(isDefault) {}
+
+template <class T>
+bool BundleRef<T>::isFile() const {
+  return false;
+}
+
+template <class T>
+BundleFile<T>* BundleRef<T>::getBundleFile() {
+  return m_Target;
+}
+
+template <class T>
+bool BundleRef<T>::isDefault() const {
+  return m_Default;
+}
+
+template <class T>
+BundleRef<T>::~BundleRef() = default;
+
+template <class T>
+BundleLocales<T>::BundleLocales(const std::string& name) : m_Name(name) {}
+
+template <class T>
+BundleLocales<T>::~BundleLocales() {
+  // Nothing is allocated here: a destructor that runs while a failed scan
+  // unwinds must not itself fail for want of memory. The keys point into the
+  // entries, but clear() only frees the nodes and reads no key.
+  for (const auto& item : m_Locales) delete item.second;
+  m_Locales.clear();
+}
+
+template <class T>
+BundleBase<T>* BundleLocales<T>::addEntry(
+    std::unique_ptr<BundleBase<T>> entry) {
+  const auto [where, added] = m_Locales.insert(entry.get());
+  if (added) {
+    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
+    entry.release();
+  }
+  return where->second;
+}
+
+template <class T>
+BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
+                                            bool fallback) {
+  using Key = typename LocaleMap::Key;
+  const char* text = locale.c_str();
+  const auto exact = m_Locales.find(Key(text));
+  if (exact != m_Locales.end()) return exact->second;
+  const std::size_t length = std::strlen(text);
+  if (length == 0 || !fallback) return nullptr;
+
+  // The parent locales, longest first, with their hashes from one pass over
+  // the text (so a long locale costs linear time).
+  const std::vector<std::size_t> lengths =
+      ryx::ParentLocaleLengths(std::string_view(text, length));
+  std::vector<uint64_t> hashes(lengths.size());
+  uint64_t hash = 0;
+  std::size_t hashed = 0;
+  for (std::size_t k = lengths.size(); k-- > 0;) {
+    for (; hashed < lengths[k]; ++hashed) {
+      hash = Key::Extend(hash, static_cast<unsigned char>(text[hashed]));
+    }
+    hashes[k] = hash;
+  }
+
+  std::string parent(text, length);
+  std::size_t index = 0;
+  BundleBase<T>* found = nullptr;
+  for (; index < lengths.size(); ++index) {
+    if (lengths[index] > m_LongestLocale) continue;
+    parent.resize(lengths[index]);
+    const auto entry = m_Locales.find(Key(parent.c_str(), hashes[index]));
+    if (entry != m_Locales.end()) {
+      found = entry->second;
+      break;
+    }
+  }
+  if (found == nullptr) return nullptr;
+  // A locale longer than any real one is answered but not remembered: its
+  // references would cost memory quadratic in its length, and a host may pass
+  // locales straight from outside.
+  if (length > kMaxRememberedLocaleLength) return found;
+
+  // Remember the answer for every parent passed on the way and for the
+  // requested locale, each pointing straight at the file.
+  BundleFile<T>* target = found->getBundleFile();
+  const bool isDefault = found->isDefault();
+  for (std::size_t k = index; k-- > 0;) {
+    addEntry(std::make_unique<BundleRef<T>>(
+        target->getName(), std::string(text, lengths[k]), target, isDefault));
+  }
+  return addEntry(std::make_unique<BundleRef<T>>(
+      target->getName(), std::string(text, length), target, isDefault));
+}
+
+template <class T>
+Bundles<T>::Bundles() {
+  m_Names.max_load_factor(1.0f);
+}
+
+template <class T>
+Bundles<T>::~Bundles() {
+  // Each node goes before its object, whose name its key points at; nothing
+  // is allocated (see ~BundleLocales).
+  for (auto it = m_Names.begin(); it != m_Names.end();) {
+    BundleLocales<T>* locales = it->second;
+    it = m_Names.erase(it);
+    delete locales;
+  }
+}
+
+template <class T>
+BundleLocales<T>* Bundles<T>::findLocales(const char* name) const {
+  const auto found = m_Names.find(NameKey(name));
+  return found == m_Names.end() ? nullptr : found->second;
+}
+
+template <class T>
+void Bundles<T>::insertFile(const std::string& directory,
+                            const std::string& fileName,
+                            const std::string& name,
+                            const std::string& locale) {
+  const std::string path = directory + "/" + fileName;
+  BundleLocales<T>* locales = findLocales(name.c_str());
+  if (locales == nullptr) {
+    auto created = std::make_unique<BundleLocales<T>>(name);
+    m_Names.emplace(NameKey(created->getName().c_str()), created.get());
+    locales = created.release();
+  }
+  if (locales->findBundle(locale, false) != nullptr) return;
+  BundleBase<T>* file =
+      locales->addEntry(std::make_unique<BundleFile<T>>(name, locale, path));
+
+  if (const std::string alias = ryx::BundleLocaleAlias(locale);
+      !alias.empty()) {
+    if (locales->findBundle(alias, false) == nullptr) {
+      locales->addEntry(std::make_unique<BundleRef<T>>(
+          name, alias, file->getBundleFile(), file->isDefault()));
+    }
+  }
+}
+
+}  // namespace bnd
+
 template class ObjHashMap<bnd::BundleBase<CRyXlate>*,
                           bnd::BundleLocales<CRyXlate>::GetBundleLocale, false,
-                          (char)0>;
+                          '\0'>;
 template class bnd::BundleBase<CRyXlate>;
 template class bnd::BundleFile<CRyXlate>;
 template class bnd::BundleRef<CRyXlate>;

@@ -13,28 +13,22 @@
 //   entry->getBundleFile()->getPath();   // "/res/App_fr.properties"
 //
 // The templates are instantiated once, with the translator interface as `T`,
-// the type of the translator a bundle file caches (bundle_catalogue.cpp).
+// the type of the translator a bundle file caches; their bodies are in
+// bundle_catalogue.cpp with that instantiation.
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
+#include <boost/unordered_map.hpp>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-#include <boost/unordered_map.hpp>
 
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
 #include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
-#include "rules/bundle_names.h"
-#include "rules/locale.h"
+#include "common/thread_safety.h"
 
 namespace bnd {
 
@@ -86,16 +80,17 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
 
   const std::string& getPath() const { return m_Path; }
   // The cached translator, or null until the first lookup has built it.
-  // Read and written under getLock().
-  T* getTranslator() const { return m_Translator; }
+  T* getTranslator() const RYX_REQUIRES(m_Lock) { return m_Translator; }
   // Stores `translator`, whose one reference the file keeps from now on.
-  void setTranslator(T* translator) { m_Translator = translator; }
+  void setTranslator(T* translator) RYX_REQUIRES(m_Lock) {
+    m_Translator = translator;
+  }
   // Guards the translator field.
-  CpaLock& getLock() { return m_Lock; }
+  CpaLock& getLock() RYX_RETURN_CAPABILITY(m_Lock) { return m_Lock; }
 
  private:
   std::string m_Path;
-  T* m_Translator;
+  T* m_Translator RYX_GUARDED_BY(m_Lock);
   CpaLock m_Lock;
 };
 
@@ -130,7 +125,7 @@ class RYXLATE_API BundleLocales {
       return entry->getLocale().c_str();
     }
   };
-  using LocaleMap = ObjHashMap<BundleBase<T>*, GetBundleLocale, false, (char)0>;
+  using LocaleMap = ObjHashMap<BundleBase<T>*, GetBundleLocale, false, '\0'>;
 
   explicit BundleLocales(const std::string& name);
   BundleLocales(const BundleLocales&) = delete;
@@ -165,10 +160,10 @@ class RYXLATE_API BundleLocales {
 template <class T>
 class RYXLATE_API Bundles {
  public:
-  using NameKey = CharPtrWithHash<true, (char)0>;
-  using NameMap = boost::unordered_map<NameKey, BundleLocales<T>*,
-                                       SeededKeyHash<NameKey>,
-                                       SeededKeyEqual<NameKey>>;
+  using NameKey = CharPtrWithHash<true, '\0'>;
+  using NameMap =
+      boost::unordered_map<NameKey, BundleLocales<T>*, SeededKeyHash<NameKey>,
+                           SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;
@@ -192,196 +187,13 @@ class RYXLATE_API Bundles {
   NameMap m_Names;
 };
 
-// ---------------------------------------------------------------------------
-// Implementation.
-
-template <class T>
-BundleBase<T>::BundleBase(const std::string& name, const std::string& locale)
-    : m_Name(name), m_Locale(locale) {}
-
-template <class T>
-BundleBase<T>::~BundleBase() = default;
-
-template <class T>
-BundleFile<T>::BundleFile(const std::string& name, const std::string& locale,
-                          const std::string& path)
-    : BundleBase<T>(name, locale), m_Path(path), m_Translator(nullptr) {}
-
-template <class T>
-bool BundleFile<T>::isFile() const {
-  return true;
-}
-
-template <class T>
-BundleFile<T>* BundleFile<T>::getBundleFile() {
-  return this;
-}
-
-template <class T>
-bool BundleFile<T>::isDefault() const {
-  return this->getLocale().empty();
-}
-
-template <class T>
-BundleFile<T>::~BundleFile() {
-  if (m_Translator != nullptr) {
-    m_Translator->Release();
-    m_Translator = nullptr;
-  }
-}
-
-template <class T>
-BundleRef<T>::BundleRef(const std::string& name, const std::string& locale,
-                        BundleFile<T>* target, bool isDefault)
-    : BundleBase<T>(name, locale), m_Target(target), m_Default(isDefault) {}
-
-template <class T>
-bool BundleRef<T>::isFile() const {
-  return false;
-}
-
-template <class T>
-BundleFile<T>* BundleRef<T>::getBundleFile() {
-  return m_Target;
-}
-
-template <class T>
-bool BundleRef<T>::isDefault() const {
-  return m_Default;
-}
-
-template <class T>
-BundleRef<T>::~BundleRef() = default;
-
-template <class T>
-BundleLocales<T>::BundleLocales(const std::string& name) : m_Name(name) {}
-
-template <class T>
-BundleLocales<T>::~BundleLocales() {
-  // Nothing is allocated here: a destructor that runs while a failed scan
-  // unwinds must not itself fail for want of memory. The keys point into the
-  // entries, but clear() only frees the nodes and reads no key.
-  for (const auto& item : m_Locales) delete item.second;
-  m_Locales.clear();
-}
-
-template <class T>
-BundleBase<T>* BundleLocales<T>::addEntry(std::unique_ptr<BundleBase<T>> entry) {
-  const auto [where, added] = m_Locales.insert(entry.get());
-  if (added) {
-    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
-    entry.release();
-  }
-  return where->second;
-}
-
-template <class T>
-BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
-                                            bool fallback) {
-  using Key = typename LocaleMap::Key;
-  const char* text = locale.c_str();
-  const auto exact = m_Locales.find(Key(text));
-  if (exact != m_Locales.end()) return exact->second;
-  const std::size_t length = std::strlen(text);
-  if (length == 0 || !fallback) return nullptr;
-
-  // The parent locales, longest first, with their hashes from one pass over
-  // the text (so a long locale costs linear time).
-  const std::vector<std::size_t> lengths =
-      ryx::ParentLocaleLengths(std::string_view(text, length));
-  std::vector<uint64_t> hashes(lengths.size());
-  uint64_t hash = 0;
-  std::size_t hashed = 0;
-  for (std::size_t k = lengths.size(); k-- > 0;) {
-    for (; hashed < lengths[k]; ++hashed) {
-      hash = Key::Extend(hash, static_cast<unsigned char>(text[hashed]));
-    }
-    hashes[k] = hash;
-  }
-
-  std::string parent(text, length);
-  std::size_t index = 0;
-  BundleBase<T>* found = nullptr;
-  for (; index < lengths.size(); ++index) {
-    if (lengths[index] > m_LongestLocale) continue;
-    parent.resize(lengths[index]);
-    const auto entry = m_Locales.find(Key(parent.c_str(), hashes[index]));
-    if (entry != m_Locales.end()) {
-      found = entry->second;
-      break;
-    }
-  }
-  if (found == nullptr) return nullptr;
-  // A locale longer than any real one is answered but not remembered: its
-  // references would cost memory quadratic in its length, and a host may pass
-  // locales straight from outside.
-  if (length > kMaxRememberedLocaleLength) return found;
-
-  // Remember the answer for every parent passed on the way and for the
-  // requested locale, each pointing straight at the file.
-  BundleFile<T>* target = found->getBundleFile();
-  const bool isDefault = found->isDefault();
-  for (std::size_t k = index; k-- > 0;) {
-    addEntry(std::make_unique<BundleRef<T>>(
-        target->getName(), std::string(text, lengths[k]), target, isDefault));
-  }
-  return addEntry(std::make_unique<BundleRef<T>>(
-      target->getName(), std::string(text, length), target, isDefault));
-}
-
-template <class T>
-Bundles<T>::Bundles() {
-  m_Names.max_load_factor(1.0f);
-}
-
-template <class T>
-Bundles<T>::~Bundles() {
-  // Each node goes before its object, whose name its key points at; nothing
-  // is allocated (see ~BundleLocales).
-  for (auto it = m_Names.begin(); it != m_Names.end();) {
-    BundleLocales<T>* locales = it->second;
-    it = m_Names.erase(it);
-    delete locales;
-  }
-}
-
-template <class T>
-BundleLocales<T>* Bundles<T>::findLocales(const char* name) const {
-  const auto found = m_Names.find(NameKey(name));
-  return found == m_Names.end() ? nullptr : found->second;
-}
-
-template <class T>
-void Bundles<T>::insertFile(const std::string& directory,
-                            const std::string& fileName,
-                            const std::string& name,
-                            const std::string& locale) {
-  const std::string path = directory + "/" + fileName;
-  BundleLocales<T>* locales = findLocales(name.c_str());
-  if (locales == nullptr) {
-    auto created = std::make_unique<BundleLocales<T>>(name);
-    m_Names.emplace(NameKey(created->getName().c_str()), created.get());
-    locales = created.release();
-  }
-  if (locales->findBundle(locale, false) != nullptr) return;
-  BundleBase<T>* file =
-      locales->addEntry(std::make_unique<BundleFile<T>>(name, locale, path));
-
-  if (const std::string alias = ryx::BundleLocaleAlias(locale); !alias.empty()) {
-    if (locales->findBundle(alias, false) == nullptr) {
-      locales->addEntry(std::make_unique<BundleRef<T>>(
-          name, alias, file->getBundleFile(), file->isDefault()));
-    }
-  }
-}
-
 }  // namespace bnd
 
 // The one instantiation, with the translator interface, lives in
 // bundle_catalogue.cpp.
 extern template class ObjHashMap<bnd::BundleBase<CRyXlate>*,
                                  bnd::BundleLocales<CRyXlate>::GetBundleLocale,
-                                 false, (char)0>;
+                                 false, '\0'>;
 extern template class bnd::BundleBase<CRyXlate>;
 extern template class bnd::BundleFile<CRyXlate>;
 extern template class bnd::BundleRef<CRyXlate>;

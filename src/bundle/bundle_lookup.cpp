@@ -6,7 +6,8 @@
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 
-PropertiesXlate* getPropetiesXlate(const char* application, const char* locale) {
+PropertiesXlate* getPropetiesXlate(const char* application,
+                                   const char* locale) {
   // Null arguments are outside the contract; no bundle serves them.
   if (application == nullptr || locale == nullptr) return nullptr;
   XlateManager* manager = CurrentXlateManager();

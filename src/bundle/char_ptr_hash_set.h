@@ -2,10 +2,9 @@
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_
 
+#include <boost/unordered_set.hpp>
 #include <cstdlib>
 #include <vector>
-
-#include <boost/unordered_set.hpp>
 
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/seeded_key_hash.h"

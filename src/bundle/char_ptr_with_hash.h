@@ -5,7 +5,7 @@
 // keys with equal values cannot crowd; the stored value settles most unequal
 // pairs before any text is compared.
 //
-//   CharPtrWithHash<false, (char)0> key("Greeting");   // case-insensitive
+//   CharPtrWithHash<false, '\0'> key("Greeting");   // case-insensitive
 //   table.find(key);
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_WITH_HASH_H_
@@ -38,7 +38,8 @@ inline uint64_t SdbmOfRange(const unsigned char* p, const unsigned char* end) {
   uint64_t h = 0;
   for (; end - p >= 4; p += 4) {
     h = h * kSdbmP4 +
-        (SdbmByte<FoldCase>(p[0]) * kSdbmP3 + SdbmByte<FoldCase>(p[1]) * kSdbmP2) +
+        (SdbmByte<FoldCase>(p[0]) * kSdbmP3 +
+         SdbmByte<FoldCase>(p[1]) * kSdbmP2) +
         (SdbmByte<FoldCase>(p[2]) * kSdbmP + SdbmByte<FoldCase>(p[3]));
   }
   for (; p != end; ++p) h = h * kSdbmP + SdbmByte<FoldCase>(*p);
@@ -61,7 +62,8 @@ inline SdbmHashes HashBothCases(const char* text) {
   uint64_t raw = 0;
   uint64_t folded = 0;
   for (; end - p >= 4; p += 4) {
-    raw = raw * kSdbmP4 + (uint64_t{p[0]} * kSdbmP3 + uint64_t{p[1]} * kSdbmP2) +
+    raw = raw * kSdbmP4 +
+          (uint64_t{p[0]} * kSdbmP3 + uint64_t{p[1]} * kSdbmP2) +
           (uint64_t{p[2]} * kSdbmP + p[3]);
     folded = folded * kSdbmP4 +
              (SdbmByte<true>(p[0]) * kSdbmP3 + SdbmByte<true>(p[1]) * kSdbmP2) +
@@ -75,15 +77,16 @@ inline SdbmHashes HashBothCases(const char* text) {
 }
 
 // `CaseSensitive` true: hash over the raw bytes, texts compared with strcmp;
-// false: 'A' to 'Z' folded to 'a' to 'z' for hashing, an ASCII case-insensitive comparison.
-// `Terminator` is the end-of-text character; only NUL is used.
+// false: 'A' to 'Z' folded to 'a' to 'z' for hashing, an ASCII case-insensitive
+// comparison. `Terminator` is the end-of-text character; only NUL is used.
 template <bool CaseSensitive, char Terminator>
 class CharPtrWithHash {
  public:
   // Keeps `text` (not copied; may be null, which hashes to 0).
   CharPtrWithHash(const char* text)  // NOLINT: implicit by design
       : m_Text(text), m_Hash(Hash(text)) {}
-  CharPtrWithHash(const char* text, uint64_t hash) : m_Text(text), m_Hash(hash) {}
+  CharPtrWithHash(const char* text, uint64_t knownHash)
+      : m_Text(text), m_Hash(knownHash) {}
 
   const char* text() const { return m_Text; }
   uint64_t hashValue() const { return m_Hash; }
@@ -99,7 +102,8 @@ class CharPtrWithHash {
   // The hash of a text extended by the byte `c`: Hash of a prefix, extended
   // by the next byte, is Hash of the longer prefix.
   static uint64_t Extend(uint64_t h, unsigned char c) {
-    return h * ryx::internal::kSdbmP + ryx::internal::SdbmByte<!CaseSensitive>(c);
+    return h * ryx::internal::kSdbmP +
+           ryx::internal::SdbmByte<!CaseSensitive>(c);
   }
 
   // Returns the stored hash unchanged.
@@ -127,7 +131,8 @@ class CharPtrWithHash {
   static std::size_t Length(const char* text) {
     if (Terminator == 0) return std::strlen(text);
     const char* end = std::strchr(text, Terminator);
-    return end != nullptr ? static_cast<std::size_t>(end - text) : std::strlen(text);
+    return end != nullptr ? static_cast<std::size_t>(end - text)
+                          : std::strlen(text);
   }
 
   const char* m_Text;

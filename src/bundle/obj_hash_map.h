@@ -4,16 +4,15 @@
 // the map copies no key text; the object must keep that text unchanged while
 // it is in the map.
 //
-//   ObjHashMap<Entry*, EntryName, false, (char)0> map;
+//   ObjHashMap<Entry*, EntryName, false, '\0'> map;
 //   map.insert(entry);          // keyed by EntryName()(entry)
 //   map.find("fr-CA");
 #ifndef RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 #define RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 
+#include <boost/unordered_map.hpp>
 #include <cstddef>
 #include <utility>
-
-#include <boost/unordered_map.hpp>
 
 #include "RyXlate.h"
 #include "bundle/char_ptr_with_hash.h"
@@ -27,8 +26,8 @@ class RYXLATE_API ObjHashMap {
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
   // Placed by SeededKeyHash: keys that share a hash value cannot crowd one
   // bucket.
-  using Map = boost::unordered_map<Key, Obj, SeededKeyHash<Key>,
-                                   SeededKeyEqual<Key>>;
+  using Map =
+      boost::unordered_map<Key, Obj, SeededKeyHash<Key>, SeededKeyEqual<Key>>;
   using iterator = typename Map::iterator;
   using const_iterator = typename Map::const_iterator;
 

@@ -56,7 +56,8 @@ ryx::DiagnosticSink& StandardErrorSink() {
 
 char* read_line(const char* path, std::ifstream& in, std::string& line,
                 unsigned long& lineNumber) {
-  return ryx::ReadPropertiesLine(path, in, line, lineNumber, StandardErrorSink());
+  return ryx::ReadPropertiesLine(path, in, line, lineNumber,
+                                 StandardErrorSink());
 }
 
 bool readConfigFile(const char* path, TranslationTable& table,

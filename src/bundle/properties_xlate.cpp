@@ -5,13 +5,13 @@
 #include "bundle/interned_keys.h"
 #include "common/buffer_copy.h"
 #include "common/diagnostics_log.h"
-#include "rules/locale.h"
 #include "common/resource_root.h"
+#include "rules/locale.h"
 
 using ryx::internal::CopyMessage;
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
-    : m_RefCount(1), m_Bundle(bundle) {
+    : m_Lock(1), m_Bundle(bundle) {
   m_Table.max_load_factor(1.0f);
   m_Missing.max_load_factor(1.0f);
   SplitLocale(bundle->getLocale(), m_Language, m_Country);
@@ -19,18 +19,10 @@ PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
 
 PropertiesXlate::~PropertiesXlate() = default;
 
-void PropertiesXlate::AddRef() {
-  CpaLockGuard guard(m_Lock);
-  ++m_RefCount;
-}
+void PropertiesXlate::AddRef() { m_Lock.AddRef(); }
 
 void PropertiesXlate::Release() {
-  bool last = false;
-  {
-    CpaLockGuard guard(m_Lock);
-    last = --m_RefCount <= 0;
-  }
-  if (last) delete this;
+  if (m_Lock.ReleaseIsLast()) delete this;
 }
 
 const char* PropertiesXlate::getApplication() const {
@@ -77,8 +69,8 @@ const char* PropertiesXlate::Translate(const char* key) {
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
   const uint64_t hash = TranslationKey::Hash(key);
   m_Missing.insert(TranslationKey(getCachedKey(key), hash));
-  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), " key not found: ",
-               key);
+  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(),
+               " key not found: ", key);
   return nullptr;
 }
 

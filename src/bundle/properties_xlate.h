@@ -17,7 +17,7 @@
 #include "RyXlate.h"
 #include "bundle/bundle_catalogue.h"
 #include "bundle/translation_table.h"
-#include "common/cpa_lock.h"
+#include "common/counted_lock.h"
 
 class RYXLATE_API PropertiesXlate : public CRyXlate {
  public:
@@ -72,9 +72,9 @@ class RYXLATE_API PropertiesXlate : public CRyXlate {
 
  private:
   TranslationTable m_Table;
-  MissingKeySet m_Missing;  // guarded by m_Lock
-  CpaLock m_Lock;           // guards m_Missing and m_RefCount
-  int64_t m_RefCount;
+  MissingKeySet m_Missing RYX_GUARDED_BY(m_Lock);
+  // Guards m_Missing; counts the references, one from the start.
+  CountedLock m_Lock;
   bnd::BundleBase<CRyXlate>* m_Bundle;
   std::string m_Language;
   std::string m_Country;

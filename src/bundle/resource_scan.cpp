@@ -58,7 +58,7 @@ bool initializeLocales(const char* directory) {
   if (oldManager != nullptr) return false;
   XlateManager* manager = BuildXlateManager(directory).release();
   oldManager = CurrentXlateManager();
-  __atomic_store_n(&s_manager, manager, __ATOMIC_RELEASE);
+  PublishXlateManager(manager);
   return true;
 }
 

@@ -8,7 +8,8 @@ namespace ryx::internal {
 
 KeyHashSeed DrawKeyHashSeed() {
   KeyHashSeed seed{};
-  if (getrandom(seed.words, sizeof seed.words, 0) == static_cast<ssize_t>(sizeof seed.words)) {
+  if (getrandom(seed.words, sizeof seed.words, 0) ==
+      static_cast<ssize_t>(sizeof seed.words)) {
     return seed;
   }
   timespec now{};

@@ -20,7 +20,7 @@
 #include <cstring>
 
 #include "bundle/char_ptr_with_hash.h"
-#include "common/ascii_case.h"
+#include "rules/ascii_case.h"
 
 namespace ryx::internal {
 
@@ -84,7 +84,9 @@ uint64_t SeededTextHash(const char* text, std::size_t length) {
     a = LoadKeyHalfWord(text) | (LoadKeyHalfWord(text + left - 4) << 32);
     if (FoldCase) a = FoldAsciiWord(a);
   } else if (left > 0) {
-    const auto byte = [text](std::size_t i) { return uint64_t{static_cast<unsigned char>(text[i])}; };
+    const auto byte = [text](std::size_t i) {
+      return uint64_t{static_cast<unsigned char>(text[i])};
+    };
     a = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
     if (FoldCase) a = FoldAsciiWord(a);
   }
@@ -104,11 +106,14 @@ class SeededKeyProbe {
   explicit SeededKeyProbe(const char* text)
       : m_Text(text),
         m_Length(std::strlen(text)),
-        m_Placement(ryx::internal::SeededTextHash<!CaseSensitive>(text, m_Length)) {}
+        m_Placement(
+            ryx::internal::SeededTextHash<!CaseSensitive>(text, m_Length)) {}
 
   const char* text() const { return m_Text; }
   std::size_t length() const { return m_Length; }
-  std::size_t placement() const { return static_cast<std::size_t>(m_Placement); }
+  std::size_t placement() const {
+    return static_cast<std::size_t>(m_Placement);
+  }
 
  private:
   const char* m_Text;
@@ -125,9 +130,11 @@ struct SeededKeyHash;
 
 template <bool CaseSensitive, char Terminator>
 struct SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>> {
-  static_assert(Terminator == 0, "only NUL-terminated keys are hashed by their bytes");
+  static_assert(Terminator == 0,
+                "only NUL-terminated keys are hashed by their bytes");
   using is_transparent = void;
-  std::size_t operator()(const CharPtrWithHash<CaseSensitive, Terminator>& key) const {
+  std::size_t operator()(
+      const CharPtrWithHash<CaseSensitive, Terminator>& key) const {
     const char* text = key.text() != nullptr ? key.text() : "";
     return static_cast<std::size_t>(
         ryx::internal::SeededTextHash<!CaseSensitive>(text, std::strlen(text)));
@@ -148,14 +155,18 @@ struct SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>> {
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
   using Probe = SeededKeyProbe<CaseSensitive>;
   using is_transparent = void;
-  bool operator()(const Key& a, const Key& b) const { return typename Key::equal()(a, b); }
+  bool operator()(const Key& a, const Key& b) const {
+    return typename Key::equal()(a, b);
+  }
   bool operator()(const Probe& probe, const Key& key) const {
     const char* text = key.text();
     if (text == nullptr) return false;
     if (std::strcmp(probe.text(), text) == 0) return true;
     return !CaseSensitive && ryx::AsciiCaseCompare(probe.text(), text) == 0;
   }
-  bool operator()(const Key& key, const Probe& probe) const { return (*this)(probe, key); }
+  bool operator()(const Key& key, const Probe& probe) const {
+    return (*this)(probe, key);
+  }
 };
 
 #endif  // RYXLATE_BUNDLE_SEEDED_KEY_HASH_H_

@@ -3,17 +3,16 @@
 #ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 #define RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 
-#include <string>
-
 #include <boost/unordered_map.hpp>
 #include <boost/unordered_set.hpp>
+#include <string>
 
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/seeded_key_hash.h"
 
 // A key of a translation table: ASCII-case-insensitive, pointing at an
 // interned text (getCachedKey), never owned by the table.
-using TranslationKey = CharPtrWithHash<false, (char)0>;
+using TranslationKey = CharPtrWithHash<false, '\0'>;
 // A text to find in a table or set below without its key's hash value.
 using TranslationProbe = SeededKeyProbe<false>;
 
@@ -21,9 +20,9 @@ using TranslationProbe = SeededKeyProbe<false>;
 // spelling of its first occurrence in the file.
 // Keys are placed by SeededKeyHash, so keys that share a hash value cannot
 // crowd one bucket.
-using TranslationTable =
-    boost::unordered_map<TranslationKey, std::string, SeededKeyHash<TranslationKey>,
-                         SeededKeyEqual<TranslationKey>>;
+using TranslationTable = boost::unordered_map<TranslationKey, std::string,
+                                              SeededKeyHash<TranslationKey>,
+                                              SeededKeyEqual<TranslationKey>>;
 
 // Keys already reported as not found, ignoring ASCII case.
 using MissingKeySet =

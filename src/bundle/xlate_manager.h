@@ -26,9 +26,23 @@ class XlateManager final : public bnd::BundleManager<CRyXlate> {
 // lookup with an acquire load (CurrentXlateManager). Never freed.
 extern RYXLATE_API XlateManager* s_manager;
 
-// The catalogue published last, or null.
+// The catalogue published last, or null. Thread-safe.
 inline XlateManager* CurrentXlateManager() {
   return __atomic_load_n(&s_manager, __ATOMIC_ACQUIRE);
+}
+
+// Makes `manager` (complete, may be null) the current catalogue; a lookup
+// that finds it sees everything written to it before. The catalogue is not
+// owned by s_manager: the caller keeps it alive while it is current and
+// after, as long as a translator from it may be in use. Thread-safe.
+inline void PublishXlateManager(XlateManager* manager) {
+  __atomic_store_n(&s_manager, manager, __ATOMIC_RELEASE);
+}
+
+// As PublishXlateManager, and returns the catalogue it replaced (or null),
+// in one step. For callers that put the previous catalogue back afterwards.
+inline XlateManager* ExchangeXlateManager(XlateManager* manager) {
+  return __atomic_exchange_n(&s_manager, manager, __ATOMIC_ACQ_REL);
 }
 
 // Scans `directory` into a new catalogue and completes it: each bundle name

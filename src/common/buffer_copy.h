@@ -1,4 +1,5 @@
-// Copying a text into a caller's character buffer, cut to its size.
+// Copying a finished text into a caller's character buffer, cut to size: the
+// one copy of the translators' buffer lookups and the message functions.
 #ifndef RYXLATE_COMMON_BUFFER_COPY_H_
 #define RYXLATE_COMMON_BUFFER_COPY_H_
 

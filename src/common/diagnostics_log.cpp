@@ -69,7 +69,8 @@ void LogPart::WriteTo(std::ostream& out) const {
   out.write(digits, end - digits);
 }
 
-void WriteLogParts(const std::string& dir, std::initializer_list<LogPart> parts) {
+void WriteLogParts(const std::string& dir,
+                   std::initializer_list<LogPart> parts) {
   if (s_LogClosed.load(std::memory_order_acquire)) return;
   CpaLockGuard guard(g_LogLock);
   std::ostream& out = *getLogFile(dir);

@@ -21,13 +21,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "RyXlate.h"
 #include "common/cpa_lock.h"
+#include "common/export.h"
 
 // Held while the log is opened and while one line is written.
-extern RYXLATE_API CpaLock g_LogLock;
+extern RYXLATE_EXPORT CpaLock g_LogLock;
 // The open log; null until the first line is written, then never changed.
-extern RYXLATE_API std::ostream* s_LogStream;
+extern RYXLATE_EXPORT std::ostream* s_LogStream;
 
 // The log stream, opened at the first call: "translate.log" in the directory
 // "log" below `dir` ("." when empty), the "log" directory made (mode 0755 less
@@ -97,7 +97,8 @@ class LogPart {
 };
 
 // Opens the log below `dir` when needed and writes one line of `parts`.
-void WriteLogParts(const std::string& dir, std::initializer_list<LogPart> parts);
+void WriteLogParts(const std::string& dir,
+                   std::initializer_list<LogPart> parts);
 
 }  // namespace ryx::internal
 

@@ -53,9 +53,10 @@ bool GetXlateRoot(const char* name, std::string& root, std::string& base) {
       [&env](const char* variable) { return env.set(variable); });
   for (const ryx::RootCandidate& candidate : candidates) {
     // The executable's directories are absolute already.
-    const std::string directory = candidate.source == ryx::RootSource::kExecutable
-                                      ? candidate.base
-                                      : Anchored(candidate.base.c_str());
+    const std::string directory =
+        candidate.source == ryx::RootSource::kExecutable
+            ? candidate.base
+            : Anchored(candidate.base.c_str());
     if (checkdir(directory.c_str(), candidate.sub, root)) {
       base = directory;
       return true;

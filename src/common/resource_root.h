@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "RyXlate.h"
+#include "common/export.h"
 
 // The directory in which the load-time search found "resources".
-extern RYXLATE_API std::string g_root;
+extern RYXLATE_EXPORT std::string g_root;
 // The resource directory: the one found at load, or the one given to a
 // successful CRyXlate::SetResourceDirectory.
-extern RYXLATE_API std::string g_XlateRoot;
+extern RYXLATE_EXPORT std::string g_XlateRoot;
 
 // Builds `base` (less one trailing "/" or "\"), "/" and `sub` into `out` and
 // tells whether that names an existing directory. A null or empty base gives

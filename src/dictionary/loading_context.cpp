@@ -13,12 +13,14 @@ class LogSink final : public ryx::DiagnosticSink {
   }
 };
 
-// Keeps what the reader finds in the translator.
+// Keeps what the reader finds in the translator. Made and called only within
+// LoadFile, under the table lock that the string pool needs.
 class TranslatorFiller final : public ryx::LangVisitor {
  public:
   explicit TranslatorFiller(CRealRyXlate& xlate) : m_Xlate(xlate) {}
 
-  void Directive(ryx::LangDirective directive, const char* text) override {
+  void Directive(ryx::LangDirective directive, const char* text) override
+      RYX_REQUIRES(CRealRyXlate::c_TableLock) {
     switch (directive) {
       case ryx::LangDirective::kLongName:
         m_Xlate.m_LongName = getStringFromPool(text);
@@ -41,19 +43,24 @@ class TranslatorFiller final : public ryx::LangVisitor {
     }
   }
 
-  void Directory(std::string_view name, const char* path) override {
+  void Directory(std::string_view name, const char* path) override
+      RYX_REQUIRES(CRealRyXlate::c_TableLock) {
     const char* pooled = getStringFromPool(path);
     StoreEntry(m_Xlate.m_Directories, std::string(name), pooled);
   }
 
   void Text(std::string& key, const std::string& value,
-            const ryx::LangEntryFacts&) override {
-    StoreEntry(m_Xlate.m_Texts, std::move(key), getStringFromPool(value.c_str()));
+            const ryx::LangEntryFacts&) override
+      RYX_REQUIRES(CRealRyXlate::c_TableLock) {
+    StoreEntry(m_Xlate.m_Texts, std::move(key),
+               getStringFromPool(value.c_str()));
   }
 
   void Button(std::string& name, const std::string& label,
-              const ryx::LangEntryFacts&) override {
-    StoreEntry(m_Xlate.m_Buttons, std::move(name), getStringFromPool(label.c_str()));
+              const ryx::LangEntryFacts&) override
+      RYX_REQUIRES(CRealRyXlate::c_TableLock) {
+    StoreEntry(m_Xlate.m_Buttons, std::move(name),
+               getStringFromPool(label.c_str()));
   }
 
  private:

@@ -16,10 +16,10 @@
 #include <fstream>
 #include <string>
 
+#include "common/thread_safety.h"
+#include "dictionary/real_xlate.h"
 #include "rules/diagnostics.h"
 #include "rules/lang_reading.h"
-
-class CRealRyXlate;
 
 // The sink that writes a ".lang" diagnostic to the log below c_root as the
 // loader always has (its message is the whole line), only while the host
@@ -45,7 +45,8 @@ class LoadingContext {
   // line longer than kLineSize - 1 bytes is read as its first kLineSize - 1
   // bytes and the rest of it is skipped. The caller opens and closes `in`
   // and holds CRealRyXlate::c_TableLock (the string pool).
-  int LoadFile(std::ifstream& in, CRealRyXlate& xlate);
+  int LoadFile(std::ifstream& in, CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   // The number of lines read so far.
   int64_t lineNumber() const { return m_LineNumber; }

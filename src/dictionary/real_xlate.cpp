@@ -5,40 +5,28 @@
 // so a hit is one read of an ordered map with no lock at all. A miss is
 // remembered in a separate set under the translator's own lock, which keeps
 // the "key not found" line to one per key and dictionary.
+#include "dictionary/real_xlate.h"
+
 #include <cstring>
 #include <string_view>
 
 #include "common/buffer_copy.h"
 #include "dictionary/dictionary_log.h"
-#include "dictionary/real_xlate.h"
 
 CRealRyXlate::~CRealRyXlate() = default;
 
-void CRealRyXlate::AddRef() {
-  CpaLockGuard guard(m_Lock);
-  ++m_RefCount;
-}
+void CRealRyXlate::AddRef() { m_Lock.AddRef(); }
 
 void CRealRyXlate::Release() {
-  bool destroy;
-  {
-    CpaLockGuard guard(m_Lock);
-    if (m_RefCount == 0) {
-      destroy = true;  // nobody took a reference: this Release ends it
-    } else {
-      --m_RefCount;
-      destroy = m_RefCount == 0;
-    }
-  }
-  if (destroy) delete this;
+  // With no reference taken, this Release ends the translator.
+  if (m_Lock.ReleaseIsLast()) delete this;
 }
 
-int64_t CRealRyXlate::getRefCount() {
-  CpaLockGuard guard(m_Lock);
-  return m_RefCount;
-}
+int64_t CRealRyXlate::getRefCount() { return m_Lock.Count(); }
 
-const char* CRealRyXlate::getApplication() const { return m_Application.c_str(); }
+const char* CRealRyXlate::getApplication() const {
+  return m_Application.c_str();
+}
 const char* CRealRyXlate::getISO() const { return m_ISO.c_str(); }
 const char* CRealRyXlate::getCountry() const { return m_Country.c_str(); }
 const char* CRealRyXlate::getLongName() const { return m_LongName; }
@@ -50,10 +38,10 @@ const char* CRealRyXlate::getPromptSuffix() { return m_PromptSuffix; }
 const char* CRealRyXlate::getVisualCode() const { return m_VisualCode.c_str(); }
 
 bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
+  CpaLockGuard guard(m_Lock);
   MissedKeys& missed = &dictionary == &m_Texts     ? m_MissedTexts
                        : &dictionary == &m_Buttons ? m_MissedButtons
                                                    : m_MissedDirectories;
-  CpaLockGuard guard(m_Lock);
   // Searched first, so asking again for a known miss allocates nothing.
   if (missed.find(std::string_view(key)) != missed.end()) return false;
   missed.emplace(key);
@@ -114,7 +102,8 @@ bool CRealRyXlate::PromptTranslate(char* buffer, size_t size, const char* key,
     // The suffix goes on whole or not at all.
     const std::size_t length = std::strlen(buffer);
     const std::size_t suffix = std::strlen(m_PromptSuffix);
-    if (length + suffix < size) std::memcpy(buffer + length, m_PromptSuffix, suffix + 1);
+    if (length + suffix < size)
+      std::memcpy(buffer + length, m_PromptSuffix, suffix + 1);
   }
   return result;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "RyXlate.h"
+#include "common/counted_lock.h"
 #include "common/cpa_lock.h"
 #include "dictionary/dictionary.h"
 
@@ -25,8 +26,9 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
  public:
   // Builds the translator for `application` in `language` (and `country`
   // when not null or empty) from up to four dictionary files.
+  // The caller holds c_TableLock (the texts go into the string pool).
   CRealRyXlate(const char* application, const char* language,
-               const char* country);
+               const char* country) RYX_REQUIRES(c_TableLock);
   CRealRyXlate(const CRealRyXlate&) = delete;
   CRealRyXlate& operator=(const CRealRyXlate&) = delete;
 
@@ -62,7 +64,7 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // Tries the dictionary file of `slot` (0 to 3) for the current
   // m_Application and m_Country, records its path and time, and reads it
   // when it opens. True when it was read. Called by the constructor only.
-  bool LoadFile(int slot);
+  bool LoadFile(int slot) RYX_REQUIRES(c_TableLock);
 
   // The lookup all pointer lookups use: the text of `key` in `dictionary`
   // (one of the three below), or null. A miss is remembered, and logged the
@@ -74,7 +76,7 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
                  const char* key, const char* defaultText);
 
   // Fixes c_BasePath and c_root once per process. Caller holds c_TableLock.
-  static void ProcessInit();
+  static void ProcessInit() RYX_REQUIRES(c_TableLock);
   // Gives back the cache's references and empties the cache.
   static void ReleaseCache();
 
@@ -90,11 +92,11 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
                      const char* a10, const char* a11, const char* a12);
 
   // The next serial number.
-  static int64_t c_NextInc;
+  static int64_t c_NextInc RYX_GUARDED_BY(c_TableLock);
   // The dictionary base directory, ending in "/" once ProcessInit has run.
   static std::string c_BasePath;
   // ProcessInit has run.
-  static bool c_bInitialized;
+  static bool c_bInitialized RYX_GUARDED_BY(c_TableLock);
   // Guards the cache, every construction, the string pool and c_NextInc.
   static CpaLock c_TableLock;
 
@@ -122,15 +124,16 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   using MissedKeys = std::set<std::string, StringILess>;
 
   // Records a miss of `key` in `dictionary`; true the first time.
+  // Takes m_Lock.
   bool RememberMiss(const Dictionary& dictionary, const char* key);
 
-  // Guards m_RefCount and the three sets of missed keys.
-  CpaLock m_Lock;
-  int64_t m_RefCount = 0;
+  // Guards the three sets of missed keys; counts the references, none from
+  // the start (the cache takes the first).
+  CountedLock m_Lock{0};
   int64_t m_Inc = 0;
-  MissedKeys m_MissedTexts;
-  MissedKeys m_MissedButtons;
-  MissedKeys m_MissedDirectories;
+  MissedKeys m_MissedTexts RYX_GUARDED_BY(m_Lock);
+  MissedKeys m_MissedButtons RYX_GUARDED_BY(m_Lock);
+  MissedKeys m_MissedDirectories RYX_GUARDED_BY(m_Lock);
 };
 
 // Fixes the dictionary base directory to `base` (a "/" appended when it has

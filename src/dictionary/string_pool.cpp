@@ -19,7 +19,8 @@ const char* getStringFromPool(const char* text) {
   // One descent: the first text not less than `text` is either `text` or
   // the place to insert it.
   const auto found = g_StringPool.lower_bound(text);
-  if (found != g_StringPool.end() && std::strcmp(*found, text) == 0) return *found;
+  if (found != g_StringPool.end() && std::strcmp(*found, text) == 0)
+    return *found;
   const std::size_t size = std::strlen(text) + 1;
   std::unique_ptr<char[]> block(new char[sizeof s_NewestText + size]);
   char* copy = block.get() + sizeof s_NewestText;

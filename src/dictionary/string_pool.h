@@ -9,6 +9,8 @@
 #include <cstring>
 #include <set>
 
+#include "dictionary/real_xlate.h"
+
 // Orders C strings byte by byte (strcmp).
 struct CharStarLess {
   bool operator()(const char* a, const char* b) const {
@@ -19,10 +21,12 @@ struct CharStarLess {
 using StringPool = std::set<const char*, CharStarLess>;
 
 // The pool; created at load and never destroyed, its texts never freed.
-extern StringPool& g_StringPool;
+extern StringPool& g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
 // anything else a heap copy made at its first request.
-const char* getStringFromPool(const char* text);
+// The caller holds CRealRyXlate::c_TableLock.
+const char* getStringFromPool(const char* text)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
 #endif  // RYXLATE_DICTIONARY_STRING_POOL_H_

@@ -2,22 +2,15 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
-#include <memory>
 #include <new>
 #include <string>
 
-#include "rules/ascii_case.h"
+#include "RyXlateRef.h"
 #include "common/cpa_lock.h"
 #include "dictionary/real_xlate.h"
+#include "rules/ascii_case.h"
 
 namespace {
-
-// Gives back the reference a unique_ptr stands for (or, on a translator
-// nobody has referenced yet, destroys it).
-struct ReleaseTranslator {
-  void operator()(CRealRyXlate* xlate) const { xlate->Release(); }
-};
-using TranslatorHandle = std::unique_ptr<CRealRyXlate, ReleaseTranslator>;
 
 // Appends `part` with a backslash before each '|' and each backslash, so that
 // the parts of a key can be told apart whatever they contain: the parts
@@ -53,7 +46,8 @@ bool IsEnglish(const char* language) {
 // reference for the caller, or null when the language has no file and the
 // request is to be made again for English.
 CRyXlate* LookUpLocked(const std::string& key, const char* application,
-                       const char* language, const char* country) {
+                       const char* language, const char* country)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
   auto& table = CRealRyXlateCache::c_Table().m_Table;
   const auto entry = table.find(key);
@@ -61,26 +55,26 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     if (entry->second->IsDirty()) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
-      TranslatorHandle fresh(new CRealRyXlate(application, language, country));
-      CRealRyXlate* old = entry->second;
+      // The handle's reference becomes the table's.
+      auto fresh = ryx::Ref<CRealRyXlate>::Share(
+          new CRealRyXlate(application, language, country));
+      auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
         table.erase(entry);
-        old->Release();
         return nullptr;
       }
-      fresh->AddRef();  // the table's reference
-      entry->second = fresh.release();
-      old->Release();
+      entry->second = fresh.Detach();
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second;
   }
-  TranslatorHandle fresh(new CRealRyXlate(application, language, country));
+  // The handle's reference becomes the table's once the entry is stored.
+  auto fresh = ryx::Ref<CRealRyXlate>::Share(
+      new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
   table.emplace(key, fresh.get());
-  CRealRyXlate* xlate = fresh.release();
-  xlate->AddRef();  // the table's reference
+  CRealRyXlate* xlate = fresh.Detach();
   xlate->AddRef();  // the caller's reference
   return xlate;
 }

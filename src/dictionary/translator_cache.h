@@ -16,13 +16,15 @@ class CRealRyXlateCache {
   CRealRyXlateCache() = default;
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
   CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
-  // Frees the entries; the translators are not released.
-  virtual ~CRealRyXlateCache();
+  // Frees the entries; the translators are not released. The one instance
+  // is never destroyed.
+  virtual ~CRealRyXlateCache() RYX_NO_THREAD_SAFETY_ANALYSIS;
 
   // The one instance, made at its first use and never destroyed.
   static CRealRyXlateCache& c_Table();
 
-  std::map<std::string, CRealRyXlate*, StringILess> m_Table;
+  std::map<std::string, CRealRyXlate*, StringILess> m_Table
+      RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 };
 
 #endif  // RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "RyXlate.h"
-#include "dictionary/real_xlate.h"
+#include "messages/positional_inserts.h"
 #include "ryi18n.h"
 
 namespace {
@@ -48,7 +48,7 @@ const char* CRyXlate::Format(Xlate* record, const char* key) {
     next += std::strlen(next) + 1;
   }
   std::string message;
-  CRealRyXlate::Insert(message, templ, count, inserts);
+  ryx::internal::FillPositional(message, templ, count, inserts);
   std::string result;
   if (record->m_PrefixKey) {
     result += '[';

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "RyXlate.h"
-#include "dictionary/real_xlate.h"
 #include "common/buffer_copy.h"
+#include "messages/positional_inserts.h"
 
 namespace {
 // The string-array form takes no more inserts than the pointer form.
-constexpr std::size_t kMostStringInserts = 13;
+constexpr std::size_t kMostStringInserts = ryx::internal::kPointerInserts;
 }  // namespace
 
 void CRyXlate::Insert(char* buf, size_t size, const char* templ, const char* a0,
@@ -20,8 +20,8 @@ void CRyXlate::Insert(char* buf, size_t size, const char* templ, const char* a0,
                       const char* a10, const char* a11, const char* a12) {
   if (!ryx::internal::IsWritableBuffer(buf, size)) return;
   std::string message;
-  CRealRyXlate::Insert(message, templ, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9,
-                       a10, a11, a12);
+  ryx::internal::FillPositional(
+      message, templ, {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12});
   ryx::internal::CopyMessage(buf, size, message);
 }
 
@@ -29,7 +29,7 @@ void CRyXlate::FormatMessage(char* buf, size_t size, const char* templ,
                              size_t count, const char** args) {
   if (!ryx::internal::IsWritableBuffer(buf, size)) return;
   std::string message;
-  CRealRyXlate::Insert(message, templ, count, args);
+  ryx::internal::FillPositional(message, templ, count, args);
   ryx::internal::CopyMessage(buf, size, message);
 }
 
@@ -41,6 +41,6 @@ void CRyXlate::FormatMessage(char* buf, size_t size, const char* templ,
   const char* texts[kMostStringInserts] = {};
   for (std::size_t i = 0; i < used; ++i) texts[i] = args[i].c_str();
   std::string message;
-  CRealRyXlate::Insert(message, templ, used, texts);
+  ryx::internal::FillPositional(message, templ, used, texts);
   ryx::internal::CopyMessage(buf, size, message);
 }

@@ -8,16 +8,15 @@
 // sequential index on that the template never reached are listed at the end:
 // " (a, b)" — a null one among them is listed as an empty text, so the list
 // keeps one entry per position.
+#include "messages/positional_inserts.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "dictionary/real_xlate.h"
 #include "rules/message_template.h"
 
 namespace {
-
-constexpr std::size_t kPointerInserts = 13;
 
 // Fills `templ` into `out`.
 void FillTemplate(std::string& out, const char* templ, std::size_t count,
@@ -46,22 +45,25 @@ void FillTemplate(std::string& out, const char* templ, std::size_t count,
 
 }  // namespace
 
-void CRealRyXlate::Insert(std::string& out, const char* templ, size_t count,
-                          const char** args) {
+namespace ryx::internal {
+
+void FillPositional(std::string& out, const char* templ, std::size_t count,
+                    const char** args) {
   // Built aside so that `out` keeps its text if an allocation fails.
   std::string message;
   FillTemplate(message, templ, count, args);
   out.swap(message);
 }
 
-void CRealRyXlate::Insert(std::string& out, const char* templ, const char* a0,
-                          const char* a1, const char* a2, const char* a3,
-                          const char* a4, const char* a5, const char* a6,
-                          const char* a7, const char* a8, const char* a9,
-                          const char* a10, const char* a11, const char* a12) {
-  const char* args[kPointerInserts] = {a0, a1, a2, a3,  a4,  a5, a6,
-                                       a7, a8, a9, a10, a11, a12};
-  std::size_t count = kPointerInserts;
-  while (count != 0 && args[count - 1] == nullptr) --count;
-  Insert(out, templ, count, args);
+void FillPositional(std::string& out, const char* templ,
+                    const PointerInserts& inserts) {
+  const char* args[kPointerInserts];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < kPointerInserts; ++i) {
+    args[i] = inserts[i];
+    if (args[i] != nullptr) count = i + 1;
+  }
+  FillPositional(out, templ, count, args);
 }
+
+}  // namespace ryx::internal

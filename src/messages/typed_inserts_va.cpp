@@ -4,8 +4,8 @@
 // The specifications and their argument positions are the rules' tokens
 // (ryx::TokenizeTypedSpecifications, rules/message_template.h): from "%"
 // through a conversion letter, ":1" to ":9" naming positions 0 to 8 and ":0"
-// position 9, otherwise the next unnumbered position. Each position is formatted with a copy of
-// the list moved to it, then the list steps past it.
+// position 9, otherwise the next unnumbered position. Each position is
+// formatted with a copy of the list moved to it, then the list steps past it.
 //
 // Only a specification that reads exactly one argument of the type its
 // letter gives is formatted (IsSafeSpecification); any other one ("%n",
@@ -21,8 +21,8 @@
 
 #include "RyXlate.h"
 #include "common/buffer_copy.h"
-#include "rules/printf_conversion.h"
 #include "rules/message_template.h"
+#include "rules/printf_conversion.h"
 
 namespace {
 
@@ -81,14 +81,15 @@ class SegmentList {
 
 // Splits `templ` into segments; returns the highest position named.
 std::size_t Parse(const char* templ, SegmentList& list) {
-  return ryx::TokenizeTypedSpecifications(templ, [&list](const ryx::TypedToken& token) {
-    if (token.kind == ryx::TypedToken::Kind::kText) {
-      list.Add(1, kText, std::string(token.written), 0);
-    } else {
-      list.Add(0, static_cast<int>(token.argument), std::string(token.written),
-               token.index);
-    }
-  });
+  return ryx::TokenizeTypedSpecifications(
+      templ, [&list](const ryx::TypedToken& token) {
+        if (token.kind == ryx::TypedToken::Kind::kText) {
+          list.Add(1, kText, std::string(token.written), 0);
+        } else {
+          list.Add(0, static_cast<int>(token.argument),
+                   std::string(token.written), token.index);
+        }
+      });
 }
 
 // Formats `segment` from the argument `at` points to; `at` is not moved.

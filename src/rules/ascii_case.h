@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace ryx {
@@ -44,9 +45,10 @@ inline uint64_t ZeroBytes(uint64_t word) {
 
 // Compares the texts `a` (`aLength` bytes) and `b` (`bLength` bytes) byte by
 // byte with ASCII letters folded, as strcasecmp in the "C" locale compares
-// NUL-terminated texts: a NUL byte inside either ends it. <0, 0 or >0. Reads no byte beyond either length. Words are read in
-// memory order and their first byte is their lowest on little-endian hosts;
-// elsewhere the bytes of a differing word are compared one by one.
+// NUL-terminated texts: a NUL byte inside either ends it. <0, 0 or >0. Reads no
+// byte beyond either length. Words are read in memory order and their first
+// byte is their lowest on little-endian hosts; elsewhere the bytes of a
+// differing word are compared one by one.
 inline int AsciiCaseOrder(const char* a, std::size_t aLength, const char* b,
                           std::size_t bLength) {
   const std::size_t common = aLength < bLength ? aLength : bLength;
@@ -68,7 +70,8 @@ inline int AsciiCaseOrder(const char* a, std::size_t aLength, const char* b,
     // A NUL of `a` before the first difference ends both texts equal.
     if (zeros != 0 && __builtin_ctzll(zeros) < differs) return 0;
     const int shift = differs & ~7;
-    return static_cast<int>((wa >> shift) & 0xFF) - static_cast<int>((wb >> shift) & 0xFF);
+    return static_cast<int>((wa >> shift) & 0xFF) -
+           static_cast<int>((wb >> shift) & 0xFF);
 #else
     break;
 #endif
@@ -126,5 +129,37 @@ inline bool AsciiEndsWith(std::string_view text, std::string_view suffix) {
 }
 
 }  // namespace ryx
+
+// The comparator of case-insensitive maps and sets (the dictionaries and
+// their sets of missed keys). Orders strings byte by byte ignoring the case of
+// ASCII letters (a NUL byte ends a text), comparing eight bytes at a time.
+// Transparent: a map keyed by std::string is searched with a string_view or
+// a C string as it stands, so a lookup builds no temporary key; with a
+// string_view the length of the caller's text is taken once per search.
+struct StringILess {
+  using is_transparent = void;
+
+  bool operator()(const std::string& a, const std::string& b) const {
+    return Less(a.data(), a.size(), b.data(), b.size());
+  }
+  bool operator()(std::string_view a, const std::string& b) const {
+    return Less(a.data(), a.size(), b.data(), b.size());
+  }
+  bool operator()(const std::string& a, std::string_view b) const {
+    return Less(a.data(), a.size(), b.data(), b.size());
+  }
+  bool operator()(const char* a, const std::string& b) const {
+    return Less(a, std::strlen(a), b.data(), b.size());
+  }
+  bool operator()(const std::string& a, const char* b) const {
+    return Less(a.data(), a.size(), b, std::strlen(b));
+  }
+
+ private:
+  static bool Less(const char* a, std::size_t aLength, const char* b,
+                   std::size_t bLength) {
+    return ryx::internal::AsciiCaseOrder(a, aLength, b, bLength) < 0;
+  }
+};
 
 #endif  // RYXLATE_RULES_ASCII_CASE_H_

@@ -24,7 +24,8 @@ struct BundleFileName {
 // or nullopt when the name does not end in ".properties" (ASCII case
 // ignored). Keeps no state.
 //
-//   "App_fr_CA.properties" -> {"App", "fr_CA"}   "App.PROPERTIES" -> {"App", ""}
+//   "App_fr_CA.properties" -> {"App", "fr_CA"}   "App.PROPERTIES" -> {"App",
+//   ""}
 //   "_fr.properties" -> {"", "fr"}   "App_fr.txt" -> nullopt
 std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName);
 

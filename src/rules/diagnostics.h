@@ -24,16 +24,16 @@ namespace ryx {
 // (DiagnosticCode) are stable: scripts match on them.
 enum class DiagnosticKind {
   // ".properties" files.
-  kPropertiesCannotOpen,     // the file cannot be opened
-  kPropertiesNotUtf8,        // a line is not UTF-8; read as an empty line
-  kPropertiesNoSeparator,    // a line has no "="; skipped
+  kPropertiesCannotOpen,   // the file cannot be opened
+  kPropertiesNotUtf8,      // a line is not UTF-8; read as an empty line
+  kPropertiesNoSeparator,  // a line has no "="; skipped
   // ".lang" files.
-  kLangIllegalHeader,        // a header line that is no directive
-  kLangUnrecognizedText,     // a body line of no known clause
-  kLangStrayContinuation,    // an "&" line with no clause to continue
-  kLangValueWithoutKey,      // a value or label clause with no key or button
-  kLangKeyWithoutValue,      // a key or button that got no value or label
-  kLangDifferingCharset,     // a character set other than the one before
+  kLangIllegalHeader,      // a header line that is no directive
+  kLangUnrecognizedText,   // a body line of no known clause
+  kLangStrayContinuation,  // an "&" line with no clause to continue
+  kLangValueWithoutKey,    // a value or label clause with no key or button
+  kLangKeyWithoutValue,    // a key or button that got no value or label
+  kLangDifferingCharset,   // a character set other than the one before
 };
 
 // The stable code of a kind, such as "properties-no-separator".
@@ -67,13 +67,18 @@ class DiagnosticSink {
 namespace text {
 // ".properties": "<path>:<line> " and the text; "cannot open file: <path>".
 inline constexpr std::string_view kCannotOpen = "cannot open file: ";
-inline constexpr std::string_view kNotUtf8 = "contains non-UTF-8 character(s). Skipped";
-inline constexpr std::string_view kNoSeparator = "does not contain '='. Skipped";
+inline constexpr std::string_view kNotUtf8 =
+    "contains non-UTF-8 character(s). Skipped";
+inline constexpr std::string_view kNoSeparator =
+    "does not contain '='. Skipped";
 // ".lang": the text, "<name> at line #<n>: <the line>".
-inline constexpr std::string_view kIllegalHeader = "Illegal Header Directive in ";
+inline constexpr std::string_view kIllegalHeader =
+    "Illegal Header Directive in ";
 inline constexpr std::string_view kUnrecognizedText = "Unrecognized text in ";
-inline constexpr std::string_view kStrayContinuation = "Unrecognized continuation text in ";
-inline constexpr std::string_view kValueWithoutKey = "VALUE found without a KEY in ";
+inline constexpr std::string_view kStrayContinuation =
+    "Unrecognized continuation text in ";
+inline constexpr std::string_view kValueWithoutKey =
+    "VALUE found without a KEY in ";
 inline constexpr std::string_view kKeyWithoutValue =
     "Two KEY clauses without intervening VALUE in ";
 inline constexpr std::string_view kAtLine = " at line #";

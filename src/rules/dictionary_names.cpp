@@ -17,7 +17,8 @@ std::string DictionaryUpperCase(const char* text) {
   return result != nullptr ? std::string(result) : std::string();
 }
 
-std::string DictionaryDirectory(std::string_view iso, std::string_view country) {
+std::string DictionaryDirectory(std::string_view iso,
+                                std::string_view country) {
   if (iso.empty()) return std::string();  // a country alone names no directory
   std::string directory(iso);
   if (!country.empty()) {
@@ -37,8 +38,8 @@ bool HasSeparator(std::string_view part) {
 
 std::string DictionaryFileName(std::string_view directory,
                                std::string_view application) {
-  if (directory.empty() || HasSeparator(directory) || HasSeparator(application) ||
-      directory == "." || directory == "..") {
+  if (directory.empty() || HasSeparator(directory) ||
+      HasSeparator(application) || directory == "." || directory == "..") {
     return std::string();
   }
   std::string name(directory);

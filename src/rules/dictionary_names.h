@@ -3,7 +3,8 @@
 //
 // A request (application, language, country) reads up to four files, from
 // the most general to the most specific, each over what the earlier left:
-//   LANG/(Common).lang, LANG/App.lang, LANG-CTRY/(Common).lang, LANG-CTRY/App.lang
+//   LANG/(Common).lang, LANG/App.lang, LANG-CTRY/(Common).lang,
+//   LANG-CTRY/App.lang
 // with LANG and CTRY upper-cased.
 #ifndef RYXLATE_RULES_DICTIONARY_NAMES_H_
 #define RYXLATE_RULES_DICTIONARY_NAMES_H_

@@ -54,7 +54,7 @@ enum class Header {
 struct HeaderKeyword {
   const char* keyword;  // compared with its trailing space, if any
   Header header;
-  bool wholeLine;       // the line must be the keyword and nothing else
+  bool wholeLine;  // the line must be the keyword and nothing else
 };
 
 // The header directives in the order in which they are tried.
@@ -138,7 +138,8 @@ void LangReader::Report(DiagnosticKind kind, std::string_view message) {
   line += std::to_string(m_LineNumber);
   line += text::kLineSeparator;
   line += m_Line;
-  m_Sink.Report({m_FileName, static_cast<unsigned long>(m_LineNumber), kind, line});
+  m_Sink.Report(
+      {m_FileName, static_cast<unsigned long>(m_LineNumber), kind, line});
 }
 
 const char* LangReader::TextAfter(std::size_t skip) const {
@@ -167,8 +168,9 @@ bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
       case Header::kDirectory: {
         const char* end = std::strchr(value, ' ');
         if (end == nullptr) end = value + std::strlen(value);
-        visitor.Directory(std::string_view(value, static_cast<std::size_t>(end - value)),
-                          SkipWhiteSpace(end));
+        visitor.Directory(
+            std::string_view(value, static_cast<std::size_t>(end - value)),
+            SkipWhiteSpace(end));
         break;
       }
       case Header::kDebug:

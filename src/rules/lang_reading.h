@@ -38,9 +38,9 @@ enum class LangDirective {
 
 // The facts of one complete entry.
 struct LangEntryFacts {
-  int64_t firstLine = 0;   // the line of its "Key" or "Button" clause
-  int64_t lastLine = 0;    // its last line (a clause or a continuation)
-  bool lineCut = false;    // one of its lines was longer than a line holds
+  int64_t firstLine = 0;  // the line of its "Key" or "Button" clause
+  int64_t lastLine = 0;   // its last line (a clause or a continuation)
+  bool lineCut = false;   // one of its lines was longer than a line holds
 };
 
 // Receives what one read finds, in file order, on the reading thread. The
@@ -64,7 +64,8 @@ class LangReader {
   // `fileName` is the display name quoted in diagnostics, and `charset` the
   // character set the translator has from files read before (""); both are
   // the caller's and must outlive the reader. Diagnostics go to `sink`.
-  LangReader(const char* fileName, DiagnosticSink& sink, std::string charset = "")
+  LangReader(const char* fileName, DiagnosticSink& sink,
+             std::string charset = "")
       : m_FileName(fileName), m_Sink(sink), m_Charset(std::move(charset)) {}
   LangReader(const LangReader&) = delete;
   LangReader& operator=(const LangReader&) = delete;

@@ -25,8 +25,8 @@ int SplitLocale(const std::string& locale, std::string& language,
     return 2;
   }
   const std::string::size_type end = locale.find('-', q + 1);
-  country = locale.substr(q + 1, end == std::string::npos ? std::string::npos
-                                                          : end - q - 1);
+  country = locale.substr(
+      q + 1, end == std::string::npos ? std::string::npos : end - q - 1);
   return 2;
 }
 

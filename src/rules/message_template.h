@@ -19,8 +19,10 @@
 // A third digit is plain text ("%123" is insert 12 and "3"). Every
 // placeholder raises the next sequential index to one past its own index.
 //
-//   std::size_t next = ryx::TokenizePositional("Hi %s, %0!", [](const ryx::PositionalToken& t) {...});
-//   // tokens: text "Hi ", insert 0 "%s", text ", ", insert 0 "%0", text "!"; next == 1
+//   std::size_t next = ryx::TokenizePositional("Hi %s, %0!", [](const
+//   ryx::PositionalToken& t) {...});
+//   // tokens: text "Hi ", insert 0 "%s", text ", ", insert 0 "%0", text "!";
+//   next == 1
 #ifndef RYXLATE_RULES_MESSAGE_TEMPLATE_H_
 #define RYXLATE_RULES_MESSAGE_TEMPLATE_H_
 
@@ -63,8 +65,8 @@ struct TypedToken {
   Kind kind;
   std::string_view written;  // points into the template, without any ":N"
   TypedArgument argument = TypedArgument::kText;
-  std::size_t index = 0;     // kSpecification: the argument position, from 0
-  bool numbered = false;     // named by ":N" rather than taken in turn
+  std::size_t index = 0;  // kSpecification: the argument position, from 0
+  bool numbered = false;  // named by ":N" rather than taken in turn
 };
 
 // The tokens of a template of printf-style specifications, each optionally
@@ -125,7 +127,8 @@ inline bool IsTemplateDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads one or two digits at `p`; returns the first character after them.
 inline const char* ReadInsertIndex(const char* p, std::size_t& index) {
   index = static_cast<std::size_t>(*p++ - '0');
-  if (IsTemplateDigit(*p)) index = index * 10 + static_cast<std::size_t>(*p++ - '0');
+  if (IsTemplateDigit(*p))
+    index = index * 10 + static_cast<std::size_t>(*p++ - '0');
   return p;
 }
 
@@ -145,15 +148,16 @@ std::size_t TokenizePositional(const char* templ, Handler&& handle) {
   const auto text = [&handle](std::string_view written) {
     handle(PositionalToken{Kind::kText, written});
   };
-  const auto insert = [&handle, &next](std::string_view written, std::size_t index,
-                                       bool sequential) {
+  const auto insert = [&handle, &next](std::string_view written,
+                                       std::size_t index, bool sequential) {
     if (next < index + 1) next = index + 1;
     handle(PositionalToken{Kind::kInsert, written, index, sequential});
   };
   const char* p = templ == nullptr ? "" : templ;
   while (*p != '\0') {
     const char* run = p;
-    while (*p != '\0' && (introducer != '\0' ? *p != introducer : *p != '%' && *p != '{')) {
+    while (*p != '\0' &&
+           (introducer != '\0' ? *p != introducer : *p != '%' && *p != '{')) {
       ++p;
     }
     if (p != run) text(Span(run, p));

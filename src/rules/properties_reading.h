@@ -11,7 +11,8 @@
 // (ryx::AsciiEquals), the first spelling and the last value.
 //
 //   class Keys : public ryx::PropertiesVisitor {
-//     std::string& BeginEntry(const char* key, unsigned long line) override {...}
+//     std::string& BeginEntry(const char* key, unsigned long line) override
+//     {...}
 //   };
 //   ryx::ReadPropertiesFile(path, keys, sink);
 #ifndef RYXLATE_RULES_PROPERTIES_READING_H_

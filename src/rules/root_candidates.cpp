@@ -8,9 +8,9 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace
 
-std::vector<RootCandidate> RootCandidates(std::string_view executable,
-                                          const char* name,
-                                          const EnvironmentReader& environment) {
+std::vector<RootCandidate> RootCandidates(
+    std::string_view executable, const char* name,
+    const EnvironmentReader& environment) {
   std::vector<RootCandidate> candidates;
   if (!executable.empty() && executable[0] == '/') {
     std::string w(executable);

@@ -19,8 +19,8 @@ namespace ryx {
 
 // The environment variables of step 2, in order.
 inline constexpr const char* kRootVariables[] = {
-    "QALO_XLATE_ROOT", "QALO_HB_ROOT", "OMR_HOME", "QALO_LQT_ROOT",
-    "QALO_DV_ROOT",
+    "QALO_XLATE_ROOT", "QALO_HB_ROOT", "OMR_HOME",
+    "QALO_LQT_ROOT",   "QALO_DV_ROOT",
 };
 
 enum class RootSource { kExecutable, kVariable, kCurrentDirectory };

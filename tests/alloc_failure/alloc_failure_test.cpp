@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/interned_keys.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
@@ -31,6 +32,7 @@
 #include "dictionary/real_xlate.h"
 #include "support/allocation_hook.h"
 #include "support/temp_tree.h"
+#include "support/text.h"
 
 namespace {
 
@@ -39,18 +41,8 @@ using ryx::test::ArmAllocationFailure;
 using ryx::test::DisarmAllocations;
 using ryx::test::TempTree;
 
-// Gives back a translator reference on every way out.
-struct Held {
-  CRyXlate* t;
-  explicit Held(CRyXlate* translator) : t(translator) {}
-  ~Held() {
-    if (t != nullptr) t->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-};
 
-std::string Text(const char* text) { return text ? text : "(null)"; }
+using ryx::test::Text;
 
 // The tree every test reads: dictionary files for App in EN, FR and FR-CA,
 // bundles of Bun in de, en and fr_CA, and a second resource directory.
@@ -96,29 +88,29 @@ std::string WrongAnswers(const char* secondBundle = nullptr) {
     if (got != want) wrong += what + ": got '" + got + "' want '" + want + "'\n";
   };
   {
-    Held t(CRyXlate::GetLanguage("App", "fr", "CA"));
-    expect("dict Greeting", Text(t.t->Translate("Greeting")), "Allo");
-    expect("dict Common", Text(t.t->Translate("Common")), "commun-ca");
-    expect("dict Msg", Text(t.t->Translate("Msg")), "Fichier %0 dans %1");
-    expect("dict button", Text(t.t->ButtonTranslate("OK")), "D'accord");
-    expect("dict directory", Text(t.t->getDirectory("Images")), "/img");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    expect("dict Greeting", Text(t->Translate("Greeting")), "Allo");
+    expect("dict Common", Text(t->Translate("Common")), "commun-ca");
+    expect("dict Msg", Text(t->Translate("Msg")), "Fichier %0 dans %1");
+    expect("dict button", Text(t->ButtonTranslate("OK")), "D'accord");
+    expect("dict directory", Text(t->getDirectory("Images")), "/img");
     char buf[64];
-    t.t->PromptTranslate(buf, sizeof buf, "Greeting", nullptr);
+    t->PromptTranslate(buf, sizeof buf, "Greeting", nullptr);
     expect("dict prompt", buf, "Allo:");
   }
   {
-    Held t(CRyXlate::GetLanguage("App", "de", nullptr));  // English fallback
-    expect("dict fallback", Text(t.t->Translate("Greeting")), "Hello");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "de", nullptr));  // English fallback
+    expect("dict fallback", Text(t->Translate("Greeting")), "Hello");
   }
   const std::string de = secondBundle ? secondBundle : "Hallo";
   {
-    Held t(CRyXlate::GetBundle("Bun", "de-AT"));
-    std::string got = Text(t.t->Translate("Greeting"));
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "de-AT"));
+    std::string got = Text(t->Translate("Greeting"));
     if (got != "Hallo" && got != de) expect("bundle de-AT", got, de);
   }
   {
-    Held t(CRyXlate::GetBundle("Bun", "fr-CA"));
-    if (secondBundle == nullptr) expect("bundle fr-CA", Text(t.t->Translate("Greeting")), "Allo\nCA");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "fr-CA"));
+    if (secondBundle == nullptr) expect("bundle fr-CA", Text(t->Translate("Greeting")), "Allo\nCA");
   }
   {
     Xlate record;
@@ -227,29 +219,28 @@ TEST_F(AllocFailureTest, CachedLookupsOfEveryKind) {
   size_t n = 0;
   ForEveryFailurePoint("cached lookups", [&] {
     ++n;
-    Held dict(CRyXlate::GetLanguage("App", "fr", "CA"));
-    Expect(Text(dict.t->Translate("Greeting")), "Allo", "dict");
+    const auto dict = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    Expect(Text(dict->Translate("Greeting")), "Allo", "dict");
     char buf[16];
-    dict.t->Translate(buf, sizeof buf, "Common", nullptr);
+    dict->Translate(buf, sizeof buf, "Common", nullptr);
     Expect(buf, "commun-ca", "dict buffer");
     // A key not found is remembered and logged once: new each time.
     const std::string missing = "missing-" + std::to_string(n);
-    Expect(Text(dict.t->Translate(missing.c_str())), "(null)", "dict missing");
-    Held bundle(CRyXlate::GetBundle("Bun", ("de-X" + std::to_string(n)).c_str()));
-    Expect(Text(bundle.t->Translate("Greeting")), "Hallo", "bundle");
-    Expect(Text(bundle.t->Translate(missing.c_str())), "(null)", "bundle missing");
-    bundle.t->AddRef();
-    bundle.t->Release();
+    Expect(Text(dict->Translate(missing.c_str())), "(null)", "dict missing");
+    const auto bundle = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", ("de-X" + std::to_string(n)).c_str()));
+    Expect(Text(bundle->Translate("Greeting")), "Hallo", "bundle");
+    Expect(Text(bundle->Translate(missing.c_str())), "(null)", "bundle missing");
+    { const ryx::XlateRef another = bundle; }  // AddRef, then Release
   });
 }
 
 TEST_F(AllocFailureTest, DictionaryTranslatorConstruction) {
   ForEveryFailurePoint("dictionary construction", [] {
     CRyXlate::FreeCache();
-    Held t(CRyXlate::GetLanguage("App", "fr", "CA"));
-    Expect(Text(t.t->Translate("Msg")), "Fichier %0 dans %1", "built");
-    Held fallback(CRyXlate_GetLanguage("App", "it", nullptr));
-    Expect(Text(fallback.t->Translate("Greeting")), "Hello", "fallback");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    Expect(Text(t->Translate("Msg")), "Fichier %0 dans %1", "built");
+    const auto fallback = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "it", nullptr));
+    Expect(Text(fallback->Translate("Greeting")), "Hello", "fallback");
   });
 }
 
@@ -259,8 +250,8 @@ TEST_F(AllocFailureTest, DictionaryRebuildOfAChangedFile) {
   ForEveryFailurePoint(
       "dictionary rebuild",
       [] {
-        Held t(CRyXlate::GetLanguage("App", "fr", "CA"));
-        Expect(Text(t.t->Translate("Greeting")), "Allo", "rebuilt");
+        const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+        Expect(Text(t->Translate("Greeting")), "Allo", "rebuilt");
       },
       [&] { ryx::test::SetModificationTime(changed, ++stamp); });
 }
@@ -273,13 +264,13 @@ TEST_F(AllocFailureTest, BundleScanAndFirstFileRead) {
     std::unique_ptr<XlateManager> manager = BuildXlateManager(dir.c_str());
     struct Swap {
       XlateManager* previous;
-      explicit Swap(XlateManager* m) : previous(__atomic_exchange_n(&s_manager, m, __ATOMIC_ACQ_REL)) {}
-      ~Swap() { __atomic_store_n(&s_manager, previous, __ATOMIC_RELEASE); }
+      explicit Swap(XlateManager* m) : previous(ExchangeXlateManager(m)) {}
+      ~Swap() { PublishXlateManager(previous); }
     } swap(manager.get());
-    Held t(CRyXlate::GetBundle("Bun", "de"));
-    Expect(Text(t.t->Translate("Greeting")), "Hallo2", "second tree");
-    Held en(CRyXlate::GetBundle("Bun", ""));
-    Expect(Text(en.t->Translate("Greeting")), "Hello2", "default from en");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "de"));
+    Expect(Text(t->Translate("Greeting")), "Hallo2", "second tree");
+    const auto en = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", ""));
+    Expect(Text(en->Translate("Greeting")), "Hello2", "default from en");
   });
 }
 

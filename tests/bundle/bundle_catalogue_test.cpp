@@ -194,7 +194,10 @@ TEST(CatalogueTeardownTest, DeletingTheCatalogueReleasesEachFileTranslatorOnce) 
     catalogue.insertFile("/res", "App.properties", "App", "");
     catalogue.insertFile("/res", "Other_de.properties", "Other", "de");
     File* file = catalogue.findLocales("App")->findBundle("fr_CA", false)->getBundleFile();
-    file->setTranslator(new CountingXlate(file, &released));
+    {
+      CpaLockGuard guard(file->getLock());
+      file->setTranslator(new CountingXlate(file, &released));
+    }
     // References to the file (the alias, a fallback) do not release it.
     ASSERT_NE(catalogue.findLocales("App")->findBundle("fr-CA-x", true), nullptr);
   }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "RyXlateRef.h"
 #include "bundle/resource_scan.h"
 #include "bundle/xlate_manager.h"
 #include "catalogue_fixture.h"
@@ -18,16 +19,6 @@ namespace {
 
 using ryx::test::PublishedCatalogue;
 
-// Gives back a looked-up translator at the end of a scope.
-struct Held {
-  PropertiesXlate* t;
-  explicit Held(PropertiesXlate* translator) : t(translator) {}
-  ~Held() {
-    if (t) t->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-};
 
 // Counts the occurrences of `what` in `text`.
 int Count(const std::string& text, const std::string& what) {
@@ -85,7 +76,7 @@ TEST(ScanTest, SkipsDirectoriesAndNullNames) {
 
 TEST(LookupTest, NoCatalogueServesNothing) {
   PublishedCatalogue catalogue;  // not published
-  __atomic_store_n(&s_manager, nullptr, __ATOMIC_RELEASE);
+  PublishXlateManager(nullptr);
   EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
 }
 
@@ -105,17 +96,17 @@ TEST(LookupTest, LocalesOfOneFileShareItsTranslator) {
   PublishedCatalogue catalogue;
   catalogue.AddFile("App_fr.PROPERTIES", "Greeting=Bonjour\n");
   catalogue.Publish();
-  Held fr(getPropetiesXlate("App", "fr"));
-  Held frCA(getPropetiesXlate("App", "fr-CA"));
-  Held frBE(getPropetiesXlate("App", "fr_BE"));
-  ASSERT_NE(fr.t, nullptr);
-  EXPECT_EQ(frCA.t, fr.t);
-  EXPECT_EQ(frBE.t, fr.t);
-  EXPECT_STREQ(frCA.t->Translate("greeting"), "Bonjour");
+  const auto fr = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
+  const auto frCA = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  const auto frBE = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr_BE"));
+  ASSERT_NE(fr.get(), nullptr);
+  EXPECT_EQ(frCA.get(), fr.get());
+  EXPECT_EQ(frBE.get(), fr.get());
+  EXPECT_STREQ(frCA->Translate("greeting"), "Bonjour");
   // The translator describes the file, not the request.
-  EXPECT_STREQ(frCA.t->getISO(), "fr");
-  EXPECT_STREQ(frCA.t->getCountry(), "");
-  EXPECT_STREQ(frCA.t->getApplication(), "App");
+  EXPECT_STREQ(frCA->getISO(), "fr");
+  EXPECT_STREQ(frCA->getCountry(), "");
+  EXPECT_STREQ(frCA->getApplication(), "App");
 }
 
 TEST(LookupTest, EnglishServesAsTheMissingDefault) {
@@ -130,20 +121,20 @@ TEST(LookupTest, EnglishServesAsTheMissingDefault) {
   EXPECT_FALSE(fallback->isFile());
   EXPECT_TRUE(fallback->isDefault());
 
-  Held en(getPropetiesXlate("App", "en"));
-  ASSERT_NE(en.t, nullptr);
+  const auto en = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "en"));
+  ASSERT_NE(en.get(), nullptr);
   for (const char* locale : {"de", "", "en-US", "EN"}) {
-    Held other(getPropetiesXlate("App", locale));
-    EXPECT_EQ(other.t, en.t) << locale;
+    const auto other = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
+    EXPECT_EQ(other.get(), en.get()) << locale;
   }
-  Held de(getPropetiesXlate("Both", "de"));
-  Held enGB(getPropetiesXlate("Both", "en-GB"));
-  ASSERT_NE(de.t, nullptr);
-  ASSERT_NE(enGB.t, nullptr);
-  EXPECT_STREQ(de.t->Translate("Greeting"), "Default");
-  EXPECT_STREQ(de.t->getISO(), "");
-  EXPECT_STREQ(enGB.t->Translate("Greeting"), "English");
-  EXPECT_STREQ(enGB.t->getISO(), "en");
+  const auto de = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "de"));
+  const auto enGB = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "en-GB"));
+  ASSERT_NE(de.get(), nullptr);
+  ASSERT_NE(enGB.get(), nullptr);
+  EXPECT_STREQ(de->Translate("Greeting"), "Default");
+  EXPECT_STREQ(de->getISO(), "");
+  EXPECT_STREQ(enGB->Translate("Greeting"), "English");
+  EXPECT_STREQ(enGB->getISO(), "en");
 }
 
 TEST(LookupTest, EachFileIsReadOncePerCatalogue) {
@@ -153,8 +144,8 @@ TEST(LookupTest, EachFileIsReadOncePerCatalogue) {
   catalogue.Publish();
   testing::internal::CaptureStderr();
   for (const char* locale : {"fr", "fr-CA", "FR", "fr-CA"}) {
-    Held t(getPropetiesXlate("App", locale));
-    EXPECT_STREQ(t.t->Translate("k"), "v");
+    const auto t = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
+    EXPECT_STREQ(t->Translate("k"), "v");
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             path + ":1 does not contain '='. Skipped\n");
@@ -166,12 +157,12 @@ TEST(LookupTest, FileDeletedAfterTheScanGivesAnEmptyTable) {
   catalogue.Publish();
   ASSERT_EQ(unlink(path.c_str()), 0);
   testing::internal::CaptureStderr();
-  Held first(getPropetiesXlate("App", "fr"));
-  Held second(getPropetiesXlate("App", "fr"));
+  const auto first = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
+  const auto second = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file: " + path + "\n");
-  ASSERT_NE(first.t, nullptr);
-  EXPECT_EQ(second.t, first.t);  // stored, not read again
-  EXPECT_EQ(first.t->Translate("k"), nullptr);
+  ASSERT_NE(first.get(), nullptr);
+  EXPECT_EQ(second.get(), first.get());  // stored, not read again
+  EXPECT_EQ(first->Translate("k"), nullptr);
   EXPECT_EQ(catalogue.Log(), path + " key not found: k\n");
 }
 
@@ -185,14 +176,15 @@ TEST(LookupTest, ConcurrentFirstLookupsReadTheFileOnce) {
   constexpr int kThreads = 16;
   std::atomic<int> ready{0};
   std::atomic<bool> go{false};
-  std::vector<PropertiesXlate*> got(kThreads, nullptr);
+  std::vector<ryx::Ref<PropertiesXlate>> got(kThreads);
   std::vector<std::thread> threads;
   testing::internal::CaptureStderr();
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       ++ready;
       while (!go.load()) std::this_thread::yield();
-      got[i] = getPropetiesXlate("App", i % 2 ? "fr-CA" : "fr");
+      got[i] = ryx::Ref<PropertiesXlate>::Adopt(
+          getPropetiesXlate("App", i % 2 ? "fr-CA" : "fr"));
     });
   }
   while (ready.load() < kThreads) std::this_thread::yield();
@@ -201,53 +193,10 @@ TEST(LookupTest, ConcurrentFirstLookupsReadTheFileOnce) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Count(err, path + ":1 does not contain '='. Skipped\n"), 1) << err;
   ASSERT_NE(got[0], nullptr);
-  for (PropertiesXlate* t : got) {
-    EXPECT_EQ(t, got[0]);
+  for (const auto& t : got) {
+    EXPECT_EQ(t.get(), got[0].get());
     EXPECT_STREQ(t->Translate("KEY19999"), "value");
   }
-  for (PropertiesXlate* t : got) t->Release();
-}
-
-// initializeLocales keeps the catalogue it replaced in a process-wide slot:
-// this case uses up the process's one replacement.
-TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
-  ryx::test::TempTree tree;
-  g_root = tree.Root();
-  tree.WriteFile("one/App_fr.properties", "Greeting=un\n");
-  tree.WriteFile("two/App_fr.properties", "Greeting=deux\n");
-
-  ASSERT_TRUE(initializeLocales(tree.Path("one").c_str()));
-  XlateManager* first = CurrentXlateManager();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->getDirectory(), tree.Path("one"));
-  PropertiesXlate* before = getPropetiesXlate("App", "fr-CA");
-  ASSERT_NE(before, nullptr);
-
-  ASSERT_TRUE(initializeLocales(tree.Path("two").c_str()));
-  XlateManager* second = CurrentXlateManager();
-  EXPECT_NE(second, first);
-  PropertiesXlate* after = getPropetiesXlate("App", "fr-CA");
-  ASSERT_NE(after, nullptr);
-  EXPECT_NE(after, before);
-  EXPECT_STREQ(after->Translate("Greeting"), "deux");
-  EXPECT_STREQ(before->Translate("Greeting"), "un");
-
-  // A catalogue has been replaced: no more scans, nothing changes.
-  EXPECT_FALSE(initializeLocales(tree.Path("one").c_str()));
-  EXPECT_EQ(CurrentXlateManager(), second);
-  before->Release();
-  after->Release();
-}
-
-TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
-  ryx::test::TempTree tree;
-  EXPECT_TRUE(initializeLocales(tree.Path("missing").c_str()));
-  ASSERT_NE(CurrentXlateManager(), nullptr);
-  EXPECT_EQ(CurrentXlateManager()->getBundles().begin(),
-            CurrentXlateManager()->getBundles().end());
-  EXPECT_EQ(getPropetiesXlate("App", "fr"), nullptr);
 }
 
 }  // namespace

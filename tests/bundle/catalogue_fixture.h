@@ -24,7 +24,7 @@ class PublishedCatalogue {
     m_Tree.MakeDir("resources");
   }
   ~PublishedCatalogue() {
-    __atomic_store_n(&s_manager, m_Previous, __ATOMIC_RELEASE);
+    PublishXlateManager(m_Previous);
   }
 
   TempTree& Tree() { return m_Tree; }
@@ -36,7 +36,7 @@ class PublishedCatalogue {
 
   XlateManager& Publish() {
     m_Manager = BuildXlateManager(Resources().c_str());
-    __atomic_store_n(&s_manager, m_Manager.get(), __ATOMIC_RELEASE);
+    PublishXlateManager(m_Manager.get());
     return *m_Manager;
   }
 

@@ -82,7 +82,7 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   {
     CpaLockGuard guard(s_keys_lock);
     for (const std::string& key : keys) {
-      const auto bucket = s_cached_keys.bucket(CharPtrWithHash<true, (char)0>(key.c_str()));
+      const auto bucket = s_cached_keys.bucket(CharPtrWithHash<true, '\0'>(key.c_str()));
       longestInterned = std::max(longestInterned, s_cached_keys.bucket_size(bucket));
     }
   }
@@ -107,19 +107,19 @@ TEST(CollidingKeysTest, MissingKeysSpreadOverTheSetOfReportedKeys) {
 TEST(SeededKeyHashTest, PlacementFollowsTheKeysCaseRules) {
   const std::string letters = "aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789-_.@[`{";
   const SeededKeyHash<TranslationKey> folded;
-  const SeededKeyHash<CharPtrWithHash<true, (char)0>> exact;
+  const SeededKeyHash<CharPtrWithHash<true, '\0'>> exact;
   for (std::size_t length = 0; length <= letters.size(); ++length) {
     const std::string text = letters.substr(0, length);
     const std::string upper = Upper(text);
     const TranslationKey key(text.c_str());
     EXPECT_EQ(folded(key), folded(TranslationKey(upper.c_str()))) << text;
     EXPECT_EQ(folded(key), folded(TranslationProbe(upper.c_str()))) << text;
-    EXPECT_EQ(exact(CharPtrWithHash<true, (char)0>(text.c_str())),
+    EXPECT_EQ(exact(CharPtrWithHash<true, '\0'>(text.c_str())),
               exact(SeededKeyProbe<true>(text.c_str())))
         << text;
     if (upper != text) {
-      EXPECT_NE(exact(CharPtrWithHash<true, (char)0>(text.c_str())),
-                exact(CharPtrWithHash<true, (char)0>(upper.c_str())))
+      EXPECT_NE(exact(CharPtrWithHash<true, '\0'>(text.c_str())),
+                exact(CharPtrWithHash<true, '\0'>(upper.c_str())))
           << text;
     }
   }

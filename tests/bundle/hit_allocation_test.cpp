@@ -34,7 +34,10 @@ TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
       catalogue.findLocales("App")->findBundle("fr", false)->getBundleFile();
   auto* t = new PropertiesXlate(file);
   readConfigFile(file->getPath().c_str(), t->table());
-  file->setTranslator(t);  // the catalogue gives it back
+  {
+    CpaLockGuard guard(file->getLock());
+    file->setTranslator(t);  // the catalogue gives it back
+  }
   CRyXlate* asInterface = t;
   char buffer[32];
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-using Sensitive = CharPtrWithHash<true, (char)0>;
-using Insensitive = CharPtrWithHash<false, (char)0>;
+using Sensitive = CharPtrWithHash<true, '\0'>;
+using Insensitive = CharPtrWithHash<false, '\0'>;
 
 TEST(CharPtrWithHashTest, SdbmHashOfKnownTexts) {
   EXPECT_EQ(Sensitive("abc").hashValue(), 417419622498ull);
@@ -98,7 +98,7 @@ TEST(CharPtrWithHashTest, ExtendBuildsTheHashOfALongerPrefix) {
 
 TEST(CharPtrHashSetTest, OwnsAndFreesItsTexts) {
   // Run under LeakSanitizer, a text not freed by the destructor is reported.
-  CharPtrHashSet<true, (char)0> set;
+  CharPtrHashSet<true, '\0'> set;
   EXPECT_EQ(set.max_load_factor(), 1.0f);
   for (const char* text : {"one", "two", "One"}) set.insert(strdup(text));
   EXPECT_EQ(set.size(), 3u);

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "k=v" + kNul + "w\n" + kNul + "x=y\nab" + kNul + "=x\nm=2\n",
                     {{"k", "v"}, {"m", "2"}},
                     "@:3 does not contain '='. Skipped\n"}),
-    [](const testing::TestParamInfo<DialectCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DialectCase>& p) { return p.param.name; });
 
 struct Utf8Case {
   const char* name;
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"BadByteAfterAsciiRuns", "1234567812345678\xC0\x80", false},
         Utf8Case{"CutSequenceAtTheEndOfARun", "12345678\xE2\x82", false},
         Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false}),
-    [](const testing::TestParamInfo<Utf8Case>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Utf8Case>& p) { return p.param.name; });
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
   TempTree tree;

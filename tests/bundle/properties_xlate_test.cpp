@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "RyXlateRef.h"
 #include "bundle/bundle_catalogue.h"
 #include "bundle/properties_reader.h"
 #include "common/resource_root.h"
@@ -24,9 +25,6 @@ using ryx::test::TempTree;
 class TranslatorTest : public testing::Test {
  protected:
   TranslatorTest() { g_root = m_Tree.Root(); }
-  ~TranslatorTest() override {
-    if (m_Translator) m_Translator->Release();
-  }
 
   PropertiesXlate& Build(const std::string& name, const std::string& locale,
                          const std::string& content) {
@@ -37,7 +35,7 @@ class TranslatorTest : public testing::Test {
     bnd::BundleFile<CRyXlate>* file =
         m_Catalogue.findLocales(name.c_str())->findBundle(locale, false)->getBundleFile();
     m_Path = file->getPath();
-    m_Translator = new PropertiesXlate(file);
+    m_Translator = ryx::Ref<PropertiesXlate>::Adopt(new PropertiesXlate(file));
     readConfigFile(m_Path.c_str(), m_Translator->table());
     return *m_Translator;
   }
@@ -45,7 +43,8 @@ class TranslatorTest : public testing::Test {
 
   TempTree m_Tree;
   bnd::Bundles<CRyXlate> m_Catalogue;
-  PropertiesXlate* m_Translator = nullptr;
+  // Declared after the catalogue: goes before it.
+  ryx::Ref<PropertiesXlate> m_Translator;
   std::string m_Path;
 };
 
@@ -167,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AttributeCase{"Underscore", "app", "fr_CA", "fr", "CA"},
                     AttributeCase{"KeepsCase", "App", "FR_ca", "FR", "ca"},
                     AttributeCase{"Script", "app", "zh-Hant-TW", "zh", "TW"}),
-    [](const testing::TestParamInfo<AttributeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<AttributeCase>& p) { return p.param.name; });
 
 TEST_F(TranslatorTest, DumpPrintsNameLocaleAndEntries) {
   PropertiesXlate& t = Build("App", "fr", "Greeting = Bonjour \n");
@@ -185,8 +184,7 @@ TEST_F(TranslatorTest, LastReleaseDestroys) {
   t.Release();
   t.Release();
   EXPECT_STREQ(t.Translate("k"), "v");
-  m_Translator->Release();
-  m_Translator = nullptr;
+  m_Translator.reset();  // the last reference
 }
 
 }  // namespace

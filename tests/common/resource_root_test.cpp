@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"OMR_HOME", "rel/"}}, "work", "@/work/rel/", "@/work/rel/resources"},
         RootCase{"NothingFound", {"elsewhere/resources"}, "x/probe", {}, "work", "",
                  ""}),
-    [](const testing::TestParamInfo<RootCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RootCase>& p) { return p.param.name; });
 
 TEST(ResourceRootSearchTest, AFileCalledResourcesIsPassedOver) {
   TempTree tree;

@@ -31,20 +31,22 @@ constexpr long kMaxSteps = 200000;
 bool TableLockIsFree() {
   bool free = false;
   std::thread([&free] {
-    free = CRealRyXlate::c_TableLock.try_lock();
-    if (free) CRealRyXlate::c_TableLock.unlock();
+    if (CRealRyXlate::c_TableLock.try_lock()) {
+      free = true;
+      CRealRyXlate::c_TableLock.unlock();
+    }
   }).join();
   return free;
 }
 
 // Runs one lookup with the `step`-th allocation failing (0 is the first).
 // Returns the translator, or null when the lookup threw.
-CRyXlate* LookUpFailingAt(long step, const char* language) {
+ryx::XlateRef LookUpFailingAt(long step, const char* language) {
   ryx::test::ArmAllocationFailure(static_cast<std::size_t>(step) + 1,
                                   AllocationScope::kEveryThread);
-  CRyXlate* x = nullptr;
+  ryx::XlateRef x;
   try {
-    x = CRyXlate_GetLanguage("MyApp", language, nullptr);
+    x = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", language, nullptr));
   } catch (const std::bad_alloc&) {
   }
   ryx::test::DisarmAllocations();
@@ -67,15 +69,15 @@ class CacheFailureTest : public DictionaryTest {
 TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
   long step = 0;
   for (; step < kMaxSteps; ++step) {
-    CRyXlate* x = LookUpFailingAt(step, "fr");
+    ryx::XlateRef x = LookUpFailingAt(step, "fr");
     ASSERT_TRUE(TableLockIsFree()) << "step " << step;
-    if (x == nullptr) {
+    if (!x) {
       EXPECT_TRUE(Table().empty()) << "step " << step;
     } else {
       ASSERT_EQ(Table().size(), 1u);
-      EXPECT_EQ(Table().begin()->second, x);
-      EXPECT_EQ(static_cast<CRealRyXlate*>(x)->getRefCount(), 2);
-      x->Release();
+      EXPECT_EQ(Table().begin()->second, x.get());
+      EXPECT_EQ(static_cast<CRealRyXlate*>(x.get())->getRefCount(), 2);
+      x.reset();
     }
     CRealRyXlate::ReleaseCache();
     if (!AllocationFailed()) break;  // the lookup ran out of allocations to fail
@@ -86,75 +88,71 @@ TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
 
 TEST_F(CacheFailureTest, AFailedEnglishFallBackLeavesTheTableUnchanged) {
   for (long step = 0; step < kMaxSteps; ++step) {
-    CRyXlate* x = LookUpFailingAt(step, "de");
+    ryx::XlateRef x = LookUpFailingAt(step, "de");
     ASSERT_TRUE(TableLockIsFree()) << "step " << step;
     for (const auto& entry : Table()) EXPECT_EQ(entry.first, "MyApp|EN");
-    if (x != nullptr) x->Release();
+    x.reset();
     CRealRyXlate::ReleaseCache();
     if (!AllocationFailed()) break;
   }
 }
 
 TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
-  CRyXlate* original = CRyXlate_GetLanguage("MyApp", "fr", nullptr);
+  const auto original = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   long step = 0;
   for (; step < kMaxSteps; ++step) {
     CRealRyXlate* before = Table().begin()->second;
     const int64_t countBefore = before->getRefCount();
     const char* textBefore = before->Translate("Greeting");
     SetModificationTime(m_File, 1000000000 + step);  // dirty for every entry
-    CRyXlate* x = LookUpFailingAt(step, "fr");
+    const ryx::XlateRef x = LookUpFailingAt(step, "fr");
     ASSERT_TRUE(TableLockIsFree()) << "step " << step;
     ASSERT_EQ(Table().size(), 1u);
     CRealRyXlate* after = Table().begin()->second;
-    if (x == nullptr) {
+    if (!x) {
       // The entry still holds the old translator, with the table's reference.
       EXPECT_EQ(after, before) << "step " << step;
       EXPECT_EQ(before->getRefCount(), countBefore);
       EXPECT_EQ(before->Translate("Greeting"), textBefore);
     } else {
       EXPECT_NE(after, before);
-      EXPECT_EQ(after, x);
+      EXPECT_EQ(after, x.get());
       EXPECT_EQ(after->getRefCount(), 2);
-      x->Release();
     }
     if (!AllocationFailed()) break;
   }
   EXPECT_LT(step, kMaxSteps);
   // The first translator went out of the table but is still ours to use.
-  EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 1);
+  EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 1);
   EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
-  original->Release();
 }
 
 TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
-  CRyXlate* original = CRyXlate_GetLanguage("MyApp", "fr", nullptr);
+  const auto original = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   std::remove(m_File.c_str());  // every rebuild now finds no French file
   long step = 0;
   for (; step < kMaxSteps; ++step) {
-    CRyXlate* x = LookUpFailingAt(step, "fr");
+    const ryx::XlateRef x = LookUpFailingAt(step, "fr");
     ASSERT_TRUE(TableLockIsFree()) << "step " << step;
     const auto french = Table().find("MyApp|fr");
-    if (x == nullptr) {
+    if (!x) {
       // Either the rebuild failed and the entry still holds the first
       // translator with the table's reference, or the entry went and the
       // English lookup failed.
       if (french != Table().end()) {
-        EXPECT_EQ(french->second, original) << "step " << step;
-        EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 2);
+        EXPECT_EQ(french->second, original.get()) << "step " << step;
+        EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 2);
       }
     } else {
       EXPECT_EQ(french, Table().end()) << "step " << step;
       EXPECT_STREQ(x->getISO(), "EN");
-      x->Release();
     }
     if (!AllocationFailed()) break;
   }
   EXPECT_LT(step, kMaxSteps);
   EXPECT_GT(step, 0);
-  EXPECT_EQ(static_cast<CRealRyXlate*>(original)->getRefCount(), 1);
+  EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 1);
   EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
-  original->Release();
 }
 
 }  // namespace

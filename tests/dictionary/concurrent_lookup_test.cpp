@@ -43,16 +43,16 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
   WriteLang("FR/MyApp.lang", file);
 
   // One translator held across all threads, used without the table's lock...
-  CRyXlate* shared = CRyXlate_GetLanguage("MyApp", "fr", nullptr);
+  const auto shared = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   std::vector<std::thread> threads;
   std::vector<int> failures(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t, shared, &failures] {
+    threads.emplace_back([t, shared = shared.get(), &failures] {
       for (int round = 0; round < kRounds; ++round) {
         // ...and fresh references through the cache at the same time.
-        CRyXlate* mine = CRyXlate_GetLanguage("myapp", "FR", nullptr);
-        CRyXlate* x = round % 2 == 0 ? shared : mine;
-        if (mine != shared) ++failures[t];
+        const auto mine = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("myapp", "FR", nullptr));
+        CRyXlate* x = round % 2 == 0 ? shared : mine.get();
+        if (mine.get() != shared) ++failures[t];
         const int i = (round + t) % kPresentKeys;
         const char* text = x->Translate(Present(i).c_str());
         if (text == nullptr || text != "text" + std::to_string(i)) ++failures[t];
@@ -68,7 +68,6 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
           ++failures[t];
         }
         if (x->ButtonTranslate("OK") == nullptr) ++failures[t];
-        mine->Release();
       }
     });
   }
@@ -87,10 +86,9 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
   for (int i = 0; i < kMissingKeys; ++i) {
     EXPECT_EQ(logged.count(Missing(i, 0)), 2u) << Missing(i, 0);
   }
-  EXPECT_EQ(static_cast<CRealRyXlate*>(shared)->getRefCount(), 2);
-  EXPECT_EQ(static_cast<CRealRyXlate*>(shared)->m_Texts.size(),
+  EXPECT_EQ(static_cast<CRealRyXlate*>(shared.get())->getRefCount(), 2);
+  EXPECT_EQ(static_cast<CRealRyXlate*>(shared.get())->m_Texts.size(),
             static_cast<size_t>(kPresentKeys));
-  shared->Release();
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "RyXlateRef.h"
 #include "dictionary/real_xlate.h"
 #include "support/temp_tree.h"
+#include "support/text.h"
 
 namespace ryx::test {
 
@@ -34,19 +36,20 @@ class DictionaryTest : public testing::Test {
   // Everything logged so far.
   std::string Log() const { return ReadFile(m_Tree.Path("log/translate.log")); }
   // The log split into lines.
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::string text = Log();
-    std::string::size_type start = 0;
-    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-  }
+  std::vector<std::string> LogLines() const { return SplitLines(Log()); }
 
   TempTree m_Tree;
 };
+
+// A dictionary translator built as the cache builds one, under the table
+// lock, with no reference taken yet: the handle's one Release ends it.
+inline ryx::Ref<CRealRyXlate> BuildTranslator(const char* application,
+                                              const char* language,
+                                              const char* country) {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  return ryx::Ref<CRealRyXlate>::Adopt(
+      new CRealRyXlate(application, language, country));
+}
 
 }  // namespace ryx::test
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"\xC3\xA9", "5"}},
                   {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
                    {"\xC3\xA9", "5"}}}),
-    [](const testing::TestParamInfo<StoreCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StoreCase>& p) { return p.param.name; });
 
 TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
   std::mt19937 random(7);
@@ -87,6 +88,7 @@ TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
 }
 
 TEST(StringPoolTest, EqualTextsShareOneCopy) {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
   EXPECT_EQ(getStringFromPool(nullptr), nullptr);
   EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
   std::vector<std::string> texts;
@@ -102,6 +104,26 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   // Texts that differ only in case are different texts.
   EXPECT_NE(getStringFromPool("Text 1"), getStringFromPool("text 1"));
   EXPECT_TRUE(std::is_sorted(g_StringPool.begin(), g_StringPool.end(), CharStarLess()));
+}
+
+TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
+  Dictionary dictionary;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 1000; ++i) {
+    keys.push_back("settings.network.section" + std::to_string(i % 13) + ".proxyHost" +
+                   std::to_string(i));
+  }
+  for (const std::string& key : keys) dictionary.emplace(key, key.c_str());
+  ASSERT_EQ(dictionary.size(), keys.size());
+  for (const std::string& key : keys) {
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto found = dictionary.find(std::string_view(upper));
+    ASSERT_NE(found, dictionary.end()) << key;
+    EXPECT_EQ(found->first, key);
+    EXPECT_EQ(dictionary.find(upper.c_str()), found);
+  }
+  EXPECT_EQ(dictionary.find(std::string_view("settings.network")), dictionary.end());
 }
 
 }  // namespace

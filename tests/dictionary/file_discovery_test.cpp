@@ -10,6 +10,7 @@
 
 namespace {
 
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 using ryx::test::SetModificationTime;
 
@@ -26,7 +27,7 @@ std::string SlotFile(int slot) {
 
 TEST_F(DictionaryTest, ReadsFourFilesFromGeneralToSpecific) {
   for (int slot = 0; slot < 4; ++slot) WriteLang(kSlotFiles[slot], SlotFile(slot));
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "ca");
+  const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_TRUE(x->m_Loaded);
   for (int slot = 0; slot < 4; ++slot) {
     EXPECT_EQ(x->m_FilePath[slot], LangPath(kSlotFiles[slot]));
@@ -42,7 +43,6 @@ TEST_F(DictionaryTest, ReadsFourFilesFromGeneralToSpecific) {
             "Unrecognized text in FR/MyApp.lang at line #7: bogus\n"
             "Unrecognized text in FR-CA/(Common).lang at line #7: bogus\n"
             "Unrecognized text in FR-CA/MyApp.lang at line #7: bogus\n");
-  x->Release();
 }
 
 // Every subset of the four files: each present file is read, whatever the
@@ -56,7 +56,7 @@ TEST_P(SlotSubsetTest, EveryPresentFileIsRead) {
     if (present & (1 << slot)) WriteLang(kSlotFiles[slot], SlotFile(slot));
   }
   g_LogFile = false;
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "ca");
+  const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_EQ(x->m_Loaded, present != 0);
   const char* where = nullptr;
   for (int slot = 0; slot < 4; ++slot) {
@@ -68,7 +68,6 @@ TEST_P(SlotSubsetTest, EveryPresentFileIsRead) {
     if (read) where = kSlotFiles[slot];
   }
   EXPECT_STREQ(x->Translate("Where"), where);
-  x->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Subsets, SlotSubsetTest, testing::Range(0, 16));
@@ -76,11 +75,10 @@ INSTANTIATE_TEST_SUITE_P(Subsets, SlotSubsetTest, testing::Range(0, 16));
 TEST_F(DictionaryTest, WithoutCountryOnlyTheLanguageFilesAreTried) {
   WriteLang("FR/MyApp.lang", SlotFile(1));
   WriteLang("FR-CA/MyApp.lang", SlotFile(3));
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "");
+  const auto x = BuildTranslator("MyApp", "fr", "");
   EXPECT_STREQ(x->Translate("Where"), "FR/MyApp.lang");
   EXPECT_EQ(x->m_FilePath[2], "");
   EXPECT_EQ(x->m_FilePath[3], "");
-  x->Release();
 }
 
 struct NoFileCase {
@@ -95,11 +93,10 @@ class NoFileTest : public DictionaryTest,
 TEST_P(NoFileTest, LogsOnlyForALanguageOtherThanEnglish) {
   const NoFileCase& c = GetParam();
   WriteLang("DE/MyApp.lang", "Name Deutsch\n\n");  // another language's file
-  CRealRyXlate* x = new CRealRyXlate("MyApp", c.language, c.country);
+  const auto x = BuildTranslator("MyApp", c.language, c.country);
   EXPECT_FALSE(x->m_Loaded);
   EXPECT_STREQ(x->getCharSet(), "ISO-8859-1");
   EXPECT_EQ(Log(), c.log);
-  x->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,11 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DictionaryTest, AFileThatIsADirectoryIsNotRead) {
   m_Tree.MakeDir("Language/FR/MyApp.lang");
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", nullptr);
+  const auto x = BuildTranslator("MyApp", "fr", nullptr);
   EXPECT_FALSE(x->m_Loaded);
   EXPECT_EQ(x->m_FileTime[1], 0);
   EXPECT_FALSE(x->IsDirty());
-  x->Release();
 }
 
 TEST_F(DictionaryTest, IsDirtySeesAChangedTimeOrAGoneFile) {
@@ -122,7 +118,7 @@ TEST_F(DictionaryTest, IsDirtySeesAChangedTimeOrAGoneFile) {
   const std::string app = WriteLang("FR/MyApp.lang", SlotFile(1));
   SetModificationTime(common, 1000000000);
   SetModificationTime(app, 1000000000);
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "ca");
+  const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_EQ(x->m_FileTime[0], 1000000000);
   EXPECT_FALSE(x->IsDirty());
 
@@ -141,7 +137,6 @@ TEST_F(DictionaryTest, IsDirtySeesAChangedTimeOrAGoneFile) {
   // So is a file that has gone.
   std::filesystem::remove(common);
   EXPECT_TRUE(x->IsDirty());
-  x->Release();
 }
 
 // Requests whose parts would lead outside the base directory. Each case
@@ -176,13 +171,12 @@ TEST_P(PathEscapeTest, FindsNoFileOutsideTheBase) {
   const EscapeCase& c = GetParam();
   // The planted file is really there for an unchecked path to find.
   ASSERT_TRUE(std::filesystem::is_regular_file(CRealRyXlate::c_BasePath + c.reached));
-  CRealRyXlate* x = new CRealRyXlate(c.application, c.language, c.country);
+  const auto x = BuildTranslator(c.application, c.language, c.country);
   EXPECT_EQ(x->Translate("Secret"), nullptr);
   EXPECT_FALSE(x->m_Loaded);
   for (const std::string& path : x->m_FilePath) {
     EXPECT_EQ(path.find(".."), std::string::npos) << path;
   }
-  x->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,15 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "FR/..\\SECRET.lang"},
         EscapeCase{"CountryWithParents", "MyApp", "fr", "x/../../SECRET",
                    "FR-X/../../SECRET/(Common).lang"}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EscapeCase>& p) { return p.param.name; });
 
 TEST_F(DictionaryTest, ARequestWithDotsButNoEscapeStillReads) {
   // "." inside a name is harmless: only whole "." or ".." directories and
   // separators are refused.
   WriteLang("FR-../My..App.lang", "Name x\n\nKey K\nValue v\n");
-  CRealRyXlate* x = new CRealRyXlate("My..App", "fr", "..");
+  const auto x = BuildTranslator("My..App", "fr", "..");
   EXPECT_STREQ(x->Translate("K"), "v");
-  x->Release();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 using ryx::test::AllocationScope;
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 // Longer than any short-string buffer, so a temporary key would allocate.
@@ -82,7 +83,7 @@ TEST_P(HitAllocationTest, AllocatesNothing) {
             std::string("Name fr\nPrompt Suffix  :\nDirectory ") + kDirectory +
                 " /img/fr\n\nKey " + kKey + "\nValue Titre\nButton " + kButton +
                 "\nLabel Annuler\n");
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", nullptr);
+  const auto x = BuildTranslator("MyApp", "fr", nullptr);
   ASSERT_TRUE(x->m_Loaded);
   // Fix the translator's state first: a miss is remembered (and logged) the
   // first time it is asked for.
@@ -96,7 +97,6 @@ TEST_P(HitAllocationTest, AllocatesNothing) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(Log(), logBefore);
-  x->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,6 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"BufferButton", BufferButtonHit},
                     LookupCase{"BufferDirectory", BufferDirectoryHit},
                     LookupCase{"Prompt", PromptHit}, LookupCase{"KnownMiss", KnownMiss}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LookupCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace {
 
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 class LoaderTest : public DictionaryTest {
@@ -21,12 +22,12 @@ class LoaderTest : public DictionaryTest {
   void SetUp() override {
     DictionaryTest::SetUp();
     // English without files: an empty translator that logs nothing itself.
-    m_Xlate = new CRealRyXlate("Test", "EN", nullptr);
+    m_Xlate = BuildTranslator("Test", "EN", nullptr);
     ASSERT_FALSE(m_Xlate->m_Loaded);
     m_Xlate->m_CharSet.clear();  // as while its files are being read
   }
   void TearDown() override {
-    m_Xlate->Release();
+    m_Xlate.reset();
     DictionaryTest::TearDown();
   }
 
@@ -37,13 +38,14 @@ class LoaderTest : public DictionaryTest {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.is_open());
     LoadingContext context(name);
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     EXPECT_EQ(context.LoadFile(in, *m_Xlate), 1);
     return context.lineNumber();
   }
 
   const char* Text(const char* key) { return m_Xlate->Translate(key); }
 
-  CRealRyXlate* m_Xlate = nullptr;
+  ryx::Ref<CRealRyXlate> m_Xlate;
   int m_Files = 0;
 };
 
@@ -220,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"CarriageReturnLineFeeds", "Key A\r\nValue a b \r\n\r\nKey B\r\nValue\r\n",
                  {{"A", "a b"}, {"B", ""}}, ""},
         BodyCase{"OtherTrailingControlsStay", "Key A\nValue a\v\n", {{"A", "a\v"}}, ""}),
-    [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BodyCase>& p) { return p.param.name; });
 
 TEST_F(LoaderTest, DirectoryDirectiveSplitsNameAndPath) {
   Load("Directory Images  /opt/pics\nDirectory Empty\nDirectory Tab\tName /p\n"
@@ -307,6 +309,7 @@ TEST_F(LoaderTest, AReadErrorEndsTheLoad) {
   std::ifstream in(m_Tree.MakeDir("adir"));
   ASSERT_TRUE(in.is_open());
   LoadingContext context("D.lang");
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
   EXPECT_EQ(context.LoadFile(in, *m_Xlate), 1);
   EXPECT_TRUE(in.bad());
   EXPECT_EQ(context.lineNumber(), 1);

@@ -13,6 +13,7 @@
 
 namespace {
 
+using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 constexpr const char kFrench[] =
@@ -25,14 +26,14 @@ class TranslatorTest : public DictionaryTest {
   void SetUp() override {
     DictionaryTest::SetUp();
     WriteLang("FR/MyApp.lang", kFrench);
-    m_Xlate = new CRealRyXlate("MyApp", "fr", nullptr);
+    m_Xlate = BuildTranslator("MyApp", "fr", nullptr);
     ASSERT_TRUE(m_Xlate->m_Loaded);
   }
   void TearDown() override {
-    m_Xlate->Release();
+    m_Xlate.reset();
     DictionaryTest::TearDown();
   }
-  CRealRyXlate* m_Xlate = nullptr;
+  ryx::Ref<CRealRyXlate> m_Xlate;
 };
 
 struct BufferCase {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"PromptMissing", BufferCase::kPrompt, "Nope", nullptr, 10, "", false},
         BufferCase{"PromptDefault", BufferCase::kPrompt, "Nope", "Nom", 10, "Nom:", false},
         BufferCase{"PromptEmptyText", BufferCase::kPrompt, "Empty", nullptr, 10, "", true}),
-    [](const testing::TestParamInfo<BufferCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BufferCase>& p) { return p.param.name; });
 
 // A buffer of size 0 has no room even for the NUL: every form, found or not,
 // with or without a default, leaves it as it was.
@@ -133,11 +134,10 @@ TEST_F(TranslatorTest, PointerFormsAndAttributes) {
 
 TEST_F(TranslatorTest, WithoutSuffixPromptIsTheText) {
   WriteLang("DE/MyApp.lang", "Name Deutsch\n\nKey Name\nValue Name\n");
-  CRealRyXlate* german = new CRealRyXlate("MyApp", "de", nullptr);
+  const auto german = BuildTranslator("MyApp", "de", nullptr);
   char buffer[16];
   EXPECT_TRUE(german->PromptTranslate(buffer, sizeof buffer, "Name", nullptr));
   EXPECT_STREQ(buffer, "Name");
-  german->Release();
 }
 
 TEST_F(TranslatorTest, EachMissIsLoggedOncePerDictionary) {
@@ -160,20 +160,18 @@ TEST_F(TranslatorTest, EachMissIsLoggedOncePerDictionary) {
 }
 
 TEST_F(DictionaryTest, ATranslatorThatReadNoFileLogsNoMisses) {
-  CRealRyXlate* empty = new CRealRyXlate("MyApp", "en", nullptr);
+  const auto empty = BuildTranslator("MyApp", "en", nullptr);
   EXPECT_FALSE(empty->m_Loaded);
   EXPECT_EQ(empty->Translate("Title"), nullptr);
   EXPECT_EQ(empty->ButtonTranslate("OK"), nullptr);
-  empty->Release();
   EXPECT_EQ(Log(), "");
 }
 
 TEST_F(DictionaryTest, VisualCodeKeepsTheCallersCountry) {
-  CRealRyXlate* x = new CRealRyXlate("MyApp", "fr", "ca");
+  const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_STREQ(x->getVisualCode(), "FR-ca (MyApp)");
   EXPECT_STREQ(x->getISO(), "FR");
   EXPECT_STREQ(x->getCountry(), "CA");
-  x->Release();
 }
 
 TEST_F(TranslatorTest, ReferenceCounting) {
@@ -188,11 +186,9 @@ TEST_F(TranslatorTest, ReferenceCounting) {
 }
 
 TEST_F(DictionaryTest, SerialNumbersFollowEachOther) {
-  CRealRyXlate* first = new CRealRyXlate("A", "en", nullptr);
-  CRealRyXlate* second = new CRealRyXlate("B", "en", nullptr);
+  const auto first = BuildTranslator("A", "en", nullptr);
+  const auto second = BuildTranslator("B", "en", nullptr);
   EXPECT_EQ(second->getInc(), first->getInc() + 1);
-  first->Release();
-  second->Release();
 }
 
 }  // namespace

@@ -21,20 +21,23 @@ constexpr long kTime = 1000000000;
 
 class CacheTest : public DictionaryTest {
  protected:
-  static CRealRyXlate* Get(const char* application, const char* language,
-                           const char* country = nullptr) {
-    return static_cast<CRealRyXlate*>(
-        CRyXlate_GetLanguage(application, language, country));
+  // The cache's answer, with the reference it hands out.
+  static ryx::Ref<CRealRyXlate> Get(const char* application, const char* language,
+                                    const char* country = nullptr) {
+    return ryx::Ref<CRealRyXlate>::Adopt(
+        static_cast<CRealRyXlate*>(CRyXlate_GetLanguage(application, language, country)));
   }
   // The cache keys, in table order.
   static std::vector<std::string> Keys() {
     std::vector<std::string> keys;
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     for (const auto& entry : CRealRyXlateCache::c_Table().m_Table) {
       keys.push_back(entry.first);
     }
     return keys;
   }
   static CRealRyXlate* Entry(const std::string& key) {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
     auto& table = CRealRyXlateCache::c_Table().m_Table;
     const auto found = table.find(key);
     return found == table.end() ? nullptr : found->second;
@@ -49,62 +52,58 @@ class CacheTest : public DictionaryTest {
 
 TEST_F(CacheTest, SharesOneTranslatorAndCountsItsReferences) {
   WriteFrench();
-  CRealRyXlate* first = Get("MyApp", "fr");
+  auto first = Get("MyApp", "fr");
   EXPECT_EQ(first->getRefCount(), 2);  // the table's and ours
-  CRealRyXlate* second = Get("myapp", "FR");
+  auto second = Get("myapp", "FR");
   EXPECT_EQ(second, first);
   EXPECT_EQ(first->getRefCount(), 3);
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});  // first spelling
-  first->Release();
-  second->Release();
-  EXPECT_EQ(first->getRefCount(), 1);  // the table keeps it alive
-  EXPECT_STREQ(first->Translate("Greeting"), "Bonjour");
+  CRealRyXlate* const shared = first.get();
+  first.reset();
+  second.reset();
+  EXPECT_EQ(shared->getRefCount(), 1);  // the table keeps it alive
+  EXPECT_STREQ(shared->Translate("Greeting"), "Bonjour");
 }
 
 TEST_F(CacheTest, ACountryIsAnEntryOfItsOwn) {
   WriteFrench();
-  CRealRyXlate* canada = Get("MyApp", "fr", "CA");
-  CRealRyXlate* france = Get("MyApp", "fr", "");
+  const auto canada = Get("MyApp", "fr", "CA");
+  const auto france = Get("MyApp", "fr", "");
   EXPECT_NE(canada, france);
   EXPECT_STREQ(canada->Translate("Greeting"), "Bonjour");
   EXPECT_STREQ(canada->getCountry(), "CA");
   EXPECT_EQ(Keys(), (std::vector<std::string>{"MyApp|fr", "MyApp|fr|CA"}));
-  canada->Release();
-  france->Release();
 }
 
 TEST_F(CacheTest, ALanguageWithoutFilesFallsBackToEnglishUncached) {
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
-  CRealRyXlate* first = Get("MyApp", "de");
+  const auto first = Get("MyApp", "de");
   EXPECT_STREQ(first->getISO(), "EN");
   EXPECT_STREQ(first->Translate("Greeting"), "Hello");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
-  CRealRyXlate* second = Get("MyApp", "de");
+  const auto second = Get("MyApp", "de");
   EXPECT_EQ(second, first);
   EXPECT_EQ(first->getRefCount(), 3);
   // The German files were tried, and reported, again.
   EXPECT_EQ(Log(),
             "No \"DE (MyApp)\" files found, trying EN.\n"
             "No \"DE (MyApp)\" files found, trying EN.\n");
-  first->Release();
-  second->Release();
 }
 
 TEST_F(CacheTest, EnglishWithoutFilesIsCachedEmpty) {
-  CRealRyXlate* x = Get("MyApp", "en");
+  const auto x = Get("MyApp", "en");
   EXPECT_FALSE(x->m_Loaded);
   EXPECT_EQ(x->Translate("Greeting"), nullptr);
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|en"});
   EXPECT_EQ(Log(), "");
-  x->Release();
 }
 
 TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
   const std::string path = WriteFrench("Bonjour");
-  CRealRyXlate* old = Get("MyApp", "fr");
+  const auto old = Get("MyApp", "fr");
   m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
   SetModificationTime(path, kTime + 60);
-  CRealRyXlate* fresh = Get("MyApp", "fr");
+  const auto fresh = Get("MyApp", "fr");
   EXPECT_NE(fresh, old);
   EXPECT_EQ(fresh->getInc(), old->getInc() + 1);
   EXPECT_STREQ(fresh->Translate("Greeting"), "Salut");
@@ -112,49 +111,42 @@ TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
   EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
   EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});
-  EXPECT_EQ(Entry("MyApp|fr"), fresh);
-  old->Release();
-  fresh->Release();
+  EXPECT_EQ(Entry("MyApp|fr"), fresh.get());
 }
 
 TEST_F(CacheTest, ARebuildThatFindsNoFileFallsBackToEnglish) {
   const std::string path = WriteFrench();
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
-  CRealRyXlate* old = Get("MyApp", "fr");
+  const auto old = Get("MyApp", "fr");
   std::filesystem::remove(path);
   // Answered as a first request would be: the entry goes, English answers.
-  CRealRyXlate* fresh = Get("MyApp", "fr");
+  const auto fresh = Get("MyApp", "fr");
   EXPECT_STREQ(fresh->getISO(), "EN");
   EXPECT_STREQ(fresh->Translate("Greeting"), "Hello");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
   EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
   EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
   EXPECT_EQ(Log(), "No \"FR (MyApp)\" files found, trying EN.\n");
-  old->Release();
-  fresh->Release();
 }
 
 TEST_F(CacheTest, AnEnglishRebuildThatFindsNoFileStaysInTheTable) {
   const std::string path =
       WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
-  CRealRyXlate* old = Get("MyApp", "en");
+  const auto old = Get("MyApp", "en");
   std::filesystem::remove(path);
-  CRealRyXlate* fresh = Get("MyApp", "en");
+  const auto fresh = Get("MyApp", "en");
   EXPECT_NE(fresh, old);
   EXPECT_FALSE(fresh->m_Loaded);  // the fall-back ends with English
-  EXPECT_EQ(Entry("MyApp|en"), fresh);
-  old->Release();
-  fresh->Release();
+  EXPECT_EQ(Entry("MyApp|en"), fresh.get());
 }
 
 TEST_F(CacheTest, ANullLanguageIsEnglish) {
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
-  CRealRyXlate* x = Get("MyApp", nullptr);
+  const auto x = Get("MyApp", nullptr);
   EXPECT_STREQ(x->getISO(), "EN");
   EXPECT_STREQ(x->Translate("Greeting"), "Hello");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|en"});
   EXPECT_EQ(Log(), "");
-  x->Release();
 }
 
 // Requests whose parts contain the separator: each reads its own files and
@@ -176,48 +168,42 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
   for (const Request& r : requests) {
     WriteLang(r.file, std::string("Name x\n\nKey Greeting\nValue ") + r.greeting + "\n");
   }
-  std::vector<CRealRyXlate*> held;
+  std::vector<ryx::Ref<CRealRyXlate>> held;
   for (const Request& r : requests) {
-    CRealRyXlate* x = Get(r.application, r.language, r.country);
-    held.push_back(x);
-    EXPECT_STREQ(x->Translate("Greeting"), r.greeting) << r.file;
+    held.push_back(Get(r.application, r.language, r.country));
+    EXPECT_STREQ(held.back()->Translate("Greeting"), r.greeting) << r.file;
   }
   EXPECT_EQ(Keys().size(), std::size(requests));
-  CRealRyXlate* shared = Get("a|b", "c");
+  auto shared = Get("a|b", "c");
   EXPECT_EQ(shared, held[0]);
-  shared->Release();
+  shared.reset();
   EXPECT_EQ(Keys().size(), std::size(requests));
-  for (CRealRyXlate* x : held) x->Release();
 }
 
 TEST_F(CacheTest, ACachedLookupReadsNoFile) {
   const std::string path = WriteFrench("Bonjour");
-  CRealRyXlate* first = Get("MyApp", "fr");
+  const auto first = Get("MyApp", "fr");
   // Other content under the same modification time: only a read would see it.
   m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
   SetModificationTime(path, kTime);
-  CRealRyXlate* second = Get("MyApp", "fr");
+  const auto second = Get("MyApp", "fr");
   EXPECT_EQ(second, first);
   EXPECT_EQ(second->getInc(), first->getInc());
   EXPECT_STREQ(second->Translate("Greeting"), "Bonjour");
-  first->Release();
-  second->Release();
 }
 
 TEST_F(CacheTest, FreeCacheWhileACallerHoldsATranslator) {
   CRyXlate::FreeCache();  // an empty table: nothing happens
   WriteFrench();
-  CRealRyXlate* held = Get("MyApp", "fr");
+  const auto held = Get("MyApp", "fr");
   CRyXlate::FreeCache();
   EXPECT_TRUE(Keys().empty());
   EXPECT_EQ(held->getRefCount(), 1);
   EXPECT_STREQ(held->Translate("Greeting"), "Bonjour");
-  CRealRyXlate* fresh = Get("MyApp", "fr");
+  const auto fresh = Get("MyApp", "fr");
   EXPECT_NE(fresh, held);
   EXPECT_EQ(fresh->getInc(), held->getInc() + 1);
   EXPECT_EQ(fresh->getRefCount(), 2);
-  held->Release();  // the last reference: destroyed
-  fresh->Release();
 }
 
 // Requests that would lead outside the base, or read files of the base
@@ -246,11 +232,10 @@ TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
   m_Tree.MakeDir("Language/FR");    // for ".." after them to resolve
   m_Tree.MakeDir("Language/FR-X");
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
-  CRealRyXlate* x = Get(c.application, c.language, c.country);
+  const auto x = Get(c.application, c.language, c.country);
   EXPECT_STREQ(x->getISO(), "EN");
   EXPECT_NE(x->getLongName() ? std::string(x->getLongName()) : "", "secret");
   EXPECT_EQ(Keys(), std::vector<std::string>{c.englishKey});
-  x->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,6 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   "../../SECRET/MyApp|EN"},
                     UnsafeRequest{"EmptyLanguage", "MyApp", "", nullptr, "MyApp|EN"},
                     UnsafeRequest{"EmptyLanguageWithCountry", "MyApp", "", "X", "MyApp|EN"}),
-    [](const testing::TestParamInfo<UnsafeRequest>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnsafeRequest>& p) { return p.param.name; });
 
 }  // namespace

@@ -60,4 +60,20 @@ TEST(XlateRefTest, DerivedHandleConvertsToBase) {
   EXPECT_EQ(c.refs, 0);
 }
 
+TEST(XlateRefTest, HandlesCompareByTheTranslatorTheyHold) {
+  Counted c;
+  Counted d;
+  const auto a = ryx::Ref<Counted>::Share(&c);
+  const auto b = ryx::Ref<Counted>::Share(&c);
+  const auto other = ryx::Ref<Counted>::Share(&d);
+  const ryx::Ref<Counted> empty;
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a != b);
+  EXPECT_TRUE(a != other);
+  EXPECT_FALSE(a == other);
+  EXPECT_TRUE(empty == nullptr);
+  EXPECT_TRUE(a != nullptr);
+  EXPECT_FALSE(a == nullptr);
+}
+
 }  // namespace

@@ -25,10 +25,12 @@
 #include <gtest/gtest.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "common/cpa_lock.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "support/temp_tree.h"
+#include "support/text.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +41,7 @@ using ryx::test::TempTree;
 
 constexpr uid_t kNobody = 65534;
 
-std::string Text(const char* text) { return text ? text : "(null)"; }
+using ryx::test::Text;
 
 // Collects what is written to file descriptor 2 while it lives.
 class StderrCapture {
@@ -110,13 +112,11 @@ class HostileFilesTest : public ::testing::Test {
   // The lookups that must go on working after a hostile file was met.
   void ExpectLookupsGoOn() {
     if (m_Scanned) {
-      CRyXlate* b = CRyXlate::GetBundle("Bun", "en");
+      const auto b = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "en"));
       EXPECT_EQ(Text(b->Translate("Greeting")), "en");
-      b->Release();
     }
-    CRyXlate* d = CRyXlate::GetLanguage("App", "fr", nullptr);
+    const auto d = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
     EXPECT_EQ(Text(d->Translate("Greeting")), "bonjour");
-    d->Release();
   }
 
   void Scan() {
@@ -127,9 +127,8 @@ class HostileFilesTest : public ::testing::Test {
   // Makes the log open in this process, below the tree, before a child with
   // fewer rights writes to it.
   void OpenLog() {
-    CRyXlate* t = CRyXlate::GetLanguage("App", "fr", nullptr);
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
     EXPECT_EQ(t->Translate("not there"), nullptr);  // logs one line
-    t->Release();
   }
 
   TempTree m_Tree;
@@ -159,10 +158,9 @@ TEST_P(HostileBundleTest, IsReportedAndTheLookupGoesOn) {
   c.afterScan(m_Tree, path);
   StderrCapture capture(m_Tree.Path("stderr.txt"));
   WithinDeadline([&] {
-    CRyXlate* t = CRyXlate::GetBundle("Bun", c.locale);
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", c.locale));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(Text(t->Translate("Greeting")), c.greeting);
-    t->Release();
   });
   const std::string err = capture.Restore();
   if (c.reported) {
@@ -206,7 +204,7 @@ const BundleCase kBundleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileBundleTest, ::testing::ValuesIn(kBundleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HostileFilesTest, UnreadableBundleFileIsReported) {
   const std::string path = m_Tree.WriteFile("resources/Bun_nl.properties", "Greeting=nl\n");
@@ -218,13 +216,11 @@ TEST_F(HostileFilesTest, UnreadableBundleFileIsReported) {
   ::chmod(captured.c_str(), 0666);
   auto lookup = [&]() -> int {
     StderrCapture capture(captured);
-    CRyXlate* t = CRyXlate::GetBundle("Bun", "nl");
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "nl"));
     const bool empty = t != nullptr && t->Translate("Greeting") == nullptr;
-    if (t != nullptr) t->Release();
     const std::string err = capture.Restore();
-    CRyXlate* en = CRyXlate::GetBundle("Bun", "en");
+    const auto en = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "en"));
     const bool goesOn = Text(en->Translate("Greeting")) == "en";
-    en->Release();
     const bool reported = err.find("cannot open file: " + path + "\n") != std::string::npos;
     return empty && reported && goesOn ? 0 : 1;
   };
@@ -256,10 +252,9 @@ TEST_P(HostileDictionaryTest, CountsAsMissingAndEnglishAnswers) {
   fs::create_directories(fs::path(path).parent_path());
   c.spoil(path);
   WithinDeadline([&] {
-    CRyXlate* t = CRyXlate::GetLanguage("App", c.language, nullptr);
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", c.language, nullptr));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(Text(t->Translate("Greeting")), "hello");
-    t->Release();
   });
   EXPECT_NE(Log().find("No \"" + std::string(c.language) + " (App)\" files found, trying EN.\n"),
             std::string::npos)
@@ -274,7 +269,7 @@ const DictionaryCase kDictionaryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileDictionaryTest, ::testing::ValuesIn(kDictionaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A file that a cached translator read is spoiled afterwards: the next
 // request rebuilds the translator, which reads what is there.
@@ -293,18 +288,16 @@ TEST_P(ChangedDictionaryTest, IsRebuiltFromWhatIsThere) {
   const std::string path = m_Tree.WriteFile(
       "Language/NL/App.lang", "Name Dutch\n\nKey Greeting\nValue hallo\nKey Other\nValue ander\n");
   ryx::test::SetModificationTime(path, 1000000);
-  CRyXlate* before = CRyXlate::GetLanguage("App", "nl", nullptr);
+  const auto before = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
   ASSERT_EQ(Text(before->Translate("Greeting")), "hallo");
   c.spoil(path);
   WithinDeadline([&] {
-    CRyXlate* after = CRyXlate::GetLanguage("App", "nl", nullptr);
+    const auto after = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
     EXPECT_NE(after, before);
     EXPECT_EQ(Text(after->Translate("Greeting")), c.greeting);
-    after->Release();
   });
   // The translator held from before keeps its texts.
   EXPECT_EQ(Text(before->Translate("Other")), "ander");
-  before->Release();
   EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
   ExpectLookupsGoOn();
 }
@@ -333,7 +326,7 @@ const ChangedDictionaryCase kChangedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ChangedDictionaryTest, ::testing::ValuesIn(kChangedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
   const std::string path = m_Tree.WriteFile("Language/PT/App.lang",
@@ -345,9 +338,8 @@ TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
   ::chmod(path.c_str(), 0);
   OpenLog();
   auto lookup = [&]() -> int {
-    CRyXlate* t = CRyXlate::GetLanguage("App", "pt", nullptr);
+    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "pt", nullptr));
     const bool english = Text(t->Translate("Greeting")) == "hello";
-    t->Release();
     return english ? 0 : 1;
   };
   if (::geteuid() == 0) {

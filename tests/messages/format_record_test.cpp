@@ -82,48 +82,57 @@ Xlate Unserved() {
   return record;
 }
 
-TEST(FormatRecord, UnservedKeyIsItsOwnTemplate) {
+std::vector<std::string> Numbers(int count) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.push_back(std::to_string(i));
+  return texts;
+}
+
+// A record that no lookup serves: the key is its own template.
+struct UnservedCase {
+  const char* name;
+  const char* key;
+  std::vector<std::string> inserts;
+  std::size_t argCount;  // may claim more than the buffer holds
+  bool prefixKey;
+  const char* expected;
+};
+
+class UnservedRecordTest : public testing::TestWithParam<UnservedCase> {};
+
+TEST_P(UnservedRecordTest, FormatsTheKeyAsItsOwnTemplate) {
+  const UnservedCase& c = GetParam();
+  Inserts inserts(c.inserts);
   Xlate record = Unserved();
-  Inserts inserts({"42"});
-  record.m_ArgCount = 1;
+  record.m_ArgCount = c.argCount;
   record.m_Args = inserts.data();
-  EXPECT_STREQ(CRyXlate::Format(&record, "Missing"), "Missing (42)");
+  record.m_PrefixKey = c.prefixKey;
+  EXPECT_STREQ(CRyXlate::Format(&record, c.key), c.expected);
+  EXPECT_EQ(record.m_Result, c.expected);
   EXPECT_TRUE(record.m_Resolved);
   EXPECT_EQ(record.m_Translator, nullptr);
-  EXPECT_EQ(record.m_Result, "Missing (42)");
-
-  record.m_PrefixKey = true;
-  EXPECT_STREQ(CRyXlate::Format(&record, "Missing %0"),
-               "[Missing %0] Missing 42");
-  record.m_ArgCount = 0;
-  EXPECT_STREQ(CRyXlate::Format(&record, "Left %0"), "[Left %0] Left %0");
 }
 
-TEST(FormatRecord, NullKeyGivesOnlyTheInserts) {
-  Xlate record = Unserved();
-  EXPECT_STREQ(CRyXlate::Format(&record, nullptr), "");
-  Inserts inserts({"a", "b"});
-  record.m_ArgCount = 2;
-  record.m_Args = inserts.data();
-  EXPECT_STREQ(CRyXlate::Format(&record, nullptr), "(a, b)");
-  // With the prefix, a null key is written as an empty one.
-  record.m_PrefixKey = true;
-  EXPECT_STREQ(CRyXlate::Format(&record, nullptr), "[] (a, b)");
-}
-
-TEST(FormatRecord, UsesAtMostSixteenInserts) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < 16; ++i) texts.push_back(std::to_string(i));
-  // The buffer holds 16 strings only: a larger count must not read past it.
-  Inserts inserts(texts);
-  Xlate record = Unserved();
-  record.m_ArgCount = 1000;
-  record.m_Args = inserts.data();
-  EXPECT_STREQ(CRyXlate::Format(&record, "k %15"), "k 15");
-  EXPECT_STREQ(CRyXlate::Format(&record, "k"),
-               "k (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)");
-  EXPECT_STREQ(CRyXlate::Format(&record, "{16} {15}"), "{16} 15");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnservedRecordTest,
+    testing::Values(
+        UnservedCase{"InsertsListed", "Missing", {"42"}, 1, false, "Missing (42)"},
+        UnservedCase{"PrefixedKey", "Missing %0", {"42"}, 1, true,
+                     "[Missing %0] Missing 42"},
+        UnservedCase{"NoInserts", "Left %0", {"42"}, 0, true, "[Left %0] Left %0"},
+        // A null key gives only the inserts; with the prefix it is written as
+        // an empty key.
+        UnservedCase{"NullKey", nullptr, {}, 0, false, ""},
+        UnservedCase{"NullKeyListsInserts", nullptr, {"a", "b"}, 2, false, "(a, b)"},
+        UnservedCase{"NullKeyPrefixed", nullptr, {"a", "b"}, 2, true, "[] (a, b)"},
+        // The buffer holds 16 strings only: a larger count must not read
+        // past it, and at most sixteen inserts are used.
+        UnservedCase{"SixteenthInsert", "k %15", Numbers(16), 1000, false, "k 15"},
+        UnservedCase{"SixteenListed", "k", Numbers(16), 1000, false,
+                     "k (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)"},
+        UnservedCase{"NoSeventeenth", "{16} {15}", Numbers(16), 1000, false,
+                     "{16} 15"}),
+    [](const testing::TestParamInfo<UnservedCase>& p) { return p.param.name; });
 
 TEST(FormatRecord, ResolvedRecordKeepsItsTranslator) {
   FakeTranslator fake("Greeting", "Bonjour %0");
@@ -161,34 +170,42 @@ TEST(FormatRecord, ClearingResolvedLooksUpAgainAndReleasesOnce) {
   EXPECT_EQ(fake.releases, 1);
 }
 
-TEST(FormatRecord, AdminLocaleReplacesLocaleBeforeLookup) {
-  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE", "de-DE", 1), 0);
+// The administrator's locale replaces the record's locale when the record
+// is resolved, and only then.
+struct AdminLocaleCase {
+  const char* name;
+  const char* adminLocale;  // the environment variable; null: unset
+  bool resolved;
+  const char* locale;  // the record's locale afterwards
+  bool flagAfter;      // m_UseAdminLocale afterwards
+};
+
+class AdminLocaleTest : public testing::TestWithParam<AdminLocaleCase> {};
+
+TEST_P(AdminLocaleTest, IsReadWhenTheRecordIsResolved) {
+  const AdminLocaleCase& c = GetParam();
+  // No file either: the variable alone decides.
+  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE_FILE", "/nonexistent/admin-locale", 1), 0);
+  if (c.adminLocale != nullptr) {
+    ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE", c.adminLocale, 1), 0);
+  } else {
+    ASSERT_EQ(unsetenv("RYI18N_ADMIN_LOCALE"), 0);
+  }
   Xlate record = Unserved();
+  record.m_Resolved = c.resolved;
   record.m_UseAdminLocale = true;
   CRyXlate::Format(&record, "k");
-  EXPECT_EQ(record.m_LocaleName, "de-DE");
-  EXPECT_FALSE(record.m_UseAdminLocale);
+  EXPECT_EQ(record.m_LocaleName, c.locale);
+  EXPECT_EQ(record.m_UseAdminLocale, c.flagAfter);
 }
 
-TEST(FormatRecord, AdminLocaleFlagClearedWhenPlatformHasNone) {
-  ASSERT_EQ(unsetenv("RYI18N_ADMIN_LOCALE"), 0);
-  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE_FILE", "/nonexistent/admin-locale", 1),
-            0);
-  Xlate record = Unserved();
-  record.m_UseAdminLocale = true;
-  CRyXlate::Format(&record, "k");
-  EXPECT_EQ(record.m_LocaleName, "fr-CA");
-  EXPECT_FALSE(record.m_UseAdminLocale);
-}
-
-TEST(FormatRecord, AdminLocaleReadOnlyWhenResolving) {
-  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE", "de-DE", 1), 0);
-  Xlate record = Unserved();
-  record.m_Resolved = true;
-  record.m_UseAdminLocale = true;
-  CRyXlate::Format(&record, "k");
-  EXPECT_EQ(record.m_LocaleName, "fr-CA");
-  EXPECT_TRUE(record.m_UseAdminLocale);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdminLocaleTest,
+    testing::Values(
+        AdminLocaleCase{"ReplacesLocaleBeforeLookup", "de-DE", false, "de-DE", false},
+        AdminLocaleCase{"FlagClearedWhenPlatformHasNone", nullptr, false, "fr-CA",
+                        false},
+        AdminLocaleCase{"NotReadWhileResolved", "de-DE", true, "fr-CA", true}),
+    [](const testing::TestParamInfo<AdminLocaleCase>& p) { return p.param.name; });
 
 }  // namespace

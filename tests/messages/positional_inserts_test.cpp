@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "dictionary/real_xlate.h"
+#include "messages/positional_inserts.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST_P(PositionalInsertTest, FillsTemplate) {
   const InsertCase& c = GetParam();
   std::vector<const char*> args = c.args;
   std::string out = "stale";
-  CRealRyXlate::Insert(out, c.templ, args.size(), args.data());
+  ryx::internal::FillPositional(out, c.templ, args.size(), args.data());
   EXPECT_EQ(out, c.expected);
 }
 
@@ -102,27 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PositionalInsertCore, NullArrayWithCountHasNoInserts) {
   std::string out;
-  CRealRyXlate::Insert(out, "a %0 b", 3, nullptr);
+  ryx::internal::FillPositional(out, "a %0 b", 3, nullptr);
   EXPECT_EQ(out, "a %0 b");
 }
 
 TEST(PositionalInsertPointers, CountIsOnePastLastNonNull) {
+  // Pointers left out of the braces are null.
   std::string out;
-  CRealRyXlate::Insert(out, "%0 and %1", nullptr, "b", nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr);
+  ryx::internal::FillPositional(out, "%0 and %1", {nullptr, "b"});
   EXPECT_EQ(out, "%0 and b");
-  CRealRyXlate::Insert(out, "Done", "x", nullptr, "z", nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
+  ryx::internal::FillPositional(out, "Done", {"x", nullptr, "z"});
   EXPECT_EQ(out, "Done (x, , z)");
-  CRealRyXlate::Insert(out, "%12", nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, "m");
+  ryx::internal::FillPositional(out, "%12", {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "m"});
   EXPECT_EQ(out, "m");
-  CRealRyXlate::Insert(out, "Done", nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
+  ryx::internal::FillPositional(out, "Done", {});
   EXPECT_EQ(out, "Done");
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "dictionary/real_xlate.h"
 #include "heap_usage.h"
 #include "support/temp_tree.h"
@@ -16,11 +17,10 @@ namespace {
 
 // Looks `country` up for MyApp in French; the translator's serial number.
 int64_t Lookup(const std::string& country) {
-  CRyXlate* t = CRyXlate_GetLanguage("MyApp", "fr", country.c_str());
-  if (t == nullptr) return -1;
+  const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", country.c_str()));
+  if (!t) return -1;
   const char* text = t->Translate("Greeting");
   const int64_t inc = text != nullptr && std::string(text) == "Bonjour" ? t->getInc() : -1;
-  t->Release();
   return inc;
 }
 

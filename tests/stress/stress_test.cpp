@@ -30,16 +30,26 @@
 #include <gtest/gtest.h>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "common/cpa_lock.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "heap_usage.h"
 #include "support/temp_tree.h"
+#include "support/text.h"
 
 namespace {
 
+// The number of dictionary translators built so far (serial numbers start at
+// 1).
+int64_t TranslatorsBuilt() {
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  return CRealRyXlate::c_NextInc - 1;
+}
+
 using Clock = std::chrono::steady_clock;
 using ryx::test::TempTree;
+using ryx::test::Text;
 
 constexpr int kWorkers = 8;
 constexpr int kKeys = 5;
@@ -113,7 +123,7 @@ class StressTest : public ::testing::Test {
 
   // One translator held by a worker for a while, with what it said first.
   struct HeldTranslator {
-    CRyXlate* t = nullptr;
+    ryx::XlateRef t;
     std::string greeting;
     int64_t inc = 0;
   };
@@ -124,7 +134,7 @@ class StressTest : public ::testing::Test {
     const long newest = m_Version[tag == "fr" ? 0 : 1].load();
     const long v = VersionOf(t->Translate("Greeting"), tag);
     if (v < 0 || v > newest) {
-      Complain(tag + " Greeting: '" + std::string(t->Translate("Greeting") ?: "(null)") + "'");
+      Complain(tag + " Greeting: '" + Text(t->Translate("Greeting")) + "'");
       return;
     }
     for (int j = 0; j < kKeys; ++j) {
@@ -144,8 +154,7 @@ class StressTest : public ::testing::Test {
   }
 
   void CheckBundle(CRyXlate* t, const std::string& tag) {
-    const char* text = t->Translate("Greeting");
-    const std::string got = text ? text : "(null)";
+    const std::string got = Text(t->Translate("Greeting"));
     if (got != tag + "-1" && !(m_Rescanned.load() && got == tag + "-2")) {
       Complain("bundle " + tag + ": '" + got + "'");
     }
@@ -164,55 +173,50 @@ class StressTest : public ::testing::Test {
     for (; ops < kMostOperationsPerWorker && Clock::now() < end && !m_Bad.load(); ++ops) {
       switch (rng() % 9) {
         case 0: {
-          CRyXlate* t = CRyXlate::GetLanguage("App", "fr", nullptr);
-          CheckDictionary(t, "fr", false);
-          t->Release();
+          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
+          CheckDictionary(t.get(), "fr", false);
           break;
         }
         case 1: {
-          CRyXlate* t = CRyXlate_GetLanguage("App", "de", "");
-          CheckDictionary(t, "de", false);
-          t->Release();
+          const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "de", ""));
+          CheckDictionary(t.get(), "de", false);
           break;
         }
         case 2: {
-          CRyXlate* t = CRyXlate::GetBundle("App", "fr-CA");
-          CheckDictionary(t, "fr", true);
-          t->AddRef();
-          t->Release();
-          t->Release();
+          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", "fr-CA"));
+          CheckDictionary(t.get(), "fr", true);
+          const ryx::XlateRef another = t;  // AddRef, and Release at once
+
           break;
         }
         case 3: {
-          CRyXlate* t = CRyXlate::GetLanguage("App", "it", nullptr);  // English fallback
+          // English fallback.
+          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "it", nullptr));
           if (std::strcmp(t->Translate("Greeting") ?: "", "en-static") != 0) Complain("fallback");
-          t->Release();
           break;
         }
         case 4: {
           static const char* const kLocales[][2] = {
               {"fr-CA", "bfr"}, {"de-CH", "bde"}, {"", "ben"}, {"en-US", "ben"}, {"pt", "ben"}};
           const auto& pick = kLocales[rng() % 5];
-          CRyXlate* t = CRyXlate::GetBundle("Bun", pick[0]);
-          CheckBundle(t, pick[1]);
-          t->Release();
+          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", pick[0]));
+          CheckBundle(t.get(), pick[1]);
           break;
         }
         case 5: {
           // Keep a translator across rebuilds and flushes; it must not change.
           HeldTranslator& h = held[rng() % held.size()];
-          if (h.t != nullptr) {
+          if (h.t) {
             const char* now = h.t->Translate("Greeting");
-            if (h.greeting != (now ? now : "(null)") || h.t->getInc() != h.inc) {
+            if (h.greeting != Text(now) || h.t->getInc() != h.inc) {
               Complain("a held translator changed");
             }
-            h.t->Release();
-            h.t = nullptr;
+            h.t.reset();
           } else {
-            h.t = (rng() & 1) ? CRyXlate::GetLanguage("App", "de", nullptr)
-                              : CRyXlate::GetBundle("Bun", "fr");
+            h.t = ryx::XlateRef::Adopt((rng() & 1) ? CRyXlate::GetLanguage("App", "de", nullptr)
+                                                   : CRyXlate::GetBundle("Bun", "fr"));
             const char* g = h.t->Translate("Greeting");
-            h.greeting = g ? g : "(null)";
+            h.greeting = Text(g);
             h.inc = h.t->getInc();
           }
           break;
@@ -244,9 +248,7 @@ class StressTest : public ::testing::Test {
         }
       }
     }
-    for (HeldTranslator& h : held) {
-      if (h.t != nullptr) h.t->Release();
-    }
+    // The held translators go with `held`; the record's is given back here.
     if (record.m_Translator != nullptr) record.m_Translator->Release();
     m_Operations.fetch_add(ops);
   }
@@ -313,7 +315,7 @@ TEST_F(StressTest, ManyThreadsWhileFilesChangeAndCachesEmpty) {
   const long long afterFirst = ryx::test::HeapBytesInUse();
   const long opsFirst = m_Operations.load();
   const long rewritesFirst = m_Rewrites.load();
-  const int64_t builtFirst = CRealRyXlate::c_NextInc;
+  const int64_t builtFirst = TranslatorsBuilt();
   Round(seconds, false);
   CRyXlate::FreeCache();
   const long long afterSecond = ryx::test::HeapBytesInUse();
@@ -325,8 +327,8 @@ TEST_F(StressTest, ManyThreadsWhileFilesChangeAndCachesEmpty) {
               "translators built (%lld in round 2); heap %lld -> %lld bytes\n",
               kWorkers, m_Operations.load(), m_Operations.load() - opsFirst,
               m_Rewrites.load(), m_Flushes.load(),
-              static_cast<long long>(CRealRyXlate::c_NextInc - 1),
-              static_cast<long long>(CRealRyXlate::c_NextInc - builtFirst), afterFirst,
+              static_cast<long long>(TranslatorsBuilt()),
+              static_cast<long long>(TranslatorsBuilt() - builtFirst), afterFirst,
               afterSecond);
   EXPECT_GT(m_Operations.load(), 0);
   EXPECT_GT(rewritesSecond, 0);

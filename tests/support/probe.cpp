@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "common/resource_root.h"
 
 namespace {
@@ -47,8 +48,10 @@ const char* Arg(const std::string& a) { return a == "-" ? nullptr : a.c_str(); }
 
 const char* Show(const char* text) { return text ? text : "(null)"; }
 
+// Prints what `t` answers and gives its reference back.
 void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
                      std::size_t first) {
+  const auto held = ryx::XlateRef::Adopt(t);
   if (t == nullptr) {
     std::fprintf(g_Out, "translator=(null)\n");
     return;
@@ -59,7 +62,6 @@ void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
   for (std::size_t i = first; i < keys.size(); ++i) {
     std::fprintf(g_Out, "%s=%s\n", keys[i].c_str(), Show(t->Translate(keys[i].c_str())));
   }
-  t->Release();
 }
 
 int Run(const std::vector<std::string>& c) {

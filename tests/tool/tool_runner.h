@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/temp_tree.h"
+#include "support/text.h"
 
 namespace ryx::test {
 
@@ -35,8 +36,6 @@ class ToolRunner {
   std::string m_Path;
 };
 
-// The lines of a text, without their line feeds.
-std::vector<std::string> SplitLines(const std::string& text);
 
 }  // namespace ryx::test
 

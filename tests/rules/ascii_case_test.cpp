@@ -4,10 +4,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <map>
 #include <string>
 
-#include "bundle/char_ptr_with_hash.h"
-#include "dictionary/dictionary.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -71,11 +70,12 @@ TEST(AsciiCaseTest, HostLocaleDoesNotChangeWhatMatches) {
   if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) {
     GTEST_SKIP() << "Turkish locale unavailable";
   }
-  Dictionary texts;
+  // The dictionaries' order and the bundle keys' equality.
+  std::map<std::string, const char*, StringILess> texts;
   texts.emplace("Title", "text");
   EXPECT_NE(texts.find("TITLE"), texts.end());
-  using Key = CharPtrWithHash<false, (char)0>;
-  EXPECT_TRUE(Key::equal()(Key("IMAGES"), Key("images")));
+  EXPECT_EQ(ryx::AsciiCaseCompare("IMAGES", "images"), 0);
+  EXPECT_TRUE(ryx::AsciiEquals("TITLE", "title"));
   EXPECT_EQ(ryx::AsciiCaseCompareN("IMAGE DIRECTORY /x", "Image Directory ", 16), 0);
   std::setlocale(LC_ALL, "C");
 }

@@ -86,11 +86,11 @@ TEST(PlatformTest, ExecutablePathIsAbsolute) {
   CRyExecutablePath path;
   ASSERT_NE(path.text(), nullptr);
   EXPECT_EQ(path.text()[0], '/');
-  EXPECT_NE(std::string(path.text()).find("common_test"), std::string::npos);
+  EXPECT_NE(std::string(path.text()).find("platform_test"), std::string::npos);
   if (path.m_IsDynamic) freeDynamicBuffer(path.m_Dynamic);
 }
 
-class Collector : public CRyTraverseCallback {
+class Collector final : public CRyTraverseCallback {
  public:
   bool process(const char* name, bool isDirectory) override {
     entries.emplace_back(name, isDirectory);

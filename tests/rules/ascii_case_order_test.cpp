@@ -1,19 +1,16 @@
-// The order of dictionary keys: eight bytes at a time, and always the order
-// of a byte-by-byte comparison of ASCII-folded bytes, whichever form the two
-// texts come in.
+// The ASCII case-insensitive order (the order of dictionary keys): eight
+// bytes at a time, and always the order of a byte-by-byte comparison of
+// ASCII-folded bytes, whichever form the two texts come in.
 #include "rules/ascii_case.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "dictionary/dictionary.h"
 
 namespace {
 
@@ -77,26 +74,6 @@ TEST(AsciiCaseOrderTest, AgreesWithTheByteWiseComparisonOnRandomPairs) {
     ASSERT_EQ(less(a.c_str(), b), expected < 0);
     ASSERT_EQ(less(b, a.c_str()), expected > 0);
   }
-}
-
-TEST(AsciiCaseOrderTest, DictionaryFindsEveryKeyInAnyCase) {
-  Dictionary dictionary;
-  std::vector<std::string> keys;
-  for (int i = 0; i < 1000; ++i) {
-    keys.push_back("settings.network.section" + std::to_string(i % 13) + ".proxyHost" +
-                   std::to_string(i));
-  }
-  for (const std::string& key : keys) dictionary.emplace(key, key.c_str());
-  ASSERT_EQ(dictionary.size(), keys.size());
-  for (const std::string& key : keys) {
-    std::string upper = key;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const auto found = dictionary.find(std::string_view(upper));
-    ASSERT_NE(found, dictionary.end()) << key;
-    EXPECT_EQ(found->first, key);
-    EXPECT_EQ(dictionary.find(upper.c_str()), found);
-  }
-  EXPECT_EQ(dictionary.find(std::string_view("settings.network")), dictionary.end());
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Checks that the C++ sources of the formatted directories are as
+# clang-format (.clang-format) writes them; lists every file that is not.
+#
+#   scripts/check-format.sh          # check
+#   scripts/check-format.sh --fix    # rewrite those files in place
+#
+# The formatted directories: the library, its public header and the platform
+# layer. The others (tests, tools, fuzz, bench, examples) follow the same
+# style by hand for now.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dirs=(include platform src)
+mapfile -t files < <(git ls-files -- "${dirs[@]/%//*.h}" "${dirs[@]/%//*.cpp}")
+if [ "${1:-}" = --fix ]; then
+  clang-format -i "${files[@]}"
+  exit 0
+fi
+status=0
+for f in "${files[@]}"; do
+  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
+    echo "check-format: $f is not formatted (scripts/check-format.sh --fix)" >&2
+    status=1
+  fi
+done
+exit "$status"
