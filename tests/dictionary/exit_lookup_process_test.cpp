@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/temp_tree.h"
 
@@ -14,22 +15,29 @@ using ryx::test::ChildResult;
 using ryx::test::RunChild;
 using ryx::test::TempTree;
 
-TEST(DictionaryExitTest, AHostDestructorStillGetsEveryAnswer) {
+// Runs the host from <tree>/opt/application/bin, below which "resources"
+// holds French, German and English files of MyApplication (a base directory
+// long enough that its text lives on the heap), with `args` after the
+// library's path.
+ChildResult RunHost(const std::vector<std::string>& args) {
   TempTree tree;
   const std::string host =
       tree.CopyExecutable(RYX_DICTIONARY_EXIT_HOST_PATH, "opt/application/bin/host");
-  // A base directory long enough that its text lives on the heap.
   tree.WriteFile("opt/application/resources/FR/MyApplication.lang",
                  "Name fr\n\nKey Greeting\nValue Bonjour\n");
   tree.WriteFile("opt/application/resources/DE/MyApplication.lang",
                  "Name de\n\nKey Greeting\nValue Guten Tag\n");
   tree.WriteFile("opt/application/resources/EN/MyApplication.lang",
                  "Name en\n\nKey Greeting\nValue Hello\nKey Farewell\nValue Goodbye\n");
+  std::vector<std::string> argv = {host, RYX_LIBRARY_PATH, "MyApplication"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunChild(argv, {}, tree.Root());
+}
+
+TEST(DictionaryExitTest, AHostDestructorStillGetsEveryAnswer) {
   // French again (cached in main), German first built at exit, and Italian,
   // which has no file and falls back to English at exit.
-  const ChildResult r = RunChild({host, RYX_LIBRARY_PATH, "MyApplication", "fr", "Greeting",
-                                  "Farewell", "--", "de", "it"},
-                                 {}, tree.Root());
+  const ChildResult r = RunHost({"fr", "Greeting", "Farewell", "--", "de", "it"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "main Greeting=Bonjour\nmain Farewell=(null)\n"
@@ -42,16 +50,7 @@ TEST(DictionaryExitTest, AHostDestructorStillGetsEveryAnswer) {
 // The dictionary side first used at exit takes its base directory from the
 // resource directory found at load, which is gone by then as an object.
 TEST(DictionaryExitTest, AFirstLookupAtExitFindsTheResourceDirectory) {
-  TempTree tree;
-  const std::string host =
-      tree.CopyExecutable(RYX_DICTIONARY_EXIT_HOST_PATH, "opt/application/bin/host");
-  tree.WriteFile("opt/application/resources/FR/MyApplication.lang",
-                 "Name fr\n\nKey Greeting\nValue Bonjour\n");
-  tree.WriteFile("opt/application/resources/EN/MyApplication.lang",
-                 "Name en\n\nKey Greeting\nValue Hello\n");
-  const ChildResult r = RunChild(
-      {host, RYX_LIBRARY_PATH, "MyApplication", "-", "Greeting", "--", "fr", "it"}, {},
-      tree.Root());
+  const ChildResult r = RunHost({"-", "Greeting", "--", "fr", "it"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "fr Greeting=Bonjour\nit Greeting=Hello\n");
 }
