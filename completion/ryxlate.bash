@@ -1,17 +1,18 @@
 # SPDX-License-Identifier: Apache-2.0
 # bash completion for ryxlate: commands, each command's options, directories
-# after --resources, "lang" or "properties" after --as, and for check the
-# files named by their suffix. A new command is one more entry in the two
+# after --resources, "lang" or "properties" after --as, the two typed forms
+# after --typed-form, and for check the files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format export import convert pseudo extract help"
+_ryxlate_commands="get check explain dump format stats export import convert pseudo extract help"
 
 # The options of each command.
 _ryxlate_options() {
   case "$1" in
     get) echo "--resources --fallback --count --help" ;;
     explain | dump) echo "--resources --help" ;;
-    check) echo "--json --as --help" ;;
+    check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
+    stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;
     export) echo "--resources --format --reference -o --help" ;;
     import) echo "--resources --format --force --typed-form --reference --help" ;;
@@ -45,6 +46,9 @@ _ryxlate() {
       ;;
     --typed-form)
       mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
+      return 0
+      ;;
+    --reference | --min-percent)
       return 0
       ;;
     --format)

@@ -30,6 +30,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.json = true;
       continue;
     }
+    if (a == "--strict") {
+      parsed.strict = true;
+      continue;
+    }
     if (a == "--force") {
       parsed.force = true;
       continue;
@@ -65,10 +69,11 @@ const char* HelpText(const std::string& command) {
            "Commands for developers and translators of the programs that use\n"
            "libRyXlate:\n"
            "  get      the texts of keys as a host gets them\n"
-           "  check    lint \".lang\" and \".properties\" files\n"
+           "  check    lint \".lang\" and \".properties\" files, or a whole tree\n"
            "  explain  why a lookup answers what it answers\n"
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
+           "  stats    how complete each locale of an application is\n"
            "  export   texts of locales as PO or XLIFF files for translators\n"
            "  import   translations from a PO or XLIFF file into the tree\n"
            "  convert  carry a Java-style \".properties\" file over\n"
@@ -103,18 +108,58 @@ const char* HelpText(const std::string& command) {
            "Exit 1 when a key has no text (reported on standard error).\n";
   }
   if (command == "check") {
-    return "usage: ryxlate check [--json] [--as lang|properties] FILE...\n"
+    return "usage: ryxlate check [--json] [--strict] [--as lang|properties] FILE...\n"
+           "       ryxlate check --resources DIR [--reference LOCALE]\n"
+           "                     [--typed-form insert-variable|insert-variable-va]\n"
+           "                     [--json] [--strict] [APP...]\n"
            "\n"
-           "Reads each FILE with the library's own reader and prints every\n"
-           "problem it reports, as FILE:LINE: MESSAGE lines with the\n"
-           "library's texts. The kind of file comes from its suffix\n"
-           "(\".lang\" or \".properties\") unless --as names it.\n"
+           "Reads each FILE with the library's own reader. Its problems are\n"
+           "errors, with the library's texts; what the reader takes silently\n"
+           "(a \\u escape, a duplicate key, a \"!\" or \":\" line, an empty\n"
+           "value, a cut line, ...) is a warning with a code in brackets:\n"
+           "  FILE:LINE: error: MESSAGE\n"
+           "  FILE:LINE: warning: MESSAGE [CODE]\n"
+           "  FILE:LINE: note: MESSAGE\n"
+           "The kind of file comes from its suffix (\".lang\" or\n"
+           "\".properties\") unless --as names it.\n"
            "\n"
-           "  --json  one JSON array of {\"file\", \"line\", \"code\", \"message\"},\n"
-           "          \"code\" naming the kind of problem (stable for scripts)\n"
+           "With --resources, checks every file of the tree DIR, then every\n"
+           "locale of each APP (default: all) as a host sees it against the\n"
+           "reference locale: missing and extra keys, placeholders, typed\n"
+           "inserts, unsafe conversions, and plural forms key[category] that\n"
+           "the locale's CLDR rules need.\n"
            "\n"
-           "Exit 0 when no file has a problem, 1 when one has, 2 when a file\n"
-           "cannot be read or its kind is unknown.\n";
+           "  --json        one JSON array of {\"file\", \"line\", \"severity\",\n"
+           "                \"code\", \"message\"} (and \"key\"); \"line\" 0 when a\n"
+           "                finding concerns no single line\n"
+           "  --strict      warnings fail the check too\n"
+           "  --reference LOCALE\n"
+           "                compare with LOCALE (\"\" is APP.properties); by\n"
+           "                default APP.properties, else APP_en.properties, else\n"
+           "                the English dictionary\n"
+           "  --typed-form insert-variable|insert-variable-va\n"
+           "                the function the host gives typed templates to; by\n"
+           "                default a \"# ryxlate: typed-form=...\" comment\n"
+           "                before the entries says, else both are checked\n"
+           "\n"
+           "Exit 0 when nothing is wrong, 1 on an error (with --strict, on any\n"
+           "warning too), 2 when an argument or a file cannot be used.\n";
+  }
+  if (command == "stats") {
+    return "usage: ryxlate stats [--resources DIR] [--reference LOCALE] [--json]\n"
+           "                     [--min-percent N] [APP...]\n"
+           "\n"
+           "For each locale of APP (default: every application of the tree)\n"
+           "other than the reference, one row, sorted by locale: the percent\n"
+           "translated with a bar, the reference's keys translated, missing\n"
+           "and empty, those with the reference's very text (probably not\n"
+           "translated), the extra keys, and the files that serve the locale.\n"
+           "DIR is by default the resource directory the library finds.\n"
+           "\n"
+           "  --reference LOCALE  as for check\n"
+           "  --json              {\"application\", \"reference\", \"locales\": [...]}\n"
+           "                      (an array of them for several applications)\n"
+           "  --min-percent N     exit 1 when a locale has less than N percent\n";
   }
   if (command == "explain") {
     return "usage: ryxlate explain [--resources DIR] APP LOCALE [KEY]\n"

@@ -31,6 +31,7 @@ struct ParsedArgs {
   bool hasResources = false;
   std::string resources;
   std::string as;  // check --as lang|properties
+  bool strict = false;  // check --strict
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
@@ -42,9 +43,9 @@ struct ParsedArgs {
 };
 
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--fallback", "--count", "--force", or any other that takes a value, kept
-// in `values`; "--help" is always allowed) up to the first positional
-// argument or "--"; everything after that is positional.
+// "--strict", "--fallback", "--count", "--force", or any other that takes a
+// value, kept in `values`; "--help" is always allowed) up to the first
+// positional argument or "--"; everything after that is positional.
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
                      const std::set<std::string>& allowed);
 

@@ -17,6 +17,7 @@ int RunExplain(const Args& args, const ToolContext& context);
 int RunDump(const Args& args, const ToolContext& context);
 int RunCheck(const Args& args);
 int RunFormat(const Args& args);
+int RunStats(const Args& args);
 int RunExport(const Args& args);
 int RunImport(const Args& args);
 int RunConvert(const Args& args);

@@ -185,21 +185,33 @@ bool SameLocale(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::vector<std::string> ApplicationsIn(const std::string& resources) {
-  std::vector<std::string> names;
-  for (const auto& [bundle, entries] : ScanBundles(resources).bundles) {
-    if (!bundle.empty()) names.push_back(bundle);
+std::vector<TreeFile> TreeFiles(const std::string& resources) {
+  std::vector<TreeFile> files;
+  const Listing top = List(resources);
+  for (const std::string& name : top.files) {
+    if (const auto bundle = ryx::ParseBundleFileName(name)) {
+      files.push_back({Join(resources, name), bundle->bundle, LocaleKind::kBundle});
+    }
   }
-  for (const std::string& directory : List(resources).directories) {
+  for (const std::string& directory : top.directories) {
     if (!IsDictionaryDirectory(directory)) continue;
     for (const std::string& file : List(Join(resources, directory)).files) {
       if (file.size() <= kLangSuffix.size() ||
           file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(), kLangSuffix) != 0) {
         continue;
       }
-      const std::string name = file.substr(0, file.size() - kLangSuffix.size());
-      if (name != kCommonName) names.push_back(name);
+      std::string name = file.substr(0, file.size() - kLangSuffix.size());
+      if (name == kCommonName) name.clear();
+      files.push_back({Join(resources, directory + "/" + file), name, LocaleKind::kDictionary});
     }
+  }
+  return files;
+}
+
+std::vector<std::string> ApplicationsIn(const std::string& resources) {
+  std::vector<std::string> names;
+  for (const TreeFile& file : TreeFiles(resources)) {
+    if (!file.application.empty()) names.push_back(file.application);
   }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -43,6 +43,19 @@ struct LocaleView {
   const ServedEntry* Find(std::string_view key) const;  // ASCII case ignored
 };
 
+// A translation file of a tree: a bundle file of the resource directory, or
+// a ".lang" file of a dictionary directory the library reads.
+struct TreeFile {
+  std::string path;         // `resources` + "/" + the name below it
+  std::string application;  // bundle name or dictionary application; "" for "(Common).lang"
+  LocaleKind kind = LocaleKind::kBundle;
+};
+
+// The translation files of `resources`: the bundle files in the order the
+// catalogue scans them, then each dictionary directory's ".lang" files, in
+// byte order of the names.
+std::vector<TreeFile> TreeFiles(const std::string& resources);
+
 // Whether two locale strings name the same locale: ASCII case ignored, "_"
 // and "-" alike ("fr_CA", "FR-ca").
 bool SameLocale(std::string_view a, std::string_view b);

@@ -18,6 +18,7 @@ int Dispatch(const std::string& command, const Args& rest,
   if (command == "dump") return ryxtool::RunDump(rest, context);
   if (command == "check") return ryxtool::RunCheck(rest);
   if (command == "format") return ryxtool::RunFormat(rest);
+  if (command == "stats") return ryxtool::RunStats(rest);
   if (command == "export") return ryxtool::RunExport(rest);
   if (command == "import") return ryxtool::RunImport(rest);
   if (command == "convert") return ryxtool::RunConvert(rest);

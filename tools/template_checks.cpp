@@ -1,5 +1,6 @@
 #include "template_checks.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -94,26 +95,29 @@ std::string InsertVariableProblem(const std::string& reference, const std::strin
     }
     if (read[k] != passed[k]) {
       return "conversion " + number + " (" + conversion + ") reads argument " + number + " as " +
-             ArgumentName(read[k]) + ", but the reference passes " + ArgumentName(passed[k]);
+             ArgumentName(read[k]) + " where the reference passes " + ArgumentName(passed[k]);
     }
   }
   return "";
 }
 
 // What is wrong with `translation` under insert-variable-va; "" when nothing.
+// A position that the reference itself reads as several classes ("%s:1 and
+// %d") may be read as any of them.
 std::string InsertVariableVAProblem(const std::vector<ryx::TypedToken>& reference,
                                     const std::vector<ryx::TypedToken>& translation) {
-  std::map<std::size_t, ryx::TypedArgument> passed;
-  for (const ryx::TypedToken& t : reference) passed.emplace(t.index, t.argument);
+  std::map<std::size_t, std::vector<ryx::TypedArgument>> passed;
+  for (const ryx::TypedToken& t : reference) passed[t.index].push_back(t.argument);
   for (const ryx::TypedToken& t : translation) {
     const std::string number = std::to_string(t.index + 1);
     const auto it = passed.find(t.index);
     if (it == passed.end()) {
       return Written(t) + " reads argument " + number + ", which the reference does not pass";
     }
-    if (it->second != t.argument) {
+    const std::vector<ryx::TypedArgument>& classes = it->second;
+    if (std::find(classes.begin(), classes.end(), t.argument) == classes.end()) {
       return Written(t) + " reads argument " + number + " as " + ArgumentName(t.argument) +
-             ", but the reference passes " + ArgumentName(it->second);
+             " where the reference passes " + ArgumentName(classes.front());
     }
   }
   return "";
@@ -223,16 +227,16 @@ std::vector<TemplateProblem> CompareTemplates(std::string_view referenceText,
     case TypedForm::kUnknown:
       if (!underA.empty() && !underB.empty()) {
         problems.push_back({Severity::kError, "typed-mismatch",
-                            "under insert-variable " + underA + "; under insert-variable-va " +
+                            "under insert-variable, " + underA + "; under insert-variable-va, " +
                                 underB});
       } else if (!underA.empty() || !underB.empty()) {
         const bool a = !underA.empty();
         problems.push_back(
             {Severity::kWarning, "typed-form-unknown",
              std::string("breaks ") + (a ? "insert-variable" : "insert-variable-va") + ": " +
-                 (a ? underA : underB) + " (clean under " +
+                 (a ? underA : underB) + "; fine under " +
                  (a ? "insert-variable-va" : "insert-variable") +
-                 "; say which with --typed-form or a '# ryxlate: typed-form=' comment)"});
+                 " (name the form with --typed-form or '# ryxlate: typed-form=')"});
       }
       break;
   }

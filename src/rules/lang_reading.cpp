@@ -82,11 +82,15 @@ void LangReader::Read(std::istream& in, LangVisitor& visitor) {
   bool headerSeen = false;
   while (ReadLine(in)) {
     std::size_t length = std::strlen(m_Line);  // a NUL byte ends the line
+    visitor.Line(std::string_view(m_Line, length), m_LineNumber, m_LineCut);
     while (length > 0 && IsTrailingSpace(m_Line[length - 1])) {
       m_Line[--length] = 0;
     }
     m_Cursor = SkipWhiteSpace(m_Line);
-    if (IsComment(m_Cursor)) continue;
+    if (IsComment(m_Cursor)) {
+      visitor.Comment(m_Cursor, m_LineNumber);
+      continue;
+    }
     if (*m_Cursor == 0) {
       if (headerSeen) inHeader = false;
       continue;
@@ -180,6 +184,8 @@ bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
         // Only the exact capitals count; anything else leaves it unchanged.
         if (std::strcmp(value, "LTR") == 0 || std::strcmp(value, "RTL") == 0) {
           visitor.Directive(LangDirective::kDirection, value);
+        } else {
+          visitor.IgnoredDirection(value, m_LineNumber);
         }
         break;
     }
@@ -202,22 +208,31 @@ void LangReader::ProcessCharset(LangVisitor& visitor, const char* value) {
 
 void LangReader::ProcessBodyLine(LangVisitor& visitor) {
   if (*m_Cursor == '&') {
+    visitor.Clause(LangClause::kContinuation, m_LineNumber);
     ProcessContinuationLine();
   } else if (StartsWith(m_Cursor, "Key ")) {
+    visitor.Clause(LangClause::kKey, m_LineNumber);
     StartEntry(visitor, false, 4);
   } else if (StartsWith(m_Cursor, "Button ")) {
+    visitor.Clause(LangClause::kButton, m_LineNumber);
     StartEntry(visitor, true, 7);
   } else if (StartsWith(m_Cursor, "Val ")) {
+    visitor.Clause(LangClause::kValue, m_LineNumber);
     StartValueOrLabel(true, 4);
   } else if (IsWhole(m_Cursor, "Val")) {
+    visitor.Clause(LangClause::kValue, m_LineNumber);
     StartValueOrLabel(true, 3);
   } else if (StartsWith(m_Cursor, "Value ")) {
+    visitor.Clause(LangClause::kValue, m_LineNumber);
     StartValueOrLabel(true, 6);
   } else if (IsWhole(m_Cursor, "Value")) {
+    visitor.Clause(LangClause::kValue, m_LineNumber);
     StartValueOrLabel(true, 5);
   } else if (StartsWith(m_Cursor, "Label ")) {
+    visitor.Clause(LangClause::kLabel, m_LineNumber);
     StartValueOrLabel(false, 6);
   } else if (IsWhole(m_Cursor, "Label")) {
+    visitor.Clause(LangClause::kLabel, m_LineNumber);
     StartValueOrLabel(false, 5);
   } else {
     Report(DiagnosticKind::kLangUnrecognizedText, text::kUnrecognizedText);

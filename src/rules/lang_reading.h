@@ -36,6 +36,15 @@ enum class LangDirective {
   kDirection,  // given only for the exact texts "LTR" and "RTL"
 };
 
+// A body clause, as the reader recognised it.
+enum class LangClause {
+  kKey,           // "Key "
+  kButton,        // "Button "
+  kValue,         // "Value", "Val"
+  kLabel,         // "Label"
+  kContinuation,  // "&"
+};
+
 // The facts of one complete entry.
 struct LangEntryFacts {
   int64_t firstLine = 0;  // the line of its "Key" or "Button" clause
@@ -57,6 +66,22 @@ class LangVisitor {
   // A button entry ("Button" and "Label"); the name may be moved from.
   virtual void Button(std::string& name, const std::string& label,
                       const LangEntryFacts& facts) = 0;
+
+  // The hooks below tell a checker what the reader reads past; a loader
+  // leaves them alone. Each comes before the diagnostics of its line.
+  //
+  // Every line read: its bytes up to the first NUL (the trailing white
+  // space still there) and whether it was cut to fit the line buffer. The
+  // read that meets the end of the file counts as one more, empty line.
+  virtual void Line(std::string_view /*text*/, int64_t /*line*/, bool /*cut*/) {
+  }
+  // A comment line, from its "#", ";" or "//" on.
+  virtual void Comment(const char* /*text*/, int64_t /*line*/) {}
+  // A body line that starts a clause or continues one, before it is applied.
+  virtual void Clause(LangClause /*clause*/, int64_t /*line*/) {}
+  // A "Direction" directive whose text is neither "LTR" nor "RTL", which
+  // the reader ignores.
+  virtual void IgnoredDirection(const char* /*text*/, int64_t /*line*/) {}
 };
 
 class LangReader {

@@ -10,10 +10,12 @@ namespace ryx {
 
 namespace {
 
-// Appends the unescaped form of `text` to `value`. Returns true when `text`
-// ends in a lone backslash, i.e. the value continues on the next line. The
-// text between backslashes is appended as one run.
-bool AppendUnescaped(const char* text, std::string& value) {
+// Appends the unescaped form of `text` (line `line`) to `value`, telling
+// `visitor` of each escape that stands for its character. Returns true when
+// `text` ends in a lone backslash, i.e. the value continues on the next line.
+// The text between backslashes is appended as one run.
+bool AppendUnescaped(const char* text, std::string& value,
+                     PropertiesVisitor& visitor, unsigned long line) {
   const char* p = text;
   while (const char* slash = std::strchr(p, '\\')) {
     value.append(p, slash);
@@ -37,6 +39,7 @@ bool AppendUnescaped(const char* text, std::string& value) {
         value += '\t';
         break;
       default:
+        visitor.LiteralEscape(*p, value.size(), line);
         value += *p;
         break;
     }
@@ -92,7 +95,11 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
   std::string line;
   unsigned long lineNumber = 0;
   while (char* content = ReadPropertiesLine(path, in, line, lineNumber, sink)) {
-    if (*content == 0 || *content == '#') continue;
+    if (*content == 0) continue;
+    if (*content == '#') {
+      visitor.Comment(content, lineNumber);
+      continue;
+    }
     char* equals = std::strchr(content, '=');
     if (equals == nullptr) {
       ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNoSeparator,
@@ -106,7 +113,8 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
         RyUTF8Trim(content, kRyTrimBoth, 0, nullptr), lineNumber);
     value.clear();
     bool continues =
-        AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value);
+        AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value,
+                        visitor, lineNumber);
     while (continues) {
       const char* next = ReadPropertiesLine(path, in, line, lineNumber, sink);
       if (next == nullptr) {
@@ -117,7 +125,8 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
         facts.end = ValueEnd::kEmptyLine;
         break;
       }
-      continues = AppendUnescaped(next, value);
+      visitor.Continued(next, lineNumber);
+      continues = AppendUnescaped(next, value, visitor, lineNumber);
     }
     facts.lastLine = lineNumber;
     visitor.EndEntry(facts);

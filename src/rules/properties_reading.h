@@ -18,6 +18,7 @@
 #ifndef RYXLATE_RULES_PROPERTIES_READING_H_
 #define RYXLATE_RULES_PROPERTIES_READING_H_
 
+#include <cstddef>
 #include <fstream>
 #include <iosfwd>
 #include <string>
@@ -54,6 +55,19 @@ class PropertiesVisitor {
   virtual std::string& BeginEntry(const char* key, unsigned long line) = 0;
   // The entry begun last is complete.
   virtual void EndEntry(const PropertiesEntryEnd& /*facts*/) {}
+
+  // The hooks below tell a checker what the reader reads past; a loader
+  // leaves them alone. `text` is valid during the call only.
+  //
+  // A comment line, trimmed, from its "#" on.
+  virtual void Comment(const char* /*text*/, unsigned long /*line*/) {}
+  // A line read as the continuation of the value begun last, trimmed, before
+  // its escapes are read; an empty line, which ends the value, is not one.
+  virtual void Continued(const char* /*text*/, unsigned long /*line*/) {}
+  // A backslash before `escaped`, which is no escape of the dialect: the
+  // character stands for itself, at byte `offset` of the value.
+  virtual void LiteralEscape(char /*escaped*/, std::size_t /*offset*/,
+                             unsigned long /*line*/) {}
 };
 
 // Reads the file at `path`: entries to `visitor`, diagnostics to `sink` (file

@@ -45,6 +45,8 @@ done
 
 expect "after --resources" "$(printf 'docs\nresources')" "$(complete_words get --resources "")"
 expect "after --as" "$(printf 'lang\nproperties')" "$(complete_words check --as "")"
+expect "after --typed-form" "$(printf 'insert-variable\ninsert-variable-va')" \
+  "$(complete_words check --resources resources --typed-form "")"
 expect "files of check" "$(printf 'a.lang\nb.properties\ndocs\nresources')" \
   "$(complete_words check --json "")"
 expect "files of check --as" "$(printf 'a.lang\nb.properties\ndocs\nnotes.txt\nresources')" \

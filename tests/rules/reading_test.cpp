@@ -200,6 +200,98 @@ TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
                  "Unrecognized text in D.lang at line #9: what"}}));
 }
 
+// The hooks a checker gets: what the reader reads past or reads literally,
+// each with its line; the entries themselves stay as a loader sees them.
+class PropertiesHooks final : public ryx::PropertiesVisitor {
+ public:
+  std::string& BeginEntry(const char* key, unsigned long) override {
+    keys.push_back(key);
+    values.emplace_back();
+    return values.back();
+  }
+  void Comment(const char* text, unsigned long line) override {
+    seen.push_back(std::to_string(line) + " comment " + text);
+  }
+  void Continued(const char* text, unsigned long line) override {
+    seen.push_back(std::to_string(line) + " continued " + text);
+  }
+  void LiteralEscape(char escaped, std::size_t offset, unsigned long line) override {
+    seen.push_back(std::to_string(line) + " escape " + escaped + " at " + std::to_string(offset));
+  }
+  std::vector<std::string> keys, values, seen;
+};
+
+TEST(PropertiesReadingTest, HooksTellCommentsContinuationsAndLiteralEscapes) {
+  ryx::test::TempTree tree;
+  const std::string path = tree.WriteFile("h.properties",
+                                          "  # note  \n"          // 1
+                                          "a=x\\u00e9\\t\\\\y\\\n"  // 2: \u and \\ stand for themselves
+                                          "  # fin \\q\n"        // 3: part of the value
+                                          "\n"                    // 4: ends it
+                                          "!b=1\n");              // 5
+  PropertiesHooks visitor;
+  Collect sink;
+  ASSERT_TRUE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
+  EXPECT_EQ(visitor.seen, (std::vector<std::string>{"1 comment # note", "2 escape u at 1",
+                                                    "2 escape \\ at 7", "3 continued # fin \\q",
+                                                    "3 escape q at 15"}));
+  EXPECT_EQ(visitor.keys, (std::vector<std::string>{"a", "!b"}));
+  EXPECT_EQ(visitor.values[0], "xu00e9\t\\y# fin q");
+  EXPECT_TRUE(sink.records.empty());
+}
+
+class LangHooks final : public ryx::LangVisitor {
+ public:
+  void Directive(ryx::LangDirective, const char*) override {}
+  void Directory(std::string_view, const char*) override {}
+  void Text(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
+  void Button(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
+  void Line(std::string_view text, int64_t line, bool cut) override {
+    lines.push_back(std::to_string(line) + (cut ? " cut " : " ") + std::to_string(text.size()));
+  }
+  void Comment(const char* text, int64_t line) override {
+    seen.push_back(std::to_string(line) + " comment " + text);
+  }
+  void Clause(ryx::LangClause clause, int64_t line) override {
+    seen.push_back(std::to_string(line) + " clause " + std::to_string(static_cast<int>(clause)));
+  }
+  void IgnoredDirection(const char* text, int64_t line) override {
+    seen.push_back(std::to_string(line) + " direction " + text);
+  }
+  std::vector<std::string> lines, seen;
+};
+
+TEST(LangReadingTest, HooksTellLinesCommentsClausesAndIgnoredDirections) {
+  std::istringstream in("Direction SIDEWAYS\n"             // 1
+                        "Direction RTL\n"                  // 2: taken, no hook
+                        "\n"                               // 3
+                        "  // ryxlate: x\n"                // 4
+                        "Key A \n"                         // 5
+                        "Value " + std::string(5000, 'v') + "\n"  // 6: cut
+                        "& more\n"                         // 7
+                        "Button B\n"                       // 8
+                        "Label b\n"                        // 9
+                        "nonsense\n");                     // 10
+  Collect sink;
+  ryx::LangReader reader("H.lang", sink);
+  LangHooks visitor;
+  reader.Read(in, visitor);
+  using C = ryx::LangClause;
+  const auto clause = [](int line, C c) {
+    return std::to_string(line) + " clause " + std::to_string(static_cast<int>(c));
+  };
+  EXPECT_EQ(visitor.seen, (std::vector<std::string>{"1 direction SIDEWAYS", "4 comment // ryxlate: x",
+                                                    clause(5, C::kKey), clause(6, C::kValue),
+                                                    clause(7, C::kContinuation), clause(8, C::kButton),
+                                                    clause(9, C::kLabel)}));
+  // The read that meets the end of the file counts as an empty line 11.
+  ASSERT_EQ(visitor.lines.size(), 11u);
+  EXPECT_EQ(visitor.lines[10], "11 0");
+  EXPECT_EQ(visitor.lines[4], "5 6");  // trailing space still there
+  EXPECT_EQ(visitor.lines[5], "6 cut " + std::to_string(ryx::kLangLineSize - 1));
+  EXPECT_EQ(sink.records.size(), 1u);  // "nonsense"
+}
+
 TEST(DiagnosticCodeTest, EveryKindHasItsOwnCode) {
   std::vector<std::string_view> codes;
   for (int k = 0; k <= static_cast<int>(ryx::DiagnosticKind::kLangDifferingCharset); ++k) {

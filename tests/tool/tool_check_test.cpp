@@ -1,10 +1,12 @@
-// ryxlate check: the library's own diagnostics, as FILE:LINE: MESSAGE lines.
+// ryxlate check: the library's own diagnostics, as FILE:LINE: error: MESSAGE
+// lines, with the warnings and notes of the release gate beside them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "support/temp_tree.h"
 #include "tool_runner.h"
@@ -40,11 +42,15 @@ TEST(CheckPropertiesTest, ReportsEveryKindOfProblemWithFileAndLine) {
   const ChildResult r = tool.Run({"check", "broken.properties"}, {}, "work");
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(SplitLines(r.out),
-            (Lines{"broken.properties:2: does not contain '='. Skipped",
-                   "broken.properties:3: does not contain '='. Skipped",
-                   "broken.properties:4: contains non-UTF-8 character(s). Skipped",
-                   "broken.properties:8: contains non-UTF-8 character(s). Skipped",
-                   "broken.properties:9: contains non-UTF-8 character(s). Skipped"}));
+            (Lines{"broken.properties:2: error: does not contain '='. Skipped",
+                   "broken.properties:3: error: does not contain '='. Skipped",
+                   "broken.properties:4: error: contains non-UTF-8 character(s). Skipped",
+                   "broken.properties:6: warning: key '!bang' starts with '!', which begins "
+                   "no comment here; use '#' [bang-comment]",
+                   "broken.properties:8: error: contains non-UTF-8 character(s). Skipped",
+                   "broken.properties:8: warning: the value of 'cut' (line 7) ends in a "
+                   "backslash but is ended by an empty line [continuation-ended]",
+                   "broken.properties:9: error: contains non-UTF-8 character(s). Skipped"}));
   EXPECT_EQ(r.err, "");
 }
 
@@ -74,15 +80,19 @@ TEST(CheckLangTest, ReportsEveryKindOfProblemWithFileAndLine) {
   const std::string f = file;
   EXPECT_EQ(SplitLines(r.out),
             (Lines{
-                f + ":3: Illegal Header Directive in " + f + " at line #3: Frobnicate yes",
-                f + ":4: " + f + " contains a differing value for CHARSET from default language",
-                f + ":7: Two KEY clauses without intervening VALUE in " + f + " at line #7: Key B",
-                f + ":9: VALUE found without a KEY in " + f + " at line #9: Value again",
-                f + ":10: VALUE found without a KEY in " + f + " at line #10: Label x",
-                f + ":11: Unrecognized continuation text in " + f + " at line #11: & stray",
-                f + ":12: Unrecognized text in " + f + " at line #12: nonsense here",
-                f + ":13: Unrecognized text in " + f + " at line #13: Key\\tTabbed",
-                f + ":15: Two KEY clauses without intervening VALUE in " + f + " at line #15: ",
+                f + ":3: error: Illegal Header Directive in " + f + " at line #3: Frobnicate yes",
+                f + ":4: error: " + f + " contains a differing value for CHARSET from default language",
+                f + ":7: error: Two KEY clauses without intervening VALUE in " + f + " at line #7: Key B",
+                f + ":9: error: VALUE found without a KEY in " + f + " at line #9: Value again",
+                f + ":10: error: VALUE found without a KEY in " + f + " at line #10: Label x",
+                f + ":10: note: this Label follows no Button (the entry before it is complete); "
+                    "it is dropped",
+                f + ":11: error: Unrecognized continuation text in " + f + " at line #11: & stray",
+                f + ":12: error: Unrecognized text in " + f + " at line #12: nonsense here",
+                f + ":13: error: Unrecognized text in " + f + " at line #13: Key\\tTabbed",
+                f + ":15: error: Two KEY clauses without intervening VALUE in " + f + " at line #15: ",
+                f + ":15: note: the Button at line 14 got no Label before the end of the file; "
+                    "it is dropped",
             }));
 }
 
@@ -115,9 +125,11 @@ TEST(CheckTest, SeveralFilesKeepTheirOwnProblemsApart) {
       tool.Run({"check", "a.properties", "b.properties", "c.lang", "d.lang"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(SplitLines(r.out),
-            (Lines{"a.properties:1: does not contain '='. Skipped",
-                   "c.lang:4: Two KEY clauses without intervening VALUE in c.lang "
-                   "at line #4: "}));
+            (Lines{"a.properties:1: error: does not contain '='. Skipped",
+                   "c.lang:4: error: Two KEY clauses without intervening VALUE in c.lang "
+                   "at line #4: ",
+                   "c.lang:4: note: the Key at line 3 got no Value before the end of the file; "
+                   "it is dropped"}));
 }
 
 TEST(CheckTest, JsonCarriesFileLineAndMessageAsValidUtf8) {
@@ -127,9 +139,15 @@ TEST(CheckTest, JsonCarriesFileLineAndMessageAsValidUtf8) {
   tree.WriteFile("x.lang", "Name X\n\n\"odd\\ \xFF\n");
   const ChildResult r = tool.Run({"check", "--json", "x.lang"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out,
-            "[\n  {\"file\": \"x.lang\", \"line\": 3, \"code\": \"lang-unrecognized-text\", "
-            "\"message\": \"Unrecognized text in x.lang at line #3: \\\"odd\\\\ \xEF\xBF\xBD\"}\n]\n");
+  const nlohmann::json all = nlohmann::json::parse(r.out);
+  ASSERT_EQ(all.size(), 2u) << r.out;
+  EXPECT_EQ(all[0], (nlohmann::json{{"file", "x.lang"},
+                                    {"line", 3},
+                                    {"severity", "error"},
+                                    {"code", "lang-unrecognized-text"},
+                                    {"message", "Unrecognized text in x.lang at line #3: \"odd\\ \xEF\xBF\xBD"}}));
+  EXPECT_EQ(all[1]["code"], "invalid-utf8");
+  EXPECT_EQ(all[1]["severity"], "warning");
 }
 
 // The readers hand their diagnostics over as records: each finding keeps its
@@ -142,13 +160,11 @@ TEST(CheckTest, JsonGivesEachFindingTheStableCodeOfItsKind) {
   const ChildResult r =
       tool.Run({"check", "--json", "broken.properties", "broken.lang"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  const std::regex finding(
-      "\\{\"file\": \"([^\"]*)\", \"line\": ([0-9]+), \"code\": \"([a-z0-9-]+)\", "
-      "\"message\": ");
   Lines found;
-  for (const std::string& line : SplitLines(r.out)) {
-    std::smatch m;
-    if (std::regex_search(line, m, finding)) found.push_back(m[1].str() + ":" + m[2].str() + " " + m[3].str());
+  for (const nlohmann::json& f : nlohmann::json::parse(r.out)) {
+    if (f["severity"] != "error") continue;
+    found.push_back(f["file"].get<std::string>() + ":" + std::to_string(f["line"].get<int>()) +
+                    " " + f["code"].get<std::string>());
   }
   EXPECT_EQ(found, (Lines{
                        "broken.properties:2 properties-no-separator",
@@ -204,7 +220,7 @@ TEST(CheckTest, HostileContentIsReportedNotFatal) {
   }
   const ChildResult r = tool.Run({"check", "nul.properties"});
   EXPECT_EQ(SplitLines(r.out),
-            (Lines{"nul.properties:2: does not contain '='. Skipped"}));
+            (Lines{"nul.properties:2: error: does not contain '='. Skipped"}));
 }
 
 TEST(CheckTest, TheKindCanBeNamedForOtherSuffixes) {
@@ -212,9 +228,9 @@ TEST(CheckTest, TheKindCanBeNamedForOtherSuffixes) {
   ToolRunner tool(tree);
   tree.WriteFile("texts.txt", "no equals\n");
   EXPECT_EQ(tool.Run({"check", "--as", "properties", "texts.txt"}).out,
-            "texts.txt:1: does not contain '='. Skipped\n");
+            "texts.txt:1: error: does not contain '='. Skipped\n");
   const ChildResult r = tool.Run({"check", "--as", "lang", "texts.txt"});
-  EXPECT_EQ(r.out, "texts.txt:1: Illegal Header Directive in texts.txt at line #1: "
+  EXPECT_EQ(r.out, "texts.txt:1: error: Illegal Header Directive in texts.txt at line #1: "
                    "no equals\n");
 }
 

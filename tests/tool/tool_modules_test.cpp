@@ -97,12 +97,22 @@ Strings Codes(const std::string& reference, const std::string& translation, Type
   return codes;
 }
 
+// A reference, a translation and the codes of their comparison, in order.
+struct CodesCase {
+  const char* reference;
+  const char* translation;
+  Strings codes;
+};
+
+void ExpectCodes(const std::vector<CodesCase>& cases) {
+  for (const CodesCase& c : cases) {
+    EXPECT_EQ(Codes(c.reference, c.translation, TypedForm::kUnknown), c.codes)
+        << c.reference << " / " << c.translation;
+  }
+}
+
 TEST(TemplateChecksTest, PositionalPlaceholdersCompareIndicesAndSequentialCount) {
-  struct Case {
-    const char* reference;
-    const char* translation;
-    Strings codes;
-  } cases[] = {
+  ExpectCodes({
       {"Welcome %0, %1 new", "%1 nouveaux, bienvenue %0", {}},
       {"Welcome %0, %1 new", "Bienvenue %0", {"placeholder-missing"}},
       {"Welcome %0, %1 new", "Bienvenue %0, %1, %2", {"placeholder-extra"}},
@@ -116,11 +126,7 @@ TEST(TemplateChecksTest, PositionalPlaceholdersCompareIndicesAndSequentialCount)
       {"Use {{0}} for {0}", "Utilisez {{0}}", {"placeholder-missing"}},
       {"Done", "Fait %0", {"placeholder-extra"}},
       {"%0 and %1", "%1 et %0", {}},  // positional: no typed reading of "%0 and"
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Codes(c.reference, c.translation, TypedForm::kUnknown), c.codes)
-        << c.reference << " / " << c.translation;
-  }
+  });
 }
 
 TEST(TemplateChecksTest, TypedTranslationsAreJudgedUnderEachForm) {
@@ -166,15 +172,11 @@ TEST(TemplateChecksTest, MessagesNameTheSpecificationAndTheRuleBroken) {
   ASSERT_EQ(mismatch.size(), 1u);
   EXPECT_EQ(mismatch[0].severity, Severity::kError);
   EXPECT_EQ(mismatch[0].message,
-            "%s reads argument 2 as a text, but the reference passes an integer");
+            "%s reads argument 2 as a text where the reference passes an integer");
 }
 
 TEST(TemplateChecksTest, UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem) {
-  struct Case {
-    const char* reference;
-    const char* translation;
-    Strings codes;
-  } cases[] = {
+  ExpectCodes({
       {"%d items", "%n items", {"unsafe-conversion"}},
       {"%d items", "%*d articles", {"unsafe-conversion"}},
       // "%1" is read as a numbered insert too.
@@ -183,11 +185,9 @@ TEST(TemplateChecksTest, UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem
       {"%.1f kg", "%lf kg", {}},
       {"%-8ld items", "%-8ld articles", {}},
       {"%*d", "%*d", {"unsafe-conversion"}},  // a reference compared with itself
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Codes(c.reference, c.translation, TypedForm::kUnknown), c.codes)
-        << c.reference << " / " << c.translation;
-  }
+      // The reference reads argument 1 as a text and, in turn, as an integer.
+      {"%s:1 has %d files", "%s:1 has %d files", {}},
+  });
   // insert-variable formats no specification as written.
   EXPECT_EQ(Codes("%d items", "%n items", TypedForm::kInsertVariable), Strings{});
 }

@@ -48,7 +48,7 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
       {{"check", "dangling.lang"}, "dangling.lang: no such file"},
       {{"check", "plain.txt"}, "name the kind with --as"},
       {{"check", "--as", "xml", "plain.txt"}, "--as takes lang or properties"},
-      {{"check", "--resources", "x", "a.lang"}, "unknown option '--resources'"},
+      {{"check", "--resources", "x", "a.lang"}, "no such directory: x"},
       {{"explain", "App"}, "needs APP, LOCALE and at most one KEY"},
       {{"explain", "App", "fr", "K", "extra"}, "needs APP, LOCALE and at most one KEY"},
       {{"explain", "--resources", "nowhere", "App", "fr"}, "no such directory"},
@@ -72,7 +72,7 @@ TEST(UsageTest, AMissingFileAmongGoodOnesStillChecksTheOthers) {
   tree.WriteFile("bad.properties", "nothing\n");
   const ChildResult r = tool.Run({"check", "missing.properties", "bad.properties"});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.out, "bad.properties:1: does not contain '='. Skipped\n");
+  EXPECT_EQ(r.out, "bad.properties:1: error: does not contain '='. Skipped\n");
 }
 
 TEST(UsageTest, EveryCommandHasHelp) {
