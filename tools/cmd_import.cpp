@@ -3,6 +3,7 @@
 // changed are rewritten; every other byte of the file stays.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "exchange_catalogue.h"
 #include "exchange_tree.h"
+#include "file_checks.h"
 #include "findings.h"
 #include "import_target.h"
 #include "line_rewrite.h"
@@ -30,6 +32,26 @@ int FormatError(const std::string& message) {
   std::fprintf(stderr, "ryxlate import: %s\n", message.c_str());
   return kExitUsage;
 }
+
+// The "# ryxlate: typed-form=" comments of the files entries come from, each
+// file read once, as check reads them; a file that cannot be read has none.
+class TypedFormMarks {
+ public:
+  // The form in force at `line` of `file`.
+  TypedForm At(const std::string& file, unsigned long line) {
+    auto it = m_Files.find(file);
+    if (it == m_Files.end()) {
+      std::vector<Finding> ignored;
+      const bool lang = file.size() >= 5 && file.compare(file.size() - 5, 5, ".lang") == 0;
+      it = m_Files.emplace(file, lang ? CheckLangFile(file, ignored) : CheckPropertiesFile(file, ignored))
+               .first;
+    }
+    return TypedFormAt(it->second.typedForms, line);
+  }
+
+ private:
+  std::map<std::string, FileCheck> m_Files;
+};
 
 }  // namespace
 
@@ -101,6 +123,7 @@ int RunImport(const Args& args) {
   }
 
   std::vector<Finding> findings;
+  TypedFormMarks marks;
   bool refused = false;
   ImportEdit edit(target);
   for (const ExchangeUnit* u : units) {
@@ -116,8 +139,17 @@ int RunImport(const Args& args) {
     const ServedEntry* ref =
         haveReference ? FindServed(u->button ? reference.buttons : reference.entries, u->key)
                       : nullptr;
+    // --typed-form, else the comment before the entry in the file it is
+    // served from (for a new key, the one in force at the end of the file it
+    // goes into), else the one before the reference's entry.
+    TypedForm entryForm = form;
+    if (entryForm == TypedForm::kUnknown && now != nullptr) entryForm = marks.At(now->file, now->line);
+    if (entryForm == TypedForm::kUnknown && now == nullptr && target.exists) {
+      entryForm = marks.At(target.path, ULONG_MAX);
+    }
+    if (entryForm == TypedForm::kUnknown && ref != nullptr) entryForm = marks.At(ref->file, ref->line);
     for (const TemplateProblem& problem :
-         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, form)) {
+         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && p.force) severity = Severity::kWarning;
       if (severity == Severity::kError) refused = true;

@@ -396,6 +396,47 @@ TEST(ImportTest, ChecksTextsAgainstTheReferenceItIsGiven) {
   }
 }
 
+// A "# ryxlate: typed-form=" comment says which insert function a typed text
+// is for, as it does for check: before the entry in the locale's file, else
+// before the reference's entry; --typed-form overrides both. The translation
+// here is right for insert-variable-va only.
+TEST(ImportTest, ReadsTheTypedFormFromTheFilesComments) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  const std::string va = "# ryxlate: typed-form=insert-variable-va\n";
+  const std::string plain = "# ryxlate: typed-form=insert-variable\n";
+  struct Case {
+    std::string referenceComment;
+    std::string localeComment;
+    const char* option;  // --typed-form, or null
+    int exitCode;
+  } cases[] = {
+      {"", va, nullptr, 0},
+      {"", plain, nullptr, 1},
+      {plain, "", nullptr, 1},
+      {va, "", nullptr, 0},
+      {va, plain, nullptr, 1},  // the locale's own comment first
+      {"", plain, "insert-variable-va", 0},
+  };
+  tree.WriteFile("fr.po", Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("reference '" + c.referenceComment + "' locale '" + c.localeComment + "' " +
+                 (c.option != nullptr ? c.option : ""));
+    tree.WriteFile("res/App.properties", c.referenceComment + "Files=%s:1 has %d:2 files\n");
+    const std::string fr = c.localeComment + "Files=%s:1 a %d:2 fichiers\n";
+    const std::string path = tree.WriteFile("res/App_fr.properties", fr);
+    std::vector<std::string> argv = {"import", "--resources", "res", "--format", "po"};
+    if (c.option != nullptr) argv.insert(argv.end(), {"--typed-form", c.option});
+    argv.insert(argv.end(), {"App", "fr", "fr.po"});
+    const ChildResult r = tool.Run(argv);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_FALSE(Contains(r.out, "[typed-form-unknown]")) << r.out;
+    EXPECT_EQ(ReadFile(path), c.exitCode == 0
+                                  ? c.localeComment + "Files=%d:2 fichiers sur %s:1\n"
+                                  : fr);
+  }
+}
+
 TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
   TempTree tree;
   ToolRunner tool(tree);
