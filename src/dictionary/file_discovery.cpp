@@ -1,6 +1,6 @@
 // Which dictionary files a translator reads, and how it sees them change.
 //
-// A translator reads up to four files below c_BasePath, from the most
+// A translator reads up to four files below the base directory, from the most
 // general to the most specific, each over what the earlier ones left; their
 // names are the rules' (rules/dictionary_names.h). The application, language
 // and country come from callers; a request whose parts would lead the path
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "common/resource_root.h"
@@ -63,7 +64,7 @@ bool CRealRyXlate::LoadFile(int slot) {
   const std::string displayName = ryx::DictionaryFileName(
       ryx::DictionaryDirectory(m_ISO, m_Country), m_Application);
   if (displayName.empty()) return false;
-  const std::string path = c_BasePath + displayName;
+  const std::string path = g_DictionaryBase + displayName;
   m_FilePath[slot] = path;
 
   std::ifstream in;
@@ -102,7 +103,17 @@ void FixDictionaryBase(const std::string& root, const std::string& base) {
   c_root = root;
   CRealRyXlate::c_BasePath = base;
   if (base.empty() || base.back() != '/') CRealRyXlate::c_BasePath += '/';
+  g_DictionaryBase = CRealRyXlate::c_BasePath;
   CRealRyXlate::c_bInitialized = true;
+}
+
+void FixDictionaryBaseForExit() noexcept {
+  try {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
+    if (!g_root.empty()) CRealRyXlate::ProcessInit();
+  } catch (const std::bad_alloc&) {
+    // Out of memory at exit: a first lookup later finds no file.
+  }
 }
 
 void CRealRyXlate::ProcessInit() {
@@ -114,5 +125,6 @@ void CRealRyXlate::ProcessInit() {
     GetXlateRoot("Language", c_BasePath, c_root);
   }
   c_BasePath += '/';
+  g_DictionaryBase = c_BasePath;
   c_bInitialized = true;
 }

@@ -8,8 +8,8 @@ const char kEmptyText[] = "";
 
 // Every pooled text lives in a block that begins with a pointer to the block
 // made before it; s_NewestText points at the newest block. The chain keeps the
-// texts reachable for the life of the process, also after the pool's set has
-// been destroyed at exit, while translators and hosts may still read them.
+// texts reachable for the life of the process, whatever becomes of the pool's
+// set, while translators and hosts may still read them.
 char* s_NewestText = nullptr;
 }  // namespace
 

@@ -47,8 +47,8 @@ struct PooledTextEqual {
 using StringPool =
     boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
 
-// The pool; created at load, its texts never freed.
-extern StringPool g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
+// The pool; created at load and never destroyed, its texts never freed.
+extern StringPool& g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
 // anything else a heap copy made at its first request.

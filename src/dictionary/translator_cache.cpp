@@ -4,7 +4,6 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
@@ -88,21 +87,13 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
 
 }  // namespace
 
-CRealRyXlateCache::~CRealRyXlateCache() {
-  // Other objects destroyed at exit may still use the translators, so they
-  // are not released; they are kept in a list that is never freed, so that
-  // they stay reachable until the process is gone.
-  try {
-    static auto* const kept = new std::vector<CRealRyXlate*>();
-    for (const auto& entry : m_Table) kept->push_back(entry.second);
-  } catch (const std::bad_alloc&) {
-    // Out of memory at exit: the translators are simply dropped.
-  }
-  m_Table.clear();
-}
+CRealRyXlateCache::~CRealRyXlateCache() = default;
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
-  static CRealRyXlateCache inst;
+  // Made once and never destroyed: other objects' destructors at exit may
+  // still look translators up, and the translators it holds stay reachable
+  // until the process is gone.
+  static CRealRyXlateCache& inst = *new CRealRyXlateCache();
   return inst;
 }
 
