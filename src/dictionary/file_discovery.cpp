@@ -18,6 +18,14 @@
 #include "rules/dictionary_names.h"
 #include "ryi18n.h"
 
+namespace {
+
+// The bytes of a file taken as one text entry for the table's reservation
+// ("Key ", "Value ", the line ends, a short key and a short text).
+constexpr std::size_t kBytesPerEntry = 128;
+
+}  // namespace
+
 CRealRyXlate::CRealRyXlate(const char* application, const char* language,
                            const char* country) {
   m_ISO = ryx::DictionaryUpperCase(language);
@@ -63,7 +71,15 @@ bool CRealRyXlate::LoadFile(int slot) {
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
   struct stat st;
-  if (RyStat(path.c_str(), &st) == 0) m_FileTime[slot] = st.st_mtime;
+  if (RyStat(path.c_str(), &st) == 0) {
+    m_FileTime[slot] = st.st_mtime;
+    // Room for the file's texts at once, so that the table does not grow
+    // (and hash every key again) step by step. One slot per kBytesPerEntry
+    // bytes: a file of long texts gets some slots too many (a slot takes 40
+    // bytes), one of short texts grows the table from there.
+    m_Texts.reserve(m_Texts.size() +
+                    static_cast<std::size_t>(st.st_size) / kBytesPerEntry);
+  }
   LoadingContext context(displayName.c_str());
   context.LoadFile(in, *this);
   in.close();

@@ -7,6 +7,7 @@
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
+#include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
 #include "rules/ascii_case.h"
 
@@ -50,9 +51,10 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
   auto& table = CRealRyXlateCache::c_Table().m_Table;
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
   const auto entry = table.find(key);
   if (entry != table.end()) {
-    if (entry->second->IsDirty()) {
+    if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
       // The handle's reference becomes the table's.
@@ -61,10 +63,13 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
+        watch.Forget(*old);
         table.erase(entry);
         return nullptr;
       }
+      watch.Forget(*old);
       entry->second = fresh.Detach();
+      watch.Watch(*entry->second);
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second;
@@ -76,6 +81,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   table.emplace(key, fresh.get());
   CRealRyXlate* xlate = fresh.Detach();
   xlate->AddRef();  // the caller's reference
+  watch.Watch(*xlate);
   return xlate;
 }
 
@@ -107,6 +113,10 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
   auto& table = CRealRyXlateCache::c_Table().m_Table;
-  for (auto& entry : table) entry.second->Release();
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
+  for (auto& entry : table) {
+    watch.Forget(*entry.second);
+    entry.second->Release();
+  }
   table.clear();
 }
