@@ -15,7 +15,7 @@ _ryxlate_options() {
     stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;
     export) echo "--resources --format --reference -o --help" ;;
-    import) echo "--resources --format --force --typed-form --help" ;;
+    import) echo "--resources --format --force --typed-form --reference --help" ;;
     convert) echo "--from --encoding --help" ;;
     pseudo) echo "--resources --locale --expand --help" ;;
     extract) echo "--resources --json --help" ;;

@@ -1,9 +1,11 @@
 // libryi18n: the platform services that libRyXlate calls.
 //
-// File status, stream opening, directory creation and traversal, environment,
-// executable-path and current-directory queries, UTF-8 upper-casing and
-// trimming, and the administrator's locale. Linux implementation; every
-// function is safe to call from several threads at once.
+// File status, stream opening, directory creation and traversal, change
+// notification and the file-system question that tells whether to trust it,
+// environment, executable-path and current-directory queries, UTF-8
+// upper-casing and trimming, and the administrator's locale. Linux
+// implementation; every function is safe to call from several threads at
+// once.
 #ifndef RYI18N_H_
 #define RYI18N_H_
 
@@ -79,6 +81,87 @@ class RYI18N_API CRyTraverseCallback {
 // ascending byte order of the names. Returns 0 when the directory could be
 // read, -1 otherwise (then nothing is reported).
 RYI18N_API int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb);
+
+// Change notification. A watch queue collects the changes the kernel reports
+// on watched files and directories until they are read; reading never blocks.
+// The queue's descriptor is closed on exec. Every function below is safe to
+// call from several threads at once on different queues; one queue is read by
+// one thread at a time.
+//
+//   int queue = RyWatchOpen();
+//   int watch = RyWatchAdd(queue, "/data/FR", kRyWatchNames | kRyWatchContent);
+//   ...
+//   RyWatchRead(queue, &callback);  // reports what happened since
+//   RyWatchClose(queue);
+
+// What a watch reports, as a bit mask (RyWatchAdd takes the first three; the
+// callback of RyWatchRead gets any of them).
+// - kRyWatchContent: data written, times or attributes changed, of the watched
+//   file or of a file in the watched directory (the name tells which).
+// - kRyWatchNames: an entry of the watched directory created, deleted, or
+//   renamed from or to its name.
+// - kRyWatchSelf: the watched file or directory itself deleted or renamed, or
+//   its file system unmounted.
+// - kRyWatchGone: the watch no longer exists (removed, or its object gone);
+//   the watch number is dead from then on.
+// - kRyWatchOverflow: the queue was full and changes were lost (watch -1).
+inline constexpr unsigned kRyWatchContent = 1;
+inline constexpr unsigned kRyWatchNames = 2;
+inline constexpr unsigned kRyWatchSelf = 4;
+inline constexpr unsigned kRyWatchGone = 8;
+inline constexpr unsigned kRyWatchOverflow = 16;
+
+// Opens a watch queue. Returns its descriptor, or -1 when none can be made
+// (the per-user limit of queues, or no change notification).
+RYI18N_API int RyWatchOpen();
+
+// Watches `path` on `queue` for `kinds` (kRyWatchContent, kRyWatchNames,
+// kRyWatchSelf), added to what the same object is watched for already. A
+// final symbolic link is watched itself, not followed. Returns the watch
+// number, the same for every path of the same object on one queue, or -1
+// (no such path, the per-user limit of watches, a null path or a bad queue).
+RYI18N_API int RyWatchAdd(int queue, const char* path, unsigned kinds);
+
+// Ends `watch` on `queue`; a kRyWatchGone report of it follows. Returns 0,
+// or -1 for a watch that does not exist.
+RYI18N_API int RyWatchRemove(int queue, int watch);
+
+// The callback of RyWatchRead.
+class RYI18N_API CRyWatchCallback {
+ public:
+  // One change: the watch number (-1 for kRyWatchOverflow), what happened,
+  // and the entry's name for a change inside a watched directory ("" for
+  // the watched object itself).
+  virtual void changed(int watch, unsigned kinds, const char* name) = 0;
+
+ protected:
+  // Callbacks are never deleted through this interface: the reading only
+  // calls changed, and the caller owns its own callback object.
+  ~CRyWatchCallback() = default;
+};
+
+// Reports every change queued on `queue` to `cb`, oldest first, on the
+// calling thread, without waiting for more. Returns the number reported
+// (0: nothing was queued), or -1 when the queue cannot be read.
+RYI18N_API int RyWatchRead(int queue, CRyWatchCallback* cb);
+
+// Whether changes are queued on `queue`, asked without reading them (one
+// cheap query; reading an empty queue costs more). Returns 1 when some are,
+// 0 when none are, -1 when the queue cannot be asked.
+RYI18N_API int RyWatchPending(int queue);
+
+// Closes `queue`; its watches end with it. Returns 0, or -1 for a bad queue.
+RYI18N_API int RyWatchClose(int queue);
+
+// Whether the kernel's change notification sees every change below `path`:
+// true only on local disk and memory file systems (ext2/3/4, XFS, Btrfs,
+// tmpfs and the like); false for network, FUSE and layered file systems,
+// for file systems it does not know, and when `path` cannot be asked.
+RYI18N_API bool RyWatchSeesAllChanges(const char* path);
+
+// Fills `st` for `path` without following a final symbolic link. Returns 0
+// when the path exists, -1 otherwise (also for a null path).
+RYI18N_API int RyLinkStat(const char* path, struct stat* st);
 
 // The administrator's locale: the value of the environment variable
 // "RYI18N_ADMIN_LOCALE" when it is set and not empty, else the first line of

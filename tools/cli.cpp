@@ -211,7 +211,8 @@ const char* HelpText(const std::string& command) {
   }
   if (command == "import") {
     return "usage: ryxlate import --resources DIR --format po|xliff [--force]\n"
-           "                      [--typed-form FORM] APP LOCALE FILE\n"
+           "                      [--typed-form FORM] [--reference LOCALE]\n"
+           "                      APP LOCALE FILE\n"
            "\n"
            "Writes the translations of FILE into the locale's own file:\n"
            "APP_LOCALE.properties for a bundle application; for a dictionary\n"
@@ -223,11 +224,17 @@ const char* HelpText(const std::string& command) {
            "  --force  write texts that fail the template checks (typed-mismatch,\n"
            "           unsafe-conversion) too; missing placeholders only warn\n"
            "  --typed-form insert-variable|insert-variable-va\n"
-           "           the insert function the host feeds typed templates to; without\n"
-           "           it a typed text must be right under both\n"
+           "           the insert function the host feeds typed templates to; by\n"
+           "           default a \"# ryxlate: typed-form=...\" comment before the entry\n"
+           "           (in the locale's file, else the reference's) says, else a typed\n"
+           "           text must be right under both\n"
+           "  --reference LOCALE\n"
+           "           check the texts against LOCALE's, as export --reference showed\n"
+           "           them (default: the default reference, else FILE's source texts)\n"
            "\n"
            "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
-           "no valid PO or XLIFF file, or is for another application or locale.\n";
+           "no valid PO or XLIFF file, or is for another application or locale,\n"
+           "or the tree has no file of the --reference locale.\n";
   }
   if (command == "convert") {
     return "usage: ryxlate convert --from java-properties\n"

@@ -3,6 +3,7 @@
 // changed are rewritten; every other byte of the file stays.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -11,6 +12,7 @@
 #include "commands.h"
 #include "exchange_catalogue.h"
 #include "exchange_tree.h"
+#include "file_checks.h"
 #include "findings.h"
 #include "import_target.h"
 #include "line_rewrite.h"
@@ -31,10 +33,30 @@ int FormatError(const std::string& message) {
   return kExitUsage;
 }
 
+// The "# ryxlate: typed-form=" comments of the files entries come from, each
+// file read once, as check reads them; a file that cannot be read has none.
+class TypedFormMarks {
+ public:
+  // The form in force at `line` of `file`.
+  TypedForm At(const std::string& file, unsigned long line) {
+    auto it = m_Files.find(file);
+    if (it == m_Files.end()) {
+      std::vector<Finding> ignored;
+      const bool lang = file.size() >= 5 && file.compare(file.size() - 5, 5, ".lang") == 0;
+      it = m_Files.emplace(file, lang ? CheckLangFile(file, ignored) : CheckPropertiesFile(file, ignored))
+               .first;
+    }
+    return TypedFormAt(it->second.typedForms, line);
+  }
+
+ private:
+  std::map<std::string, FileCheck> m_Files;
+};
+
 }  // namespace
 
 int RunImport(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form"});
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force", "--typed-form", "--reference"});
   if (!p.error.empty()) return UsageError(kCommand, p.error);
   if (p.help) {
     std::fputs(HelpText(kCommand), stdout);
@@ -70,9 +92,17 @@ int RunImport(const Args& args) {
                        "', not '" + locale + "'");
   }
 
+  // The texts the translations are checked against: those of the locale
+  // --reference names (as export --reference showed them), else the default
+  // reference, else the file's own source texts.
+  const auto referenceLocale = p.values.find("--reference");
   LocaleView reference;
-  const bool haveReference = ReferenceView(p.resources, app, nullptr, reference, error) &&
-                             ViewToUtf8(reference, ViewCharset(reference), error);
+  const bool haveReference =
+      ReferenceView(p.resources, app,
+                    referenceLocale != p.values.end() ? &referenceLocale->second : nullptr,
+                    reference, error) &&
+      ViewToUtf8(reference, ViewCharset(reference), error);
+  if (!haveReference && referenceLocale != p.values.end()) return FormatError(error);
   ImportTarget target;
   if (!ChooseImportTarget(p.resources, app, locale, target, error)) return FormatError(error);
   const std::string shown = BelowTree(p.resources, target.path);
@@ -93,6 +123,7 @@ int RunImport(const Args& args) {
   }
 
   std::vector<Finding> findings;
+  TypedFormMarks marks;
   bool refused = false;
   ImportEdit edit(target);
   for (const ExchangeUnit* u : units) {
@@ -108,8 +139,17 @@ int RunImport(const Args& args) {
     const ServedEntry* ref =
         haveReference ? FindServed(u->button ? reference.buttons : reference.entries, u->key)
                       : nullptr;
+    // --typed-form, else the comment before the entry in the file it is
+    // served from (for a new key, the one in force at the end of the file it
+    // goes into), else the one before the reference's entry.
+    TypedForm entryForm = form;
+    if (entryForm == TypedForm::kUnknown && now != nullptr) entryForm = marks.At(now->file, now->line);
+    if (entryForm == TypedForm::kUnknown && now == nullptr && target.exists) {
+      entryForm = marks.At(target.path, ULONG_MAX);
+    }
+    if (entryForm == TypedForm::kUnknown && ref != nullptr) entryForm = marks.At(ref->file, ref->line);
     for (const TemplateProblem& problem :
-         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, form)) {
+         CompareTemplates(ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && p.force) severity = Severity::kWarning;
       if (severity == Severity::kError) refused = true;

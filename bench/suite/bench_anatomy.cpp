@@ -73,6 +73,11 @@ void RegisterAnatomyBenchmarks(World& world) {
       return std::hash<std::string_view>{}(std::string_view(k));
     });
   });
+  Register("anatomy/folded_hash_with_strlen", [&set](benchmark::State& state) {
+    LookupLoop(state, set.order, [](const char* k) {
+      return FoldedKeyHash{}(std::string_view(k));
+    });
+  });
   Register("anatomy/strcasecmp_equal", [](benchmark::State& state) {
     LookupLoop(state, pairs, [](const std::pair<const char*, const char*>& p) {
       return strcasecmp(p.first, p.second);

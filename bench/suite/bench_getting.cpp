@@ -2,6 +2,7 @@
 #include "RyXlateRef.h"
 #include "benchmarks.h"
 #include "data_model.h"
+#include "lookup_loop.h"
 
 namespace ryxbench {
 namespace {
@@ -39,6 +40,16 @@ void RegisterGettingBenchmarks(World& world) {
     Register("get/bundle_dictionary", [](benchmark::State& state) {
       GetLoop(state, [] {
         return CRyXlate::GetBundle(dictionary.c_str(), kLookupLocale);
+      });
+    });
+    // A host that asks for its translator for every message it shows.
+    KeySet& set = world.small;
+    Register("message/dictionary/1000", [&set](benchmark::State& state) {
+      LookupLoop(state, set.order, [](const char* k) {
+        CRyXlate* t = CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale, nullptr);
+        const char* text = t->Translate(k);
+        t->Release();
+        return text;
       });
     });
   }

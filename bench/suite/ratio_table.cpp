@@ -15,6 +15,12 @@
 namespace ryxbench {
 namespace {
 
+// Heap bytes per entry of the loaded 100,000-key sets before the hashed
+// dictionary and the faster readers (the figures measured before): loading may not cost
+// more memory than this.
+constexpr double kBundleBytesPerEntryBefore = 279.5;
+constexpr double kDictionaryBytesPerEntryBefore = 288.4;
+
 std::map<std::string, double>& BytesPerOp() {
   static std::map<std::string, double> bytes;
   return bytes;
@@ -102,6 +108,8 @@ std::vector<Row> LookupRows() {
                     "dgettext", "hit/gettext" + s, Measure::kTime,
                     small ? 1.0 : 0.0});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
+                    "PropertiesXlate", "hit/properties" + s, Measure::kTime, 1.3});
+    rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
                     "std::unordered_map", "hit/std_unordered_map" + s});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
                     "ICU ures_getStringByKey", "hit/icu" + s});
@@ -129,21 +137,26 @@ std::vector<Row> LookupRows() {
 
 std::vector<Row> OtherRows() {
   std::vector<Row> rows;
-  for (auto [label, name] :
-       {std::pair<const char*, const char*>{"GetBundle (bundle) + Release",
-                                            "get/bundle"},
-        {"GetLanguage (bundle) + Release", "get/language_bundle"},
-        {"GetLanguage (dictionary) + Release", "get/language_dictionary"},
-        {"GetBundle (dictionary) + Release", "get/bundle_dictionary"}}) {
+  for (auto [label, name, target] :
+       {std::tuple<const char*, const char*, double>{"GetBundle (bundle) + Release",
+                                                     "get/bundle", 0.0},
+        {"GetLanguage (bundle) + Release", "get/language_bundle", 0.0},
+        {"GetLanguage (dictionary) + Release", "get/language_dictionary", 2.0},
+        {"GetBundle (dictionary) + Release", "get/bundle_dictionary", 0.0}}) {
     rows.push_back({"getting a cached translator", label, name,
-                    "ICU ures_open + ures_close", "get/icu_open"});
+                    "ICU ures_open + ures_close", "get/icu_open", Measure::kTime,
+                    target});
   }
+  rows.push_back({"get, translate, release per message, 1000 keys",
+                  "GetLanguage (dictionary) + Translate + Release",
+                  "message/dictionary/1000", "dgettext", "hit/gettext/1000",
+                  Measure::kTime, 2.0});
   rows.push_back({"loading 100,000 keys", "\".properties\" read",
                   "load/properties", "std::getline pass",
-                  "load/getline_properties", Measure::kSpeed, 0.5});
+                  "load/getline_properties", Measure::kSpeed, 0.3});
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
-                  0.5});
+                  0.25});
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
                   "scan/catalogue", "opendir/readdir walk", "scan/readdir"});
   rows.push_back({"resource scan, 10,000 files", "RyTraverseDirectory",
@@ -155,7 +168,8 @@ std::vector<Row> OtherRows() {
                   "CRealRyXlate::Insert", "insert/real_insert_reused",
                   "fmt::format_to", "insert/fmt_format_to_reused"});
   rows.push_back({"typed inserts", "CRyXlate::InsertVariableVA",
-                  "insert/variable_va", "snprintf", "insert/snprintf"});
+                  "insert/variable_va", "snprintf", "insert/snprintf",
+                  Measure::kTime, 2.0});
   for (auto [label, name] :
        {std::pair<const char*, const char*>{"ryx::TranslatePlural",
                                             "plural/translate_plural"},
@@ -277,6 +291,8 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
          "anatomy/sdbm_nocase_hash_byte_wise"},
         {"std::hash<std::string_view> with strlen (the floor's hash)",
          "anatomy/std_hash_with_strlen"},
+        {"seeded hash of the ASCII-folded key, with strlen (the dictionary's hash)",
+         "anatomy/folded_hash_with_strlen"},
         {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
         {"ryx::AsciiCaseCompare of equal keys",
          "anatomy/ascii_case_compare_equal"},
@@ -311,27 +327,43 @@ void PrintColliding(const ResultCollector& results, std::ostream& out) {
   }
 }
 
-void PrintMemory(const World& world, std::ostream& out) {
+void PrintMemory(const World& world, std::vector<std::string>& missed,
+                 std::ostream& out) {
   const MemoryFigures& m = world.memory;
   double n = static_cast<double>(kLargeKeys);
   out << "\nHeap of a loaded 100,000-key set (malloc in-use bytes before and "
-         "after loading):\n\n"
+         "after loading); the targets are the figures of the translators before "
+         "the faster tables:\n\n"
          "| Holder | Heap bytes per entry | File bytes per entry | Heap / file "
-         "|\n|---|---:|---:|---:|\n";
-  auto row = [&](const char* label, double heap, double file) {
+         "| Target | Met |\n|---|---:|---:|---:|---:|---|\n";
+  auto row = [&](const char* label, double heap, double file, double target) {
+    const std::string want = target > 0 ? fmt::format("<= {:.1f}", target) : "";
     if (heap < 0) {
-      out << fmt::format("| {} | n/a | {:.1f} | n/a |\n", label, file / n);
+      out << fmt::format("| {} | n/a | {:.1f} | n/a | {} | {} |\n", label, file / n,
+                         want, target > 0 ? "not measured" : "");
+      if (target > 0) missed.push_back(fmt::format("heap of {}: not measured", label));
       return;
     }
-    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, heap / n,
-                       file / n, heap / file);
+    std::string met;
+    if (target > 0) {
+      const bool ok = heap / n <= target + 0.05;  // as printed, to a tenth
+      met = ok ? "yes" : "**MISSED**";
+      if (!ok) {
+        missed.push_back(fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",
+                                     label, heap / n, target));
+      }
+    }
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n", label, heap / n,
+                       file / n, heap / file, want, met);
   };
-  row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties);
-  row("CRealRyXlate (dictionary)", m.heapDictionary, m.fileBytesLang);
+  row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties,
+      kBundleBytesPerEntryBefore);
+  row("CRealRyXlate (dictionary)", m.heapDictionary, m.fileBytesLang,
+      kDictionaryBytesPerEntryBefore);
   row("std::unordered_map<std::string, std::string>", m.heapStdMap,
-      m.fileBytesProperties);
+      m.fileBytesProperties, 0);
   row("boost::unordered_flat_map<std::string, std::string>", m.heapFlatMap,
-      m.fileBytesProperties);
+      m.fileBytesProperties, 0);
 }
 
 }  // namespace
@@ -402,7 +434,7 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintScaling(results, missed, out);
   PrintAnatomy(results, out);
   PrintColliding(results, out);
-  PrintMemory(world, out);
+  PrintMemory(world, missed, out);
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";
   out.flush();

@@ -20,81 +20,8 @@
 #include <cstring>
 
 #include "bundle/char_ptr_with_hash.h"
+#include "common/seeded_text_hash.h"
 #include "rules/ascii_case.h"
-
-namespace ryx::internal {
-
-// The process's three secret words.
-struct KeyHashSeed {
-  uint64_t words[3];
-};
-
-// Three words from the system's random source (getrandom); when that fails,
-// words mixed from the clock, the process id and an address.
-KeyHashSeed DrawKeyHashSeed();
-
-// The seed, drawn at the first call (from any thread) and then fixed until
-// the process ends; it has no destructor, so containers used while the
-// process exits still find their keys.
-inline const KeyHashSeed& TheKeyHashSeed() {
-  static const KeyHashSeed seed = DrawKeyHashSeed();
-  return seed;
-}
-
-// The 128-bit product of `a` and `b`, its two halves folded by xor.
-inline uint64_t FoldedProduct(uint64_t a, uint64_t b) {
-  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
-}
-
-// The eight bytes at `p`, letters folded when `FoldCase`.
-template <bool FoldCase>
-inline uint64_t LoadKeyWord(const char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  return FoldCase ? FoldAsciiWord(word) : word;
-}
-
-// The four bytes at `p`.
-inline uint64_t LoadKeyHalfWord(const char* p) {
-  uint32_t half;
-  std::memcpy(&half, p, 4);
-  return half;
-}
-
-// The seeded hash of the `length` bytes at `text`, letters folded when
-// `FoldCase`: sixteen bytes per step; the last one to sixteen bytes are read
-// as two words that may overlap, which with the length still determine them.
-template <bool FoldCase>
-uint64_t SeededTextHash(const char* text, std::size_t length) {
-  static_assert(sizeof(unsigned __int128) == 16, "a 128-bit product is needed");
-  const KeyHashSeed& seed = TheKeyHashSeed();
-  uint64_t h = seed.words[0] ^ length;
-  std::size_t left = length;
-  for (; left > 16; text += 16, left -= 16) {
-    h = FoldedProduct(LoadKeyWord<FoldCase>(text) ^ seed.words[1],
-                      LoadKeyWord<FoldCase>(text + 8) ^ h);
-  }
-  uint64_t a = 0;
-  uint64_t b = 0;
-  if (left > 8) {
-    a = LoadKeyWord<FoldCase>(text);
-    b = LoadKeyWord<FoldCase>(text + left - 8);
-  } else if (left >= 4) {
-    a = LoadKeyHalfWord(text) | (LoadKeyHalfWord(text + left - 4) << 32);
-    if (FoldCase) a = FoldAsciiWord(a);
-  } else if (left > 0) {
-    const auto byte = [text](std::size_t i) {
-      return uint64_t{static_cast<unsigned char>(text[i])};
-    };
-    a = byte(0) | (byte(left / 2) << 8) | (byte(left - 1) << 16);
-    if (FoldCase) a = FoldAsciiWord(a);
-  }
-  h = FoldedProduct(a ^ seed.words[1], b ^ h);
-  return FoldedProduct(h ^ seed.words[2], length ^ seed.words[0]);
-}
-
-}  // namespace ryx::internal
 
 // A text to look up in a container placed by SeededKeyHash, with its
 // placement hash computed once; `CaseSensitive` as the container's keys.

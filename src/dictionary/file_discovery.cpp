@@ -1,6 +1,6 @@
 // Which dictionary files a translator reads, and how it sees them change.
 //
-// A translator reads up to four files below c_BasePath, from the most
+// A translator reads up to four files below the base directory, from the most
 // general to the most specific, each over what the earlier ones left; their
 // names are the rules' (rules/dictionary_names.h). The application, language
 // and country come from callers; a request whose parts would lead the path
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "common/resource_root.h"
@@ -16,6 +17,14 @@
 #include "dictionary/real_xlate.h"
 #include "rules/dictionary_names.h"
 #include "ryi18n.h"
+
+namespace {
+
+// The bytes of a file taken as one text entry for the table's reservation
+// ("Key ", "Value ", the line ends, a short key and a short text).
+constexpr std::size_t kBytesPerEntry = 128;
+
+}  // namespace
 
 CRealRyXlate::CRealRyXlate(const char* application, const char* language,
                            const char* country) {
@@ -55,14 +64,22 @@ bool CRealRyXlate::LoadFile(int slot) {
   const std::string displayName = ryx::DictionaryFileName(
       ryx::DictionaryDirectory(m_ISO, m_Country), m_Application);
   if (displayName.empty()) return false;
-  const std::string path = c_BasePath + displayName;
+  const std::string path = g_DictionaryBase + displayName;
   m_FilePath[slot] = path;
 
   std::ifstream in;
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
   struct stat st;
-  if (RyStat(path.c_str(), &st) == 0) m_FileTime[slot] = st.st_mtime;
+  if (RyStat(path.c_str(), &st) == 0) {
+    m_FileTime[slot] = st.st_mtime;
+    // Room for the file's texts at once, so that the table does not grow
+    // (and hash every key again) step by step. One slot per kBytesPerEntry
+    // bytes: a file of long texts gets some slots too many (a slot takes 40
+    // bytes), one of short texts grows the table from there.
+    m_Texts.reserve(m_Texts.size() +
+                    static_cast<std::size_t>(st.st_size) / kBytesPerEntry);
+  }
   LoadingContext context(displayName.c_str());
   context.LoadFile(in, *this);
   in.close();
@@ -86,7 +103,17 @@ void FixDictionaryBase(const std::string& root, const std::string& base) {
   c_root = root;
   CRealRyXlate::c_BasePath = base;
   if (base.empty() || base.back() != '/') CRealRyXlate::c_BasePath += '/';
+  g_DictionaryBase = CRealRyXlate::c_BasePath;
   CRealRyXlate::c_bInitialized = true;
+}
+
+void FixDictionaryBaseForExit() noexcept {
+  try {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
+    if (!g_root.empty()) CRealRyXlate::ProcessInit();
+  } catch (const std::bad_alloc&) {
+    // Out of memory at exit: a first lookup later finds no file.
+  }
 }
 
 void CRealRyXlate::ProcessInit() {
@@ -98,5 +125,6 @@ void CRealRyXlate::ProcessInit() {
     GetXlateRoot("Language", c_BasePath, c_root);
   }
   c_BasePath += '/';
+  g_DictionaryBase = c_BasePath;
   c_bInitialized = true;
 }

@@ -52,15 +52,13 @@ class TranslatorFiller final : public ryx::LangVisitor {
   void Text(std::string& key, const std::string& value,
             const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
-    StoreEntry(m_Xlate.m_Texts, std::move(key),
-               getStringFromPool(value.c_str()));
+    StoreEntry(m_Xlate.m_Texts, std::move(key), getStringFromPool(value));
   }
 
   void Button(std::string& name, const std::string& label,
               const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
-    StoreEntry(m_Xlate.m_Buttons, std::move(name),
-               getStringFromPool(label.c_str()));
+    StoreEntry(m_Xlate.m_Buttons, std::move(name), getStringFromPool(label));
   }
 
  private:

@@ -15,6 +15,13 @@
 // goes below it. Set at the dictionary side's first lookup.
 extern std::string c_root;
 
+// The dictionary base directory that lookups read, ending in "/" once
+// ProcessInit has run; CRealRyXlate::c_BasePath holds the same text for
+// callers that read it. Made once and never destroyed, so that a translator
+// built by a lookup from another object's destructor at exit still finds its
+// files. Written under CRealRyXlate::c_TableLock.
+extern std::string& g_DictionaryBase;
+
 class RYXLATE_API CRealRyXlate : public CRyXlate {
  public:
   // Builds the translator for `application` in `language` (and `country`
@@ -135,5 +142,13 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
 // that lay out their own tree (tests, benchmarks, fuzz targets) before the
 // first lookup. Takes CRealRyXlate::c_TableLock.
 void FixDictionaryBase(const std::string& root, const std::string& base);
+
+// Fixes the dictionary base directory from the resource directory found at
+// load (g_root, g_XlateRoot) unless a lookup has fixed it already, so that a
+// first lookup from another object's destructor at exit, after those
+// strings are gone, still finds it. Called once at exit, before they are
+// destroyed; takes CRealRyXlate::c_TableLock. Without a resource directory
+// it does nothing: the first lookup searches for "Language" as always.
+void FixDictionaryBaseForExit() noexcept;
 
 #endif  // RYXLATE_DICTIONARY_REAL_XLATE_H_

@@ -6,27 +6,58 @@
 #ifndef RYXLATE_DICTIONARY_STRING_POOL_H_
 #define RYXLATE_DICTIONARY_STRING_POOL_H_
 
+#include <boost/unordered/unordered_flat_set.hpp>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <set>
+#include <string_view>
 
+#include "common/seeded_text_hash.h"
 #include "dictionary/real_xlate.h"
 
-// Orders C strings byte by byte (strcmp).
-struct CharStarLess {
-  bool operator()(const char* a, const char* b) const {
-    return std::strcmp(a, b) < 0;
+// Places a text by the seeded hash of its bytes (texts come from files, so a
+// fixed hash could be fed texts that all collide). Transparent: a pooled C
+// string and a string_view of the same bytes hash alike.
+struct PooledTextHash {
+  using is_transparent = void;
+  using is_avalanching = void;
+  std::size_t operator()(std::string_view text) const noexcept {
+    return static_cast<std::size_t>(
+        ryx::internal::SeededTextHash<false>(text.data(), text.size()));
   }
 };
 
-using StringPool = std::set<const char*, CharStarLess>;
+// A pooled C string equal, byte by byte, to a C string or to a string_view
+// without NUL bytes.
+struct PooledTextEqual {
+  using is_transparent = void;
+  bool operator()(const char* a, const char* b) const noexcept {
+    return std::strcmp(a, b) == 0;
+  }
+  bool operator()(const char* pooled, std::string_view text) const noexcept {
+    return std::strncmp(pooled, text.data(), text.size()) == 0 &&
+           pooled[text.size()] == 0;
+  }
+  bool operator()(std::string_view text, const char* pooled) const noexcept {
+    return (*this)(pooled, text);
+  }
+};
 
-// The pool; created at load, its texts never freed.
-extern StringPool g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
+// The pool's set of texts, hashed; the texts themselves never move.
+using StringPool =
+    boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
+
+// The pool; created at load and never destroyed, its texts never freed.
+extern StringPool& g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
 // anything else a heap copy made at its first request.
 // The caller holds CRealRyXlate::c_TableLock.
 const char* getStringFromPool(const char* text)
+    RYX_REQUIRES(CRealRyXlate::c_TableLock);
+// The same for a text whose length is known (no NUL byte in it); "" gives the
+// shared empty string.
+const char* getStringFromPool(std::string_view text)
     RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
 #endif  // RYXLATE_DICTIONARY_STRING_POOL_H_

@@ -4,10 +4,10 @@
 
 #include <new>
 #include <string>
-#include <vector>
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
+#include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
 #include "rules/ascii_case.h"
 
@@ -51,9 +51,10 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
   auto& table = CRealRyXlateCache::c_Table().m_Table;
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
   const auto entry = table.find(key);
   if (entry != table.end()) {
-    if (entry->second->IsDirty()) {
+    if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
       // The handle's reference becomes the table's.
@@ -62,10 +63,13 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
+        watch.Forget(*old);
         table.erase(entry);
         return nullptr;
       }
+      watch.Forget(*old);
       entry->second = fresh.Detach();
+      watch.Watch(*entry->second);
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second;
@@ -77,26 +81,19 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   table.emplace(key, fresh.get());
   CRealRyXlate* xlate = fresh.Detach();
   xlate->AddRef();  // the caller's reference
+  watch.Watch(*xlate);
   return xlate;
 }
 
 }  // namespace
 
-CRealRyXlateCache::~CRealRyXlateCache() {
-  // Other objects destroyed at exit may still use the translators, so they
-  // are not released; they are kept in a list that is never freed, so that
-  // they stay reachable until the process is gone.
-  try {
-    static auto* const kept = new std::vector<CRealRyXlate*>();
-    for (const auto& entry : m_Table) kept->push_back(entry.second);
-  } catch (const std::bad_alloc&) {
-    // Out of memory at exit: the translators are simply dropped.
-  }
-  m_Table.clear();
-}
+CRealRyXlateCache::~CRealRyXlateCache() = default;
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
-  static CRealRyXlateCache inst;
+  // Made once and never destroyed: other objects' destructors at exit may
+  // still look translators up, and the translators it holds stay reachable
+  // until the process is gone.
+  static CRealRyXlateCache& inst = *new CRealRyXlateCache();
   return inst;
 }
 
@@ -116,6 +113,10 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
   auto& table = CRealRyXlateCache::c_Table().m_Table;
-  for (auto& entry : table) entry.second->Release();
+  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
+  for (auto& entry : table) {
+    watch.Forget(*entry.second);
+    entry.second->Release();
+  }
   table.clear();
 }

@@ -16,11 +16,11 @@ class CRealRyXlateCache {
   CRealRyXlateCache() = default;
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
   CRealRyXlateCache& operator=(const CRealRyXlateCache&) = delete;
-  // Frees the entries at process end; the translators are not released.
-  // Runs when no other thread uses the library any more, without the lock.
+  // Frees the entries; the translators are not released. The one instance
+  // is never destroyed.
   virtual ~CRealRyXlateCache() RYX_NO_THREAD_SAFETY_ANALYSIS;
 
-  // The one instance, made at its first use.
+  // The one instance, made at its first use and never destroyed.
   static CRealRyXlateCache& c_Table();
 
   std::map<std::string, CRealRyXlate*, StringILess> m_Table

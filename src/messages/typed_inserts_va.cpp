@@ -12,11 +12,13 @@
 // "%*d", "%2$d", "%abd", "%Lf", ...) is written out as its own text. It
 // still names its position, so the positions and the stepping of the other
 // specifications are the same either way.
+#include <boost/container/small_vector.hpp>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RyXlate.h"
@@ -44,83 +46,81 @@ enum ArgumentClass {
   kFloating = static_cast<int>(ryx::TypedArgument::kFloating),
 };
 
-// One piece of the template.
-struct Segment_t {
-  // 1: `text` is final; 0: an insert waiting for its argument.
-  int done;
-  // The ArgumentClass of the insert's argument.
-  int type;
-  // The literal text, or the specification until it is formatted.
-  std::string text;
-  // The argument position of an insert.
-  std::size_t index;
+// A specification up to this length is made NUL-terminated on the stack.
+constexpr std::size_t kShortSpecification = 64;
+
+// One piece of the template: a literal text, or an insert. A formatted
+// insert's text is the range [begin, begin + length) of the call's store;
+// an insert left unformatted is written out as its own text.
+struct Piece {
+  std::string_view written;  // into the template
+  bool insert;
+  bool formatted;
+  int type;           // the ArgumentClass of an insert's argument
+  std::size_t index;  // the argument position of an insert
+  std::size_t begin;
+  std::size_t length;
 };
 
-// The segments of one call, deleted with the list on every way out.
-class SegmentList {
- public:
-  SegmentList() = default;
-  SegmentList(const SegmentList&) = delete;
-  SegmentList& operator=(const SegmentList&) = delete;
-  ~SegmentList() {
-    for (Segment_t* segment : m_Segments) delete segment;
-  }
+// The pieces of one call, and the texts of its formatted inserts; a usual
+// template fits both without a heap allocation.
+using Pieces = boost::container::small_vector<Piece, 16>;
+using Store = boost::container::small_vector<char, 512>;
 
-  void Add(int done, int type, std::string text, std::size_t index) {
-    auto segment = std::make_unique<Segment_t>(
-        Segment_t{done, type, std::move(text), index});
-    m_Segments.push_back(segment.get());
-    segment.release();
-  }
-
-  const std::vector<Segment_t*>& Segments() const { return m_Segments; }
-
- private:
-  std::vector<Segment_t*> m_Segments;
-};
-
-// Splits `templ` into segments; returns the highest position named.
-std::size_t Parse(const char* templ, SegmentList& list) {
+// Splits `templ` into pieces; returns the highest position named.
+std::size_t Parse(const char* templ, Pieces& pieces) {
   return ryx::TokenizeTypedSpecifications(
-      templ, [&list](const ryx::TypedToken& token) {
-        if (token.kind == ryx::TypedToken::Kind::kText) {
-          list.Add(1, kText, std::string(token.written), 0);
-        } else {
-          list.Add(0, static_cast<int>(token.argument),
-                   std::string(token.written), token.index);
-        }
+      templ, [&pieces](const ryx::TypedToken& token) {
+        const bool insert = token.kind != ryx::TypedToken::Kind::kText;
+        pieces.push_back(
+            Piece{token.written, insert, false,
+                  insert ? static_cast<int>(token.argument) : kText,
+                  insert ? token.index : 0, 0, 0});
       });
 }
 
-// Formats `segment` from the argument `at` points to; `at` is not moved.
-void FormatSegment(Segment_t& segment, va_list at) {
-  segment.done = 1;
-  if (!ryx::internal::IsSafeSpecification(segment.text)) return;
+// Formats `piece` from the argument `at` points to into `store`; `at` is
+// not moved. An unsafe specification stays its own text.
+void FormatPiece(Piece& piece, va_list at, Store& store) {
+  if (!ryx::internal::IsSafeSpecification(piece.written)) return;
+  char shortSpec[kShortSpecification];
+  std::string longSpec;
+  const char* spec = shortSpec;
+  if (piece.written.size() < kShortSpecification) {
+    std::memcpy(shortSpec, piece.written.data(), piece.written.size());
+    shortSpec[piece.written.size()] = '\0';
+  } else {
+    longSpec.assign(piece.written);
+    spec = longSpec.c_str();
+  }
   char work[kWorkBufferSize];
   work[0] = '\0';
   va_list copy;
   va_copy(copy, at);
-  const int written =
-      std::vsnprintf(work, sizeof work, segment.text.c_str(), copy);
+  const int written = std::vsnprintf(work, sizeof work, spec, copy);
   va_end(copy);
   // The count may exceed what the buffer took; a %c of 0 may put a NUL
   // inside the output, which is kept.
   std::size_t length = written < 0 ? 0 : static_cast<std::size_t>(written);
   if (length > kWorkBufferSize - 1) length = kWorkBufferSize - 1;
-  segment.text.assign(work, length);
+  piece.formatted = true;
+  piece.begin = store.size();
+  piece.length = length;
+  store.insert(store.end(), work, work + length);
 }
 
 // Formats every insert, position by position.
-void FormatAll(const SegmentList& list, std::size_t highest, va_list args) {
+void FormatAll(Pieces& pieces, std::size_t highest, va_list args,
+               Store& store) {
   va_list at;
   va_copy(at, args);
   try {
     for (std::size_t i = 0; i <= highest; ++i) {
       int last = kInteger;
-      for (Segment_t* segment : list.Segments()) {
-        if (segment->done != 0 || segment->index != i) continue;
-        last = segment->type;
-        FormatSegment(*segment, at);
+      for (Piece& piece : pieces) {
+        if (!piece.insert || piece.index != i) continue;
+        last = piece.type;
+        FormatPiece(piece, at, store);
       }
       // Nothing past the highest position is read: the caller passed no more.
       if (i == highest) break;
@@ -142,10 +142,25 @@ void FormatAll(const SegmentList& list, std::size_t highest, va_list args) {
 void CRyXlate::InsertVariableVA(char* buf, size_t size, const char* templ,
                                 va_list args) {
   if (!ryx::internal::IsWritableBuffer(buf, size)) return;
-  SegmentList list;
-  const std::size_t highest = Parse(templ, list);
-  FormatAll(list, highest, args);
-  std::string result;
-  for (const Segment_t* segment : list.Segments()) result += segment->text;
-  ryx::internal::CopyMessageZeroFilled(buf, size, result);
+  Pieces pieces;
+  const std::size_t highest = Parse(templ, pieces);
+  Store store;
+  FormatAll(pieces, highest, args, store);
+  // The pieces in the template's order, cut to what the buffer holds before
+  // its NUL; the rest of the buffer is zero, as CopyMessageZeroFilled leaves
+  // it.
+  std::memset(buf, 0, size);
+  std::size_t room = size - 1;
+  char* out = buf;
+  for (const Piece& piece : pieces) {
+    if (room == 0) break;
+    const char* text =
+        piece.formatted ? store.data() + piece.begin : piece.written.data();
+    const std::size_t length =
+        piece.formatted ? piece.length : piece.written.size();
+    const std::size_t n = length < room ? length : room;
+    std::memcpy(out, text, n);
+    out += n;
+    room -= n;
+  }
 }

@@ -103,11 +103,22 @@ inline int AsciiCaseCompareN(const char* a, const char* b, std::size_t n) {
   return 0;
 }
 
-// `a` and `b` are the same text but for the case of ASCII letters. Embedded
-// NUL bytes are compared like any other byte.
+// `a` and `b` are the same text but for the case of ASCII letters, compared
+// eight bytes at a time. Embedded NUL bytes are compared like any other byte.
 inline bool AsciiEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a.data() + i, 8);
+    std::memcpy(&wb, b.data() + i, 8);
+    if (wa != wb &&
+        internal::FoldAsciiWord(wa) != internal::FoldAsciiWord(wb)) {
+      return false;
+    }
+  }
+  for (; i < a.size(); ++i) {
     if (AsciiLower(static_cast<unsigned char>(a[i])) !=
         AsciiLower(static_cast<unsigned char>(b[i]))) {
       return false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "rules/ascii_case.h"
 
@@ -25,14 +26,17 @@ const char* SkipWhiteSpace(const char* text) {
   return text;
 }
 
-// `text` begins with `keyword`, ignoring the case of ASCII letters.
-bool StartsWith(const char* text, const char* keyword) {
-  return AsciiCaseCompareN(text, keyword, std::strlen(keyword)) == 0;
+// `text` begins with `keyword`, ignoring the case of ASCII letters. (A
+// keyword written as a literal has its length counted by the compiler.)
+bool StartsWith(const char* text, std::string_view keyword) {
+  return AsciiCaseCompareN(text, keyword.data(), keyword.size()) == 0;
 }
 
-// `text` is exactly `keyword`, ignoring the case of ASCII letters.
-bool IsWhole(const char* text, const char* keyword) {
-  return AsciiCaseCompare(text, keyword) == 0;
+// `text` is exactly `keyword` (a NUL-terminated text), ignoring the case of
+// ASCII letters. The keyword's NUL takes part, so the comparison stops
+// within the keyword's length instead of measuring the whole line.
+bool IsWhole(const char* text, std::string_view keyword) {
+  return AsciiCaseCompareN(text, keyword.data(), keyword.size() + 1) == 0;
 }
 
 // "#", ";" or "//" after the leading white space.

@@ -73,7 +73,8 @@ class LangVisitor {
   // Every line read: its bytes up to the first NUL (the trailing white
   // space still there) and whether it was cut to fit the line buffer. The
   // read that meets the end of the file counts as one more, empty line.
-  virtual void Line(std::string_view /*text*/, int64_t /*line*/, bool /*cut*/) {}
+  virtual void Line(std::string_view /*text*/, int64_t /*line*/, bool /*cut*/) {
+  }
   // A comment line, from its "#", ";" or "//" on.
   virtual void Comment(const char* /*text*/, int64_t /*line*/) {}
   // A body line that starts a clause or continues one, before it is applied.

@@ -14,8 +14,8 @@ namespace {
 // `visitor` of each escape that stands for its character. Returns true when
 // `text` ends in a lone backslash, i.e. the value continues on the next line.
 // The text between backslashes is appended as one run.
-bool AppendUnescaped(const char* text, std::string& value, PropertiesVisitor& visitor,
-                     unsigned long line) {
+bool AppendUnescaped(const char* text, std::string& value,
+                     PropertiesVisitor& visitor, unsigned long line) {
   const char* p = text;
   while (const char* slash = std::strchr(p, '\\')) {
     value.append(p, slash);
@@ -112,8 +112,9 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     std::string& value = visitor.BeginEntry(
         RyUTF8Trim(content, kRyTrimBoth, 0, nullptr), lineNumber);
     value.clear();
-    bool continues = AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value,
-                                     visitor, lineNumber);
+    bool continues =
+        AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value,
+                        visitor, lineNumber);
     while (continues) {
       const char* next = ReadPropertiesLine(path, in, line, lineNumber, sink);
       if (next == nullptr) {

@@ -66,7 +66,8 @@ class PropertiesVisitor {
   virtual void Continued(const char* /*text*/, unsigned long /*line*/) {}
   // A backslash before `escaped`, which is no escape of the dialect: the
   // character stands for itself, at byte `offset` of the value.
-  virtual void LiteralEscape(char /*escaped*/, std::size_t /*offset*/, unsigned long /*line*/) {}
+  virtual void LiteralEscape(char /*escaped*/, std::size_t /*offset*/,
+                             unsigned long /*line*/) {}
 };
 
 // Reads the file at `path`: entries to `visitor`, diagnostics to `sink` (file

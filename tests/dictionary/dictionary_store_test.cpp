@@ -1,5 +1,5 @@
-// Storing into a dictionary and into the string pool: one tree descent each,
-// with the first spelling of a key kept and equal texts stored once.
+// Storing into a dictionary and into the string pool: one search each, with
+// the first spelling of a key kept and equal texts stored once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,16 +17,20 @@ namespace {
 
 using Stored = std::vector<std::pair<std::string, std::string>>;
 
+// The entries in the case-insensitive order of their keys (the table itself
+// has no order).
 Stored Contents(const Dictionary& dictionary) {
   Stored stored;
   for (const auto& [key, text] : dictionary) stored.emplace_back(key, text);
+  std::sort(stored.begin(), stored.end(),
+            [](const auto& a, const auto& b) { return StringILess()(a.first, b.first); });
   return stored;
 }
 
 struct StoreCase {
   const char* name;
   Stored puts;      // in order
-  Stored expected;  // spelling and text, in the dictionary's order
+  Stored expected;  // spelling and text, in the keys' order
 };
 
 class StoreEntryTest : public testing::TestWithParam<StoreCase> {};
@@ -93,8 +97,10 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
   std::vector<std::string> texts;
   for (int i = 0; i < 500; ++i) texts.push_back("text " + std::to_string((i * 7919) % 500));
+  const std::size_t pooledBefore = g_StringPool.size();
   std::vector<const char*> first;
   for (const std::string& text : texts) first.push_back(getStringFromPool(text.c_str()));
+  EXPECT_EQ(g_StringPool.size(), pooledBefore + 500);  // each distinct text once
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_NE(first[i], texts[i].c_str());
     EXPECT_STREQ(first[i], texts[i].c_str());
@@ -103,7 +109,7 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   }
   // Texts that differ only in case are different texts.
   EXPECT_NE(getStringFromPool("Text 1"), getStringFromPool("text 1"));
-  EXPECT_TRUE(std::is_sorted(g_StringPool.begin(), g_StringPool.end(), CharStarLess()));
+  EXPECT_EQ(g_StringPool.size(), pooledBefore + 501);
 }
 
 TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {

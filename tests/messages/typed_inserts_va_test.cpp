@@ -106,6 +106,17 @@ TEST(TypedVa, CopyZeroFillsAndCuts) {
   EXPECT_STREQ(keep, "");
 }
 
+// More pieces than a usual template has, each position used many times.
+TEST(TypedVa, ManyPiecesKeepTheTemplatesOrder) {
+  std::string templ;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    templ += "<%s:1 %d:2>";
+    expected += "<disk 7>";
+  }
+  EXPECT_EQ(Fill(templ.c_str(), "disk", 7), expected);
+}
+
 TEST(TypedVa, InsertIsCutToWorkBuffer) {
   const std::string longText(20000, 'w');
   EXPECT_EQ(Fill("%s|end", longText.c_str()), std::string(16383, 'w') + "|end");

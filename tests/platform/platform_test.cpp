@@ -2,11 +2,15 @@
 #include "ryi18n.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -249,6 +253,66 @@ TEST(PlatformTest, AdministratorLocaleLosesCharacterSetAndModifier) {
       EXPECT_STREQ(RyGetAdminLocale(), c.expected);  // the file again
     }
   }
+}
+
+// The change-notification wrappers on a real directory: what each change
+// reports, under which name, and that an empty queue neither blocks nor
+// reports anything.
+TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
+  TempTree tree;
+  const std::string file = tree.WriteFile("d/f.lang", "x");
+  const int queue = RyWatchOpen();
+  ASSERT_GE(queue, 0);
+  EXPECT_NE(fcntl(queue, F_GETFD) & FD_CLOEXEC, 0);
+  const int dir = RyWatchAdd(queue, tree.Path("d").c_str(), kRyWatchNames | kRyWatchContent);
+  const int self = RyWatchAdd(queue, file.c_str(), kRyWatchContent | kRyWatchSelf);
+  ASSERT_GE(dir, 0);
+  ASSERT_GE(self, 0);
+  EXPECT_EQ(RyWatchAdd(queue, tree.Path("none").c_str(), kRyWatchNames), -1);
+
+  struct Recorder final : CRyWatchCallback {
+    std::vector<std::tuple<int, unsigned, std::string>> seen;
+    void changed(int watch, unsigned kinds, const char* name) override {
+      seen.emplace_back(watch, kinds, name);
+    }
+  } recorder;
+  EXPECT_EQ(RyWatchPending(queue), 0);
+  EXPECT_EQ(RyWatchRead(queue, &recorder), 0);
+
+  ryx::test::SetModificationTime(file, 1000000000);
+  tree.WriteFile("d/g.lang", "y");
+  EXPECT_EQ(RyWatchPending(queue), 1);
+  ASSERT_GT(RyWatchRead(queue, &recorder), 0);
+  EXPECT_EQ(RyWatchPending(queue), 0);
+  using Seen = std::tuple<int, unsigned, std::string>;
+  const auto has = [&](const Seen& s) {
+    return std::find(recorder.seen.begin(), recorder.seen.end(), s) != recorder.seen.end();
+  };
+  EXPECT_TRUE(has(Seen{self, kRyWatchContent, ""}));
+  EXPECT_TRUE(has(Seen{dir, kRyWatchContent, "f.lang"}));
+  EXPECT_TRUE(has(Seen{dir, kRyWatchNames, "g.lang"}));
+
+  recorder.seen.clear();
+  EXPECT_EQ(RyWatchRemove(queue, self), 0);
+  RyWatchRead(queue, &recorder);
+  EXPECT_TRUE(has(Seen{self, kRyWatchGone, ""}));
+  EXPECT_EQ(RyWatchClose(queue), 0);
+}
+
+TEST(PlatformWatchTest, TrustsLocalFileSystemsOnly) {
+  TempTree tree;
+  // The temporary directory is on a local disk or in memory on the machines
+  // the tests run on; /proc is neither.
+  EXPECT_TRUE(RyWatchSeesAllChanges(tree.Root().c_str()));
+  EXPECT_FALSE(RyWatchSeesAllChanges("/proc/self"));
+  EXPECT_FALSE(RyWatchSeesAllChanges(tree.Path("missing").c_str()));
+  EXPECT_FALSE(RyWatchSeesAllChanges(nullptr));
+  struct stat st;
+  const std::string link = tree.Path("link");
+  ASSERT_EQ(symlink(tree.Root().c_str(), link.c_str()), 0);
+  ASSERT_EQ(RyLinkStat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(RyLinkStat(tree.Path("missing").c_str(), &st), -1);
 }
 
 }  // namespace

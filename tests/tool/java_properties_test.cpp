@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_contents.h"
+#include "java_import.h"
 #include "java_properties.h"
 #include "properties_writing.h"
 #include "support/temp_tree.h"
@@ -199,6 +200,27 @@ TEST(PropertiesWritingTest, CommentsStayCommentsAcrossLineEnds) {
   std::string out;
   ryxtool::AppendComment(out, " one\nk=v\r two");
   EXPECT_EQ(out, "# one\n#k=v\n# two\n");
+}
+
+}  // namespace
+
+namespace {
+
+// U+FEFF at the very start of a file is a byte order mark to the library's
+// reader, so a first key that begins with one must not start the file.
+TEST(JavaConversionTest, AFirstKeyBeginningWithU_FEFFKeepsIt) {
+  std::vector<JavaItem> items;
+  JavaReadError error;
+  ASSERT_TRUE(ReadJavaProperties("\\ufeffkey=value\n", JavaEncoding::kIso88591, items, error))
+      << error.message;
+  std::vector<ryxtool::Finding> findings;
+  const std::string dialect = ryxtool::ConvertJavaItems(items, "in", findings);
+  ryx::test::TempTree tree;
+  std::vector<ryxtool::FileEntry> entries;
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(tree.WriteFile("out.properties", dialect), entries));
+  ASSERT_EQ(entries.size(), 1u) << dialect;
+  EXPECT_EQ(entries[0].key, "\xEF\xBB\xBFkey");
+  EXPECT_EQ(entries[0].value, "value");
 }
 
 }  // namespace

@@ -358,6 +358,85 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   EXPECT_EQ(ReadFile(path), "Files=%d:2 fichiers sur %s:1\nWelcome=Bienvenue, %0 !\n");
 }
 
+// The template checks compare with the reference the translator was shown:
+// --reference names it, as for export. The default reference here is
+// positional ("%0"), the German one typed ("%d").
+TEST(ImportTest, ChecksTextsAgainstTheReferenceItIsGiven) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Count=%0 files\n");
+  tree.WriteFile("res/App_de.properties", "Count=%d Dateien\n");
+  const std::string swiss = "Count=%d Dateien\n";
+  const std::string path = tree.WriteFile("res/App_de_CH.properties", swiss);
+  struct Case {
+    const char* reference;  // null: none given
+    const char* text;
+    int exitCode;
+    const char* output;  // part of the findings or the diagnostic
+  } cases[] = {
+      // Against "%0 files" the typed text only misses a placeholder.
+      {nullptr, "%s Dateien", 0, "[placeholder-missing]"},
+      // Against "%d Dateien" it reads the integer as a text.
+      {"de", "%s Dateien", 1, "the reference passes an integer"},
+      {"de", "%n Dateien", 1, "is printed as it stands"},
+      {"de", "%d Dateien insgesamt", 0, "1 text(s) changed"},
+      {"fr", "%d Dateien", 2, "no file of App for the reference locale 'fr'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reference != nullptr ? c.reference : "(default)") + " " + c.text);
+    tree.WriteFile("res/App_de_CH.properties", swiss);
+    tree.WriteFile("de_CH.po", Po("de_CH", Message("Count", "%0 files", c.text)));
+    std::vector<std::string> argv = {"import", "--resources", "res", "--format", "po"};
+    if (c.reference != nullptr) argv.insert(argv.end(), {"--reference", c.reference});
+    argv.insert(argv.end(), {"App", "de_CH", "de_CH.po"});
+    const ChildResult r = tool.Run(argv);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
+    EXPECT_EQ(ReadFile(path), c.exitCode == 0 ? std::string("Count=") + c.text + "\n" : swiss);
+  }
+}
+
+// A "# ryxlate: typed-form=" comment says which insert function a typed text
+// is for, as it does for check: before the entry in the locale's file, else
+// before the reference's entry; --typed-form overrides both. The translation
+// here is right for insert-variable-va only.
+TEST(ImportTest, ReadsTheTypedFormFromTheFilesComments) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  const std::string va = "# ryxlate: typed-form=insert-variable-va\n";
+  const std::string plain = "# ryxlate: typed-form=insert-variable\n";
+  struct Case {
+    std::string referenceComment;
+    std::string localeComment;
+    const char* option;  // --typed-form, or null
+    int exitCode;
+  } cases[] = {
+      {"", va, nullptr, 0},
+      {"", plain, nullptr, 1},
+      {plain, "", nullptr, 1},
+      {va, "", nullptr, 0},
+      {va, plain, nullptr, 1},  // the locale's own comment first
+      {"", plain, "insert-variable-va", 0},
+  };
+  tree.WriteFile("fr.po", Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("reference '" + c.referenceComment + "' locale '" + c.localeComment + "' " +
+                 (c.option != nullptr ? c.option : ""));
+    tree.WriteFile("res/App.properties", c.referenceComment + "Files=%s:1 has %d:2 files\n");
+    const std::string fr = c.localeComment + "Files=%s:1 a %d:2 fichiers\n";
+    const std::string path = tree.WriteFile("res/App_fr.properties", fr);
+    std::vector<std::string> argv = {"import", "--resources", "res", "--format", "po"};
+    if (c.option != nullptr) argv.insert(argv.end(), {"--typed-form", c.option});
+    argv.insert(argv.end(), {"App", "fr", "fr.po"});
+    const ChildResult r = tool.Run(argv);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_FALSE(Contains(r.out, "[typed-form-unknown]")) << r.out;
+    EXPECT_EQ(ReadFile(path), c.exitCode == 0
+                                  ? c.localeComment + "Files=%d:2 fichiers sur %s:1\n"
+                                  : fr);
+  }
+}
+
 TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
   TempTree tree;
   ToolRunner tool(tree);

@@ -1,4 +1,4 @@
-#include "bundle/seeded_key_hash.h"
+#include "common/seeded_text_hash.h"
 
 #include <sys/random.h>
 #include <time.h>

@@ -1,0 +1,131 @@
+// ChangeWatch: when a cached dictionary translator has to look at its files.
+//
+// A cached translator is rebuilt when a file it read has changed or gone:
+// CRealRyXlate::IsDirty, the status query of every such file, path walk
+// included. Run on every request, those queries cost far more than the rest
+// of the request. So the process keeps one change-notification queue, with
+// watches on every file a cached translator read and on every directory of
+// its path; a request reads the queued changes without blocking and runs the
+// status queries only when one may concern the translator. What a request
+// notices is exactly what the status queries alone would notice, because
+// every change that could alter their answer is reported before the call
+// that made it returns:
+//   - a file written, touched or deleted: on the file and in its directory;
+//   - a file replaced by a rename, a directory of the path renamed or
+//     deleted: in the directory above it, under the entry's name.
+// A change reported is only a reason to ask; the answer is still the file's
+// modification time, so a change within the same second that keeps the time
+// goes unnoticed as before.
+//
+// A translator falls back to the status queries on every request when its
+// files cannot be watched exactly: a path through a symbolic link, a
+// relative path or one with "." or "..", a file system whose changes may
+// bypass this kernel (network, FUSE, layered or unknown ones), no queue or no
+// watch to be had (the per-user limits). After lost events (a full queue) and
+// in a child process after fork, every translator asks once more and is
+// watched again.
+#ifndef RYXLATE_DICTIONARY_CHANGE_WATCH_H_
+#define RYXLATE_DICTIONARY_CHANGE_WATCH_H_
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/thread_safety.h"
+#include "dictionary/real_xlate.h"
+
+namespace ryx {
+
+class ChangeWatch {
+ public:
+  // The process's one instance, made at its first use and never destroyed
+  // (translators kept at exit may still be asked about). Every member
+  // function is called with CRealRyXlate::c_TableLock held.
+  static ChangeWatch& Instance();
+
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+  // Starts watching the files `xlate` read; called when the cache takes its
+  // reference. The queue is opened here the first time. The next IsDirty
+  // of `xlate` runs the status queries (a change between reading and
+  // watching is seen there); later ones allocate nothing unless a change
+  // is reported. Never throws: a translator that cannot be registered (no
+  // memory) is answered by the status queries every time.
+  void Watch(const CRealRyXlate& xlate) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+
+  // Stops watching for `xlate`; called before the cache lets it go. A
+  // translator never watched is accepted.
+  void Forget(const CRealRyXlate& xlate) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+
+  // Whether a file `xlate` read has changed or gone, as xlate.IsDirty()
+  // tells; that is asked only when a queued change may concern `xlate`, and
+  // every time for a translator that is not watched.
+  bool IsDirty(const CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+
+  // Whether `xlate` is answered from the queue (false: status queries on
+  // every request). For tests.
+  bool IsWatched(const CRealRyXlate& xlate) const
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+
+  // With `force` true, translators watched from then on are answered by
+  // the status queries on every request, as where watching is impossible.
+  // For tests of that path.
+  static void ForceStatusQueries(bool force);
+
+ private:
+  // A watch's reason to concern a translator: an event under `name` in a
+  // watched directory, or ("") any event on the watched file itself.
+  struct Interest {
+    const CRealRyXlate* xlate;
+    std::string name;
+  };
+  struct State {
+    std::vector<int> watches;  // with repeats, one per interest
+    bool watched = false;
+    bool suspect = false;  // a change may concern it: watch again and ask
+    bool check = false;    // ask once (the request after watching began)
+    uint64_t epoch = 0;
+  };
+  class Reader;
+
+  ChangeWatch() = default;
+  ~ChangeWatch() = default;
+
+  // In a child process after fork, the first call of any member lets go of
+  // the parent's queue, opens its own and has every translator watched again.
+  void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Reads the queue, marking the translators concerned.
+  void Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // One reported change.
+  void Changed(int watch, unsigned kinds, const char* name)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // (Re)sets the watches of `xlate`; on failure it is left unwatched.
+  void Arm(const CRealRyXlate& xlate, State& state) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Adds the watches for one file path to `out`; false when the path cannot
+  // be watched exactly.
+  bool WatchPath(const std::string& path,
+                 std::vector<std::pair<int, std::string>>& out)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Removes the interests of `xlate` on `watch`.
+  void Unregister(const CRealRyXlate& xlate, int watch) noexcept
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Ends `watch` when no interest is left on it.
+  void Release(int watch) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+
+  int m_Queue RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
+  uint64_t m_Epoch RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
+  boost::unordered_flat_map<int, std::vector<Interest>> m_Interests
+      RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
+  boost::unordered_flat_map<const CRealRyXlate*, State> m_States
+      RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
+};
+
+}  // namespace ryx
+
+#endif  // RYXLATE_DICTIONARY_CHANGE_WATCH_H_
