@@ -263,6 +263,9 @@ class LangChecker final : public ryx::LangVisitor {
                                : "the line is not UTF-8, the file's character set " + Quoted(m_Charset));
       }
     }
+    for (const auto& [line, kind] : errors.reported) {
+      if (kind == ryx::DiagnosticKind::kLangValueWithoutKey) m_DroppedValues.push_back(line);
+    }
     for (const auto& [line, kind] : errors.reported) Explain(line, kind);
   }
 
@@ -296,6 +299,28 @@ class LangChecker final : public ryx::LangVisitor {
     return nullptr;
   }
 
+  // The "Key" or "Button" clause of the complete entry that was still being
+  // collected at `line`, if any: a Value or Label clause without its Key or
+  // Button makes the reader drop that entry too.
+  const Clauses::value_type* CompleteBefore(unsigned long line) const {
+    const Clauses::value_type* last = nullptr;
+    for (auto it = m_Clauses.rbegin(); it != m_Clauses.rend(); ++it) {
+      if (it->first >= line || it->second == ryx::LangClause::kContinuation) continue;
+      if (last == nullptr) {
+        const bool valueOrLabel = it->second == ryx::LangClause::kValue || it->second == ryx::LangClause::kLabel;
+        const bool dropped =
+            std::find(m_DroppedValues.begin(), m_DroppedValues.end(), it->first) != m_DroppedValues.end();
+        if (!valueOrLabel || dropped) return nullptr;
+        last = &*it;
+        continue;
+      }
+      const bool opens = last->second == ryx::LangClause::kValue ? it->second == ryx::LangClause::kKey
+                                                                  : it->second == ryx::LangClause::kButton;
+      return opens ? &*it : nullptr;
+    }
+    return nullptr;
+  }
+
   // A note after a reader message that names the wrong clauses.
   void Explain(unsigned long line, ryx::DiagnosticKind kind) {
     const Clauses::value_type* pending = PendingBefore(line);
@@ -309,8 +334,14 @@ class LangChecker final : public ryx::LangVisitor {
              std::string(label ? "a Label belongs to a Button, but the Key at line "
                                : "a Value belongs to a Key, but the Button at line ") +
                  pendingLine + " comes before it; both are dropped");
+      } else if (const Clauses::value_type* complete = CompleteBefore(line)) {
+        const bool button = complete->second == ryx::LangClause::kButton;
+        Note(line, kind,
+             std::string(label ? "this Label follows no Button" : "this Value follows no Key") +
+                 "; it is dropped, and with it the complete entry of the " + (button ? "Button" : "Key") +
+                 " at line " + std::to_string(complete->first));
       } else if (label) {
-        Note(line, kind, "this Label follows no Button (the entry before it is complete); it is dropped");
+        Note(line, kind, "this Label follows no Button; it is dropped");
       }
     } else if (kind == ryx::DiagnosticKind::kLangKeyWithoutValue && pending != nullptr) {
       const bool button = pending->second == ryx::LangClause::kButton;
@@ -331,6 +362,7 @@ class LangChecker final : public ryx::LangVisitor {
   std::string m_Charset;
   std::vector<unsigned long> m_NotUtf8;
   Clauses m_Clauses;
+  std::vector<unsigned long> m_DroppedValues;  // lines of Value or Label clauses the reader refused
 };
 
 }  // namespace

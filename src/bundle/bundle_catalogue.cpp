@@ -26,7 +26,7 @@ BundleBase<T>::~BundleBase() = default;
 template <class T>
 BundleFile<T>::BundleFile(const std::string& name, const std::string& locale,
                           const std::string& path)
-    : BundleBase<T>(name, locale), m_Path(path), m_Translator(nullptr) {}
+    : BundleBase<T>(name, locale), m_Path(path) {}
 
 template <class T>
 bool BundleFile<T>::isFile() const {
@@ -44,12 +44,7 @@ bool BundleFile<T>::isDefault() const {
 }
 
 template <class T>
-BundleFile<T>::~BundleFile() {
-  if (m_Translator != nullptr) {
-    m_Translator->Release();
-    m_Translator = nullptr;
-  }
-}
+BundleFile<T>::~BundleFile() = default;
 
 template <class T>
 BundleRef<T>::BundleRef(const std::string& name, const std::string& locale,

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/obj_hash_map.h"
 #include "bundle/seeded_key_hash.h"
@@ -80,17 +81,17 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
 
   const std::string& getPath() const { return m_Path; }
   // The cached translator, or null until the first lookup has built it.
-  T* getTranslator() const RYX_REQUIRES(m_Lock) { return m_Translator; }
+  T* getTranslator() const RYX_REQUIRES(m_Lock) { return m_Translator.get(); }
   // Stores `translator`, whose one reference the file keeps from now on.
   void setTranslator(T* translator) RYX_REQUIRES(m_Lock) {
-    m_Translator = translator;
+    m_Translator = ryx::Ref<T>::Adopt(translator);
   }
   // Guards the translator field.
   CpaLock& getLock() RYX_RETURN_CAPABILITY(m_Lock) { return m_Lock; }
 
  private:
   std::string m_Path;
-  T* m_Translator RYX_GUARDED_BY(m_Lock);
+  ryx::Ref<T> m_Translator RYX_GUARDED_BY(m_Lock);
   CpaLock m_Lock;
 };
 

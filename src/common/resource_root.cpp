@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "common/holder_release.h"
+#include "rules/holder_release.h"
 #include "rules/root_candidates.h"
 #include "ryi18n.h"
 

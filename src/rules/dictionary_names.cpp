@@ -1,18 +1,13 @@
 #include "rules/dictionary_names.h"
 
+#include "rules/holder_release.h"
 #include "ryi18n.h"
 
 namespace ryx {
 
 std::string DictionaryUpperCase(const char* text) {
   CRyUTF8ToUpper upper(text);
-  // Gives the holder's heap buffer back on every way out.
-  struct Release {
-    CRyTextHolder& holder;
-    ~Release() {
-      if (holder.m_IsDynamic) freeDynamicBuffer(holder.m_Dynamic);
-    }
-  } release{upper};
+  HolderRelease release(upper);
   const char* result = upper.text();
   return result != nullptr ? std::string(result) : std::string();
 }

@@ -84,9 +84,10 @@ TEST(CheckLangTest, ReportsEveryKindOfProblemWithFileAndLine) {
                 f + ":4: error: " + f + " contains a differing value for CHARSET from default language",
                 f + ":7: error: Two KEY clauses without intervening VALUE in " + f + " at line #7: Key B",
                 f + ":9: error: VALUE found without a KEY in " + f + " at line #9: Value again",
+                f + ":9: note: this Value follows no Key; it is dropped, and with it the complete "
+                    "entry of the Key at line 7",
                 f + ":10: error: VALUE found without a KEY in " + f + " at line #10: Label x",
-                f + ":10: note: this Label follows no Button (the entry before it is complete); "
-                    "it is dropped",
+                f + ":10: note: this Label follows no Button; it is dropped",
                 f + ":11: error: Unrecognized continuation text in " + f + " at line #11: & stray",
                 f + ":12: error: Unrecognized text in " + f + " at line #12: nonsense here",
                 f + ":13: error: Unrecognized text in " + f + " at line #13: Key\\tTabbed",
@@ -94,6 +95,41 @@ TEST(CheckLangTest, ReportsEveryKindOfProblemWithFileAndLine) {
                 f + ":15: note: the Button at line 14 got no Label before the end of the file; "
                     "it is dropped",
             }));
+}
+
+// A Value or Label clause without its Key or Button drops the complete entry
+// still being collected, which the reader's message does not say: the note
+// names that entry, and only when there is one.
+TEST(CheckLangTest, NotesNameTheCompleteEntryThatAStrayValueDrops) {
+  struct Case {
+    const char* body;  // after "Charset UTF-8" and the empty line (lines 1, 2)
+    std::vector<std::string> notes;
+  };
+  const std::vector<Case> cases = {
+      {"Key A\nValue a\nLabel x\n",
+       {"5: note: this Label follows no Button; it is dropped, and with it the complete entry of the "
+        "Key at line 3"}},
+      {"Button OK\nLabel ok\n& more\nValue v\n",
+       {"6: note: this Value follows no Key; it is dropped, and with it the complete entry of the "
+        "Button at line 3"}},
+      // The first stray Value already dropped the entry: the second drops itself only.
+      {"Key A\nValue a\nValue b\nValue c\nLabel d\n",
+       {"5: note: this Value follows no Key; it is dropped, and with it the complete entry of the "
+        "Key at line 3",
+        "7: note: this Label follows no Button; it is dropped"}},
+  };
+  for (const Case& c : cases) {
+    TempTree tree;
+    ToolRunner tool(tree);
+    const std::string file = tree.WriteFile("e.lang", std::string("Charset UTF-8\n\n") + c.body);
+    const ChildResult r = tool.Run({"check", file});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    Lines notes;
+    for (const std::string& line : SplitLines(r.out)) {
+      if (line.find(": note: ") != std::string::npos) notes.push_back(line.substr(file.size() + 1));
+    }
+    EXPECT_EQ(notes, c.notes) << c.body;
+  }
 }
 
 TEST(CheckTest, CleanFilesReportNothing) {

@@ -257,6 +257,23 @@ TEST_F(GateTreeTest, AnotherReferenceAndApplicationsCanBeChosen) {
   for (const Found& f : found) EXPECT_EQ(std::get<0>(f).find("Shop"), std::string::npos) << r.out;
 }
 
+// An application with no reference locale cannot be compared: check says so
+// in a note naming the tree, and stats, which has nothing to count against,
+// refuses.
+TEST(GateNoReferenceTest, CheckNotesItAndStatsRefuses) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App_fr.properties", "A=b\n");
+  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Findings(r), (FoundSet{{tree.Path("res"), 0, "note", "no-reference"}})) << r.out;
+  const ChildResult stats = tool.Run({"stats", "--resources", tree.Path("res"), "App"});
+  EXPECT_EQ(stats.exitCode, 2) << stats.out;
+  EXPECT_NE(stats.err.find("App has no reference"), std::string::npos) << stats.err;
+  // Named, the French bundle is the reference and the default bundle is absent.
+  EXPECT_EQ(tool.Run({"check", "--resources", tree.Path("res"), "--strict", "--reference", "fr"}).exitCode, 0);
+}
+
 // Plural forms as libRyXlatePlus reads them: the CLDR rules of each locale
 // say which categories its translation needs.
 TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {

@@ -3,8 +3,8 @@
 //   CRyGetEnv env;
 //   HolderRelease release(env);
 //   const char* value = env.set("OMR_HOME");
-#ifndef RYXLATE_COMMON_HOLDER_RELEASE_H_
-#define RYXLATE_COMMON_HOLDER_RELEASE_H_
+#ifndef RYXLATE_RULES_HOLDER_RELEASE_H_
+#define RYXLATE_RULES_HOLDER_RELEASE_H_
 
 #include "ryi18n.h"
 
@@ -21,4 +21,4 @@ class HolderRelease {
   CRyTextHolder& m_Holder;
 };
 
-#endif  // RYXLATE_COMMON_HOLDER_RELEASE_H_
+#endif  // RYXLATE_RULES_HOLDER_RELEASE_H_
