@@ -57,37 +57,36 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
     if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
-      // The handle's reference becomes the table's.
       auto fresh = ryx::Ref<CRealRyXlate>::Share(
           new CRealRyXlate(application, language, country));
-      auto old = ryx::Ref<CRealRyXlate>::Adopt(entry->second);
+      watch.Forget(*entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
-        watch.Forget(*old);
         table.erase(entry);
         return nullptr;
       }
-      watch.Forget(*old);
-      entry->second = fresh.Detach();
+      entry->second = std::move(fresh);
       watch.Watch(*entry->second);
     }
     entry->second->AddRef();  // the caller's reference
-    return entry->second;
+    return entry->second.get();
   }
-  // The handle's reference becomes the table's once the entry is stored.
   auto fresh = ryx::Ref<CRealRyXlate>::Share(
       new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
-  table.emplace(key, fresh.get());
-  CRealRyXlate* xlate = fresh.Detach();
-  xlate->AddRef();  // the caller's reference
+  CRealRyXlate* const xlate = fresh.get();
+  table.emplace(key, std::move(fresh));
   watch.Watch(*xlate);
+  xlate->AddRef();  // the caller's reference
   return xlate;
 }
 
 }  // namespace
 
-CRealRyXlateCache::~CRealRyXlateCache() = default;
+CRealRyXlateCache::~CRealRyXlateCache() {
+  // The translators stay alive: hosts may still hold and use them.
+  for (auto& entry : m_Table) entry.second.Detach();
+}
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
   // Made once and never destroyed: other objects' destructors at exit may
@@ -114,9 +113,6 @@ void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
   auto& table = CRealRyXlateCache::c_Table().m_Table;
   ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  for (auto& entry : table) {
-    watch.Forget(*entry.second);
-    entry.second->Release();
-  }
-  table.clear();
+  for (auto& entry : table) watch.Forget(*entry.second);
+  table.clear();  // gives back the table's references
 }

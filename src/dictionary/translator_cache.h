@@ -5,12 +5,14 @@
 #include <map>
 #include <string>
 
+#include "RyXlateRef.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/real_xlate.h"
 
 // Maps the cache key "application|language[|country]" (case-insensitive; a
-// backslash escapes each '|' and backslash inside a part) to a translator on
-// which the table holds one reference. Guarded by CRealRyXlate::c_TableLock.
+// backslash escapes each '|' and backslash inside a part) to a translator,
+// each entry owning the one reference the table holds on it. Guarded by
+// CRealRyXlate::c_TableLock.
 class CRealRyXlateCache {
  public:
   CRealRyXlateCache() = default;
@@ -23,7 +25,7 @@ class CRealRyXlateCache {
   // The one instance, made at its first use and never destroyed.
   static CRealRyXlateCache& c_Table();
 
-  std::map<std::string, CRealRyXlate*, StringILess> m_Table
+  std::map<std::string, ryx::Ref<CRealRyXlate>, StringILess> m_Table
       RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 };
 

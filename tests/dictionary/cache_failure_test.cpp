@@ -75,7 +75,7 @@ TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
       EXPECT_TRUE(Table().empty()) << "step " << step;
     } else {
       ASSERT_EQ(Table().size(), 1u);
-      EXPECT_EQ(Table().begin()->second, x.get());
+      EXPECT_EQ(Table().begin()->second.get(), x.get());
       EXPECT_EQ(static_cast<CRealRyXlate*>(x.get())->getRefCount(), 2);
       x.reset();
     }
@@ -101,14 +101,14 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
   const auto original = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   long step = 0;
   for (; step < kMaxSteps; ++step) {
-    CRealRyXlate* before = Table().begin()->second;
+    CRealRyXlate* before = Table().begin()->second.get();
     const int64_t countBefore = before->getRefCount();
     const char* textBefore = before->Translate("Greeting");
     SetModificationTime(m_File, 1000000000 + step);  // dirty for every entry
     const ryx::XlateRef x = LookUpFailingAt(step, "fr");
     ASSERT_TRUE(TableLockIsFree()) << "step " << step;
     ASSERT_EQ(Table().size(), 1u);
-    CRealRyXlate* after = Table().begin()->second;
+    CRealRyXlate* after = Table().begin()->second.get();
     if (!x) {
       // The entry still holds the old translator, with the table's reference.
       EXPECT_EQ(after, before) << "step " << step;
@@ -140,7 +140,7 @@ TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
       // translator with the table's reference, or the entry went and the
       // English lookup failed.
       if (french != Table().end()) {
-        EXPECT_EQ(french->second, original.get()) << "step " << step;
+        EXPECT_EQ(french->second.get(), original.get()) << "step " << step;
         EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 2);
       }
     } else {

@@ -40,7 +40,7 @@ class CacheTest : public DictionaryTest {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
     auto& table = CRealRyXlateCache::c_Table().m_Table;
     const auto found = table.find(key);
-    return found == table.end() ? nullptr : found->second;
+    return found == table.end() ? nullptr : found->second.get();
   }
   std::string WriteFrench(const char* greeting = "Bonjour") {
     const std::string path =
