@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lookups of one properties translator from 1, 2, 4 and 8 threads at once.
 //
 // A hit takes no lock and allocates nothing, so hits should scale with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small host program of libRyXlate: several threads, one per user, each
 // greeting its user in the user's locale.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the writing of entries for the tool's import: the input is a text
 // (and, in its first byte, the line length a ".lang" clause may take).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers shared by the fuzz targets: cutting one input into pieces, and a
 // scratch directory for the targets that have to read real files.
 #ifndef RYXLATE_FUZZ_FUZZ_SUPPORT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the conversion of Java-style ".properties" files: the input is one
 // such file, read in both encodings and carried over into the library's
 // dialect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the ".lang" loader through the construction of a dictionary
 // translator: the input is cut into up to four dictionary files (the common
 // and the application's file of a language, and of that language with a

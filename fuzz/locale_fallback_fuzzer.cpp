@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes locale splitting and bundle fallback with arbitrary locale strings.
 //
 // SplitLocale is compared with a model of its documented rules, worked out

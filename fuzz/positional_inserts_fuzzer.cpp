@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the positional inserts: the core FillPositional and its three
 // buffer wrappers, with a template and inserts taken from the input.
 //

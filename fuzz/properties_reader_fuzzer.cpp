@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the ".properties" reader: the input is one bundle file, read into a
 // fresh translation table.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the checks of the release gate: two texts cut from the input are
 // compared as reference and translation under each typed form and their
 // placeholders listed, and the rest of the input is checked as a

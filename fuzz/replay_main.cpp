@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main of a fuzz target built without libFuzzer: runs the target once on
 // every file named on the command line, and on every file below every
 // directory named there, in sorted order. Used by CTest to replay the seed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes a whole resource tree built from one input: up to four bundle files
 // (names and contents from the input) are written to an empty directory,
 // scanned into a fresh catalogue, and looked up through the public entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fuzzes the typed inserts, both forms, with a template built from the input
 // and fixed, well-typed arguments: ints, doubles and texts in a fixed order
 // (form A: argument k is an int, a double or a text as k % 3 is 0, 1 or 2;

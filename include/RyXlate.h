@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libRyXlate: localised texts for the programs of the product family.
 //
 // A host asks for a translator with CRyXlate::GetLanguage (application,

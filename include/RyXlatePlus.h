@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libRyXlatePlus: plural forms and per-key fallback for hosts of libRyXlate.
 //
 // A companion library built only on the public interface of RyXlate.h. It adds

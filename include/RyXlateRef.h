@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An owning handle for one translator reference.
 //
 // Every lookup hands out one reference that the caller gives back with one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libryi18n: the platform services that libRyXlate calls.
 //
 // File status, stream opening, directory creation and traversal, change

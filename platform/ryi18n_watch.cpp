@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linux implementation of change notification (inotify) and of the file
 // system question that tells whether to trust it.
 #include <limits.h>

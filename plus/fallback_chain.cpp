@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building the fallback chain through the public lookups only.
 //
 // CRyXlate::GetBundle answers a bundle when the catalogue has one for the

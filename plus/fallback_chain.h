@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The chain of translators behind a FallbackTranslator.
 #ifndef RYXLATE_PLUS_FALLBACK_CHAIN_H_
 #define RYXLATE_PLUS_FALLBACK_CHAIN_H_

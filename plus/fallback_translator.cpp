@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // FallbackTranslator: lookups key by key along a fixed chain.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Building and splitting plural key names.
 #include "plural_key.h"
 

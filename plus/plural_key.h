@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Names of plural keys: `base[variant]`.
 #ifndef RYXLATE_PLUS_PLURAL_KEY_H_
 #define RYXLATE_PLUS_PLURAL_KEY_H_

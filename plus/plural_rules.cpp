@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The per-language cache of ICU's plural rules.
 //
 // The cache key is the language in lower case, and when there is a country,

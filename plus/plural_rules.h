@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CLDR plural rules of a language, read once from ICU and kept for the
 // life of the process.
 #ifndef RYXLATE_PLUS_PLURAL_RULES_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plural selection on one translator: `key[n]`, `key[category]`,
 // `key[other]`, then `key`.
 #include "plural_key.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the benchmark suite in release mode, writes its data (once; it is
 # kept between runs) and runs it: every benchmark, then the table of ratios,
 # ours over each peer, all measured in this one run on the same data.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Checks that the C++ sources of the formatted directories are as
 # clang-format (.clang-format) writes them; lists every file that is not.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) and runs every one of
 # them for SECONDS seconds (default 60), a few at a time.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Sets up, builds and runs the command-line tool on the shipped example
 # resources: texts in several locales, why one of them is served, and a lint.
 set -euo pipefail

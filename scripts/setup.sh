@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs every Debian package that the build, the tests, the tools, the
 # benchmarks and the fuzzers need. Idempotent: packages already present are
 # left alone, and apt is only asked when something is missing.

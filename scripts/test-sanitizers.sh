@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the whole test suite with clang twice, under ASan+UBSan (LeakSanitizer
 # included) and under ThreadSanitizer, in separate build directories, and runs
 # ctest in each. Exits non-zero when a build or a test fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Sets up, builds and runs the whole test suite:
 #   1. the format check (scripts/check-format.sh);
 #   2. the g++ build and its CTest suite (unit, process, tool, install and

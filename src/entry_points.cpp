@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public lookup entry points: bundles first, then dictionary files.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every object the library creates when it is loaded, in the order in which
 // it creates them.
 //

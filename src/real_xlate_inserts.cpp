@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the dictionary side meets the messages side: the dictionary
 // translator carries the two positional insert forms among its members, and
 // they forward to the messages side's core. Defined on the top floor so that

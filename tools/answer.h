@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What served a lookup: the library's translator, set beside the documented
 // rules that explain how it was chosen.
 #ifndef RYXLATE_TOOLS_ANSWER_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replacing a file so that readers see either the old or the new content.
 #ifndef RYXLATE_TOOLS_ATOMIC_FILE_H_
 #define RYXLATE_TOOLS_ATOMIC_FILE_H_

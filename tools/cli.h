@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command-line plumbing shared by the tool's commands: exit codes, option
 // parsing, help texts, and the re-run of a command with another resource
 // directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate check: lints ".lang" and ".properties" files with the library's own
 // readers, in this process (file_checks.h), or a whole resource tree against
 // its reference locales (tree_check.h), and prints the findings as compiler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate convert: a Java-style ".properties" file carried over into this
 // library's dialect.
 #include <fcntl.h>

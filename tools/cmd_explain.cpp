@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate explain and ryxlate dump: what serves a request, and everything it
 // holds.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate export: the texts of locales as PO or XLIFF files for translators'
 // tools, with the reference text beside each translation.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate extract: the keys a host's sources pass to the library, against
 // the application's reference texts.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate format: positional inserts through CRyXlate::FormatMessage.
 #include <algorithm>
 #include <cstdio>

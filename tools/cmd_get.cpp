@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate get: the texts of keys as a host gets them, from one translator or,
 // with --fallback, key by key along the chain of libRyXlatePlus; with
 // --count, the plural form for a count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate import: translations from a PO or XLIFF file written back into the
 // locale's own ".properties" or ".lang" file. Only entries whose text
 // changed are rewritten; every other byte of the file stays.

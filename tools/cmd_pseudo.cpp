@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate pseudo: a pseudo-translated bundle made from an application's
 // reference texts (pseudo_text.h).
 #include <cstdio>

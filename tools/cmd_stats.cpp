@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate stats: how complete each locale of an application is, compared
 // with its reference locale, each locale read as a host sees it
 // (locale_view.h).

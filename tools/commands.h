@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The commands of the ryxlate tool. Each takes the arguments after its name
 // and returns the tool's exit code.
 #ifndef RYXLATE_TOOLS_COMMANDS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where each entry of a ".properties" or ".lang" file is written: its lines,
 // as the library's own readers count them, for rewriting an entry in place.
 #ifndef RYXLATE_TOOLS_ENTRY_SPANS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing one entry in the dialect of a ".properties" or a ".lang" file, so
 // that the library's reader gives back exactly the key and the text written.
 //

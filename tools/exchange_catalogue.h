@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The texts of one application and locale as they travel to and from a
 // translator's tool (a PO or an XLIFF file): the reference text and the
 // translation of every key, with where each is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What export and import see of a resource tree: the reference, the view of
 // a locale the way a host is served, and the texts of a view in UTF-8.
 #ifndef RYXLATE_TOOLS_EXCHANGE_TREE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks of one translation file: the diagnostics of the library's
 // reader, as errors with their exact texts, and the warnings of the release
 // gate about what the reader takes silently, each with a stable code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a file defines, read with the library's own readers
 // (rules/properties_reading.h, rules/lang_reading.h), for listing the keys of
 // a file (dump) and telling which file defines a key (explain).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Findings of the release gate: what check, stats, import and extract report
 // about translation files, in one form, printed as compilers print their
 // messages or as JSON for scripts.

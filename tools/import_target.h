@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file an import writes, and the edit it makes there: the entries whose
 // text changes are rewritten in place, new ones are added at the end, and
 // every other line stays byte for byte.

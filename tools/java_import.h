@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Carrying the entries of a Java-style ".properties" file (java_properties.h)
 // over into this library's dialect (properties_writing.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A reader of Java-style ".properties" files, the format hosts migrate from.
 // It is not this library's dialect (rules/properties_reading.h): it has
 // other separators, other comments, Unicode escapes and escapes in keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rewriting some lines of a text file and keeping every other byte, and
 // replacing a file atomically.
 #ifndef RYXLATE_TOOLS_LINE_REWRITE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a resource tree holds for one application, read with the library's
 // readers and rules (rules/*, file_contents.h, lookup.h), as a host sees it:
 // a bundle locale through the one ".properties" file that serves it, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's lookup, retraced with the library's own rules so that the
 // tool can explain an answer: which candidate of the root search won, the
 // bundle files of a directory as its catalogue registers them, the locale

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "po_exchange.h"
 
 #include <gettext-po.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing and reading the texts of one locale as a gettext PO file, through
 // gettext's own library (libgettextpo).
 //

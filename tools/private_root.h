@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A private resource root for a child run of the tool: a temporary directory
 // holding "resources" (and, once the library writes, "log/translate.log"),
 // and a way to start the tool so that the library's load-time search makes

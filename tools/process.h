@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Child processes and private temporary directories of the tool.
 #ifndef RYXLATE_TOOLS_PROCESS_H_
 #define RYXLATE_TOOLS_PROCESS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing entries of this library's ".properties" dialect so that its reader
 // (rules/properties_reading.h) gives back exactly the key and the text
 // written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pseudo-translation: a text made to look translated while staying readable,
 // so that a product run in a pseudo-locale shows which texts are hard-coded
 // (they stay plain), which are cut (the closing bracket is missing) and which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference texts of an application, read for the commands that work
 // from them (pseudo, extract): its default bundle, else the English
 // dictionary (locale_view.h DefaultReference), with the readers' diagnostics

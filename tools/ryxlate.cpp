@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate: the command-line tool for developers and translators of the
 // programs that use libRyXlate. See `ryxlate --help`.
 #include <cstdio>

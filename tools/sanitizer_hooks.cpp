@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What LeakSanitizer is told about the libraries the tool uses, in builds
 // with it. gettext's libgettextpo keeps a message's context and, after a
 // broken file, what its parser had read, past po_file_free: memory of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keys a host's C and C++ sources pass to this library, found by
 // gettext's own extractor, xgettext, with a keyword list for the library's
 // API, and read back with libgettextpo.

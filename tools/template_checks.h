@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The release gate's comparison of a translated message template with its
 // reference text, made with the library's own tokenizers
 // (rules/message_template.h) and its own judgement of what a typed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Converting texts between UTF-8 and the character set a ".lang" file names
 // in its header, through the C library's iconv.
 #ifndef RYXLATE_TOOLS_TEXT_CHARSET_H_

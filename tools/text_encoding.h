@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Character sets of files the tool reads from other formats, converted with
 // the C library's iconv: bytes in a named character set to code points, and
 // code points to UTF-8.

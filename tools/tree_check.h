@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole-tree check of the release gate: every translation file of a
 // resource tree checked on its own (file_checks.h), then every locale of each
 // application compared, as a host sees it (locale_view.h), with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing and reading the texts of one locale as an XLIFF 1.2 file, through
 // pugixml.
 //

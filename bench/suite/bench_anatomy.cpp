@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The parts of a hit, timed alone on the keys of the 1,000-key set, to show
 // where the time of our lookups goes next to the floors.
 #include <strings.h>

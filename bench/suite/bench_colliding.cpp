@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keys that share one hash value against random keys of the same length:
 // reading a file of 8,192 of them, and asking a translator for them when it
 // has already reported them missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Getting a cached translator from the entry points and giving it back.
 #include "RyXlateRef.h"
 #include "benchmarks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Positional inserts against fmt::format, typed inserts against snprintf.
 #include <cstdarg>
 #include <cstdio>

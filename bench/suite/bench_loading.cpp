@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading large files and scanning the resource directory, against the bare
 // floors: one std::getline pass over the same bytes, one readdir walk.
 #include <dirent.h>

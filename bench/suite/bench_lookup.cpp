@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lookups of one key at a time, the keys in a precomputed random order.
 #include <libintl.h>
 

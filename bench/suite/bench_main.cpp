@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryx_bench --ryx_data=DIR [--ryx_table=FILE] [benchmark flags]: loads the
 // data written by ryx_bench_data into our translators and every peer, runs
 // the benchmarks and prints the table of ratios of this run (also into FILE).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plural selection: a TranslatePlural hit beside the plain hit of the key it
 // resolves to and ICU's own PluralRules::select, on the Polish plural bundle.
 #include <unicode/locid.h>

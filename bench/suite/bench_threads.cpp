@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hit throughput of one translator shared by 1, 2, 4 and all cores' threads.
 #include <libintl.h>
 

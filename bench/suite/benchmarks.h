@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Registration of the benchmark families; each needs the world built first.
 // Families whose back end is not there (see World) register nothing.
 #ifndef RYX_BENCH_BENCHMARKS_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the benchmark data in every format the benchmarks read.
 //
 // Layout below the data directory:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmark data: message keys and their texts in several locales.
 //
 // Everything is derived from fixed seeds, so the data generator and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryx_bench_data DIR: writes the benchmark data into DIR, unless DIR already
 // holds data of the current version ("--force" rewrites it).
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The timed loop of the lookup benchmarks.
 #ifndef RYX_BENCH_LOOKUP_LOOP_H_
 #define RYX_BENCH_LOOKUP_LOOP_H_

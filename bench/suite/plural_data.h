@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The plural bundle of the benchmarks: resources/BenchPlural_pl.properties,
 // whose keys each have the Polish forms [one], [few], [many] and [other].
 #ifndef RYX_BENCH_PLURAL_DATA_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of ratios, ours over each peer, printed after the benchmarks.
 //
 // ResultCollector is the console reporter of the run; it also keeps every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmark world: the data of one run, loaded once into every back end
 // (ours and the peers) before any benchmark starts, so that all figures of a
 // run are measured on the same data in the same process.

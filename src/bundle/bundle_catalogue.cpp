@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The catalogue classes of the library, instantiated with the translator
 // interface and exported.
 #include "bundle/bundle_catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bundle catalogue: the ".properties" files of one scan of the resource
 // directory, by bundle name and locale, with locale fallback.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bundle side of a translator request.
 #ifndef RYXLATE_BUNDLE_BUNDLE_LOOKUP_H_
 #define RYXLATE_BUNDLE_BUNDLE_LOOKUP_H_

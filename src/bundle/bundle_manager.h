@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // bnd::BundleManager: a catalogue being filled by a scan of one directory.
 #ifndef RYXLATE_BUNDLE_BUNDLE_MANAGER_H_
 #define RYXLATE_BUNDLE_BUNDLE_MANAGER_H_

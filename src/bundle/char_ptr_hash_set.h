@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CharPtrHashSet: a hash set of CharPtrWithHash keys that owns its texts.
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CharPtrWithHash: a non-owning C-string key with its hash computed once.
 //
 // Every hash container of the bundle side is keyed by one of these. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-wide interned key texts of the bundle side.
 //
 // Each distinct key text (case-sensitive) read from a bundle file or asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ObjHashMap: a hash map of objects keyed by a text that each object holds.
 //
 // The key is a CharPtrWithHash pointing at the object's own characters, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading one ".properties" bundle file into a translation table.
 //
 // The dialect and its diagnostics are those of ryx::ReadPropertiesFile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PropertiesXlate: the translator built from one ".properties" bundle file.
 //
 // Only plain text lookup is backed by data: the table of the one file, read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scanning the resource directory into the bundle catalogue.
 #ifndef RYXLATE_BUNDLE_RESOURCE_SCAN_H_
 #define RYXLATE_BUNDLE_RESOURCE_SCAN_H_

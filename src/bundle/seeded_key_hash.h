@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SeededKeyHash: where the bundle side's hash containers place their keys.
 //
 // A key's own sdbm value (CharPtrWithHash::hashValue) is easy to steer:

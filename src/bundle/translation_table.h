@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The translation table of one bundle file and the set of keys a translator
 // has already reported missing.
 #ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // XlateManager: one bundle catalogue, filled by one scan of the resource
 // directory, and the pointer to the current one.
 #ifndef RYXLATE_BUNDLE_XLATE_MANAGER_H_

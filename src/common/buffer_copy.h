@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Copying a finished text into a caller's character buffer, cut to size: the
 // one copy of the translators' buffer lookups and the message functions.
 #ifndef RYXLATE_COMMON_BUFFER_COPY_H_

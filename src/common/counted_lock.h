@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CountedLock: a translator's lock together with the reference count it
 // guards. Both translator classes count their references with it, so the
 // counting rule is written once:

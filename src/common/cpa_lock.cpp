@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "common/cpa_lock.h"
 
 void InitializeCriticalSection(pthread_mutex_t* mutex) {

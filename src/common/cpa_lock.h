@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's lock: a recursive POSIX mutex.
 //
 // Every shared structure of the library is guarded by one of these. Use it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "common/diagnostics_log.h"
 
 #include <cxxabi.h>

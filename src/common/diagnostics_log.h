@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The diagnostics log "translate.log".
 //
 // One event is one line, written in parts with nothing between them, ended by

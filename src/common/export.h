@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mark of a symbol that libRyXlate.so may export. Everything is built
 // with hidden visibility; the version script RyXlate.map then picks, among
 // the marked symbols, exactly the ones hosts link against. The public header

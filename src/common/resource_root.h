@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Finding the directory that holds the translation files.
 #ifndef RYXLATE_COMMON_RESOURCE_ROOT_H_
 #define RYXLATE_COMMON_RESOURCE_ROOT_H_

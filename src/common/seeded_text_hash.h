@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The seeded hash of the library's hash containers: where keys and texts
 // that come from files and callers are placed.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lock annotations that clang checks with -Wthread-safety: which lock guards
 // a member, which lock a function needs held, which functions take and give
 // back a lock. Under compilers without the analysis they expand to nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dictionary/change_watch.h"
 
 #include <pthread.h>

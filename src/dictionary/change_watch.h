@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ChangeWatch: when a cached dictionary translator has to look at its files.
 //
 // A cached translator is rebuilt when a file it read has changed or gone:

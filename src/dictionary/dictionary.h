@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dictionary: the case-insensitive table of a dictionary translator.
 #ifndef RYXLATE_DICTIONARY_DICTIONARY_H_
 #define RYXLATE_DICTIONARY_DICTIONARY_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dictionary side's log lines.
 #ifndef RYXLATE_DICTIONARY_DICTIONARY_LOG_H_
 #define RYXLATE_DICTIONARY_DICTIONARY_LOG_H_

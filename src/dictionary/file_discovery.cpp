@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which dictionary files a translator reads, and how it sees them change.
 //
 // A translator reads up to four files below the base directory, from the most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "dictionary/loading_context.h"
 
 #include "dictionary/dictionary_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // LoadingContext: reads one ".lang" dictionary file into a translator.
 //
 // The format and its diagnostics are those of ryx::LangReader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lookups, attributes and reference counting of a dictionary translator.
 //
 // A translator is shared by every thread that looks it up through the cache.

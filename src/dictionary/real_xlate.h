@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CRealRyXlate: the translator built from ".lang" dictionary files.
 #ifndef RYXLATE_DICTIONARY_REAL_XLATE_H_
 #define RYXLATE_DICTIONARY_REAL_XLATE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The process-wide pool of dictionary texts.
 //
 // Equal texts of all dictionary translators are stored once and never freed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dictionary lookup: cached translators, rebuilt when their files change,
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"

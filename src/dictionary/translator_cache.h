@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CRealRyXlateCache: the process-wide table of dictionary translators.
 #ifndef RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
 #define RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CRyXlate::Format: the keyed formatting record. The record is resolved to
 // a translator once (until the caller clears m_Resolved), the key is
 // translated, or is its own template when that fails, and the record's

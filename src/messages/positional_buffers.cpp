@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The buffer forms of the positional inserts: the message is built with the
 // core of positional_inserts.cpp and copied into the caller's buffer.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Positional inserts: fills a message template with numbered or sequential
 // placeholders from a list of insert strings.
 //

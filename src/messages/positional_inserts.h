@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The core of the positional inserts: a message template filled with
 // numbered or sequential placeholders from a list of insert strings (the
 // template grammar is the rules', rules/message_template.h). Every

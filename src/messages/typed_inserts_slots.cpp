@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Typed inserts, form A: the typed conversions "%d", "%i", "%o", "%x", "%f"
 // and "%s" take the arguments in order into value slots 1 to 9, and the
 // references "%d:N" (any of the six letters, N from 1 to 9) show slot N. The

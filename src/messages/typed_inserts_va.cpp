@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Typed inserts, form B: printf-style specifications, each optionally
 // followed by ":N" to name its argument, filled from a va_list.
 //

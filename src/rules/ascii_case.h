@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Comparing texts without regard to the case of ASCII letters.
 //
 // Keys, keywords, locales and file suffixes ignore the case of 'A' to 'Z'

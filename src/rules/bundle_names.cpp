@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rules/bundle_names.h"
 
 #include "rules/ascii_case.h"

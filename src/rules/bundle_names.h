@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The names of bundle files: which bundle and locale a ".properties" file of
 // the resource directory serves, and the aliases the catalogue adds for them.
 #ifndef RYXLATE_RULES_BUNDLE_NAMES_H_

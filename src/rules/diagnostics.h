@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the two readers report about a file, and the sink they report it to.
 //
 // Each diagnostic is a record (file, line, kind, message). The library's

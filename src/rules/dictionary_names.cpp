@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "rules/dictionary_names.h"
 
 #include "rules/holder_release.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Gives a platform text holder's heap text back when the scope ends.
 //
 //   CRyGetEnv env;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading one ".lang" dictionary file, as a stream of directives, entries and
 // diagnostics; what a loader keeps of them is up to its visitor.
 //

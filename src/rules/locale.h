@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Locale names: splitting a locale into a language and a country, and the
 // parent locales a bundle lookup falls back to.
 #ifndef RYXLATE_RULES_LOCALE_H_

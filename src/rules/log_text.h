@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How a text appears in a log line: control characters (line feed, carriage
 // return, tab, escape, ...) written as "\n", "\r", "\t" and "\xhh", so that a
 // key or a file line can never start a second line of its own. Every other

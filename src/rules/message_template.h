@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tokens of message templates: positional inserts, and printf-style
 // typed specifications with their argument numbers.
 //

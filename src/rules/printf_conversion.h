@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The check that a typed-insert specification is safe to hand to vsnprintf.
 //
 // Templates are translated texts, so a specification such as "%n", "%*d",

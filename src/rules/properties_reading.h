@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading the lines of one ".properties" file, as a stream of entries and
 // diagnostics; what a reader keeps of them is up to its visitor.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the library looks for a directory such as "resources" or "Language":
 // the candidates of the search, in the order it tests them, as data.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The UTF-8 rule of the ".properties" reader.
 #ifndef RYXLATE_RULES_UTF8_H_
 #define RYXLATE_RULES_UTF8_H_

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.18)
 # Compares the dynamic symbols that a shared library defines with the expected
 # list. Run as:

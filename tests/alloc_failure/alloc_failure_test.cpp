@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Allocation failure: only std::bad_alloc may leave the library, with every
 // lock released and every shared structure still usable.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The catalogue of bundle files: registration, aliases and locale fallback
 // with remembered references.
 #include "bundle/bundle_catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The scan of a resource directory and the bundle lookup, in process, on
 // catalogues scanned from real temporary directories.
 #include "bundle/bundle_lookup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test support: a catalogue scanned from a real temporary resource directory
 // and made current for the lookups of one test, without the once-only rescan
 // of CRyXlate::SetResourceDirectory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keys that share one hash value must not crowd one bucket of the bundle
 // side's containers, and the containers' placement must agree with the keys'
 // case rules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A plugin-style host: its own static objects exist before it loads
 // libRyXlate.so with dlopen, so the library's static objects are destroyed
 // first at exit, and one of the host's destructors still uses a bundle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A bundle translator used while the process exits, in a real plugin-style
 // host (exit_host.cpp) that loads the library after its own static objects
 // exist: the keys the translator points at must outlive the library's static

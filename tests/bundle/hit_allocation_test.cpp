@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A hit of PropertiesXlate::Translate allocates nothing. The allocation hook
 // (support/allocation_hook.h) counts the allocations.
 #include <gtest/gtest.h>

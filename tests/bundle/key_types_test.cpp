@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hashed key types and the process-wide interned keys.
 #include <gtest/gtest.h>
 

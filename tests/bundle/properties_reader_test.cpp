@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading ".properties" files: the dialect, the UTF-8 check and the
 // diagnostics on standard error, on real files.
 #include "bundle/properties_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The translator of one bundle file: lookups, buffer forms, the attributes
 // and the once-per-key log of missing keys.
 #include "bundle/properties_xlate.h"

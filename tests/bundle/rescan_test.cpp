@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replacing the catalogue: what a replacement serves, lookups while
 // CRyXlate::SetResourceDirectory replaces it, and several threads calling it
 // at the same moment (the once-only rule still holds and g_XlateRoot names

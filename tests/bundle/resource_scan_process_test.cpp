@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The load-time scan and the public entry points, in real child processes:
 // the probe lies in opt/app/bin of a temporary tree beside opt/app/resources.
 #include <gtest/gtest.h>

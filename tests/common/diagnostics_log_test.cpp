@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The log is opened once per process; CTest runs every test case in a
 // process of its own, so each case here sees a closed log at its start.
 #include "common/diagnostics_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource-root search, run in real child processes whose executable is
 // copied into temporary trees.
 #include "common/resource_root.h"

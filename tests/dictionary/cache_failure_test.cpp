@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Allocation failures while the cache builds or rebuilds a translator.
 //
 // The allocation hook (support/allocation_hook.h) makes the N-th allocation

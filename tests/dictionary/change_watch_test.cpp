@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a request for a cached dictionary translator notices of its files,
 // on each way of finding out: the change-notification queue, the status
 // queries on every request where the path cannot be watched (a symbolic

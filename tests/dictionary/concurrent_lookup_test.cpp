@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Many threads share one dictionary translator, mixing hits and misses.
 // Run it under ThreadSanitizer (-DRYXLATE_SANITIZE=thread) to see the races
 // a remembered miss could cause; here it checks the results and the log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fixture that points the dictionary side at a temporary tree:
 //   <tree>/Language/    the dictionary base directory (c_BasePath)
 //   <tree>/log/translate.log   the log (c_root is the tree)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dictionary side in real processes: where its base directory comes from
 // (the load-time "resources" search, else a "Language" directory), where its
 // log goes, and the lookups through the public entry points.

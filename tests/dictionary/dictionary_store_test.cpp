@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Storing into a dictionary and into the string pool: one search each, with
 // the first spelling of a key kept and equal texts stored once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dictionary lookups while the process exits, in a real plugin-style host
 // (exit_host.cpp) that loads the library after its own static objects exist:
 // the table, its lock, the base directory and the pooled texts must outlive

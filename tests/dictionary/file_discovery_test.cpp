@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which files a translator reads, in which order, what a refused request
 // reads (nothing outside the base), and how IsDirty sees a change.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A lookup that finds its key allocates nothing, whatever the key's length
 // or spelling; nor does asking again for a key already known to be missing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ".lang" loader: directives, entries, continuations, the diagnostics
 // quoted in the log, and hostile input (huge lines, NUL bytes, garbage).
 #include "dictionary/loading_context.h"

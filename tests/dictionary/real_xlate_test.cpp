@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lookups of a dictionary translator: buffer and pointer forms, the
 // prompt suffix, remembered misses, attributes and reference counting.
 #include "dictionary/real_xlate.h"

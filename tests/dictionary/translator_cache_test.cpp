@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The table of dictionary translators: sharing, reference counts, the
 // English fall-back, rebuilding a changed translator and FreeCache.
 #include "dictionary/translator_cache.h"

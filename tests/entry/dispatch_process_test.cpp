@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public entry points in a real process: bundles first, then dictionary
 // files, with the locale strings and defaults that each entry point builds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CRyXlate::Format with translators built from real ".lang" files in a
 // temporary dictionary base.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dictionary translator's two positional insert members, defined where
 // the dictionary and messages sides meet: both fill the template the way the
 // messages side does and replace what `out` held.

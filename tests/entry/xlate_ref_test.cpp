@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The owning handle: every reference it takes is given back exactly once.
 #include "RyXlateRef.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Hostile files: a bundle or dictionary file that is a directory, a dangling
 // link, a FIFO, unreadable, or removed or truncated between the scan (or the
 // first build) and the read. Each is reported as the format's readers report

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # install_test.sh BUILD_DIR SOURCE_DIR CXX [SANITIZERS]
 # Installs the build into a temporary prefix, builds examples/host.cpp
 # against the installed package with CMake (find_package) and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The platform services of libryi18n, on real files and directories.
 #include "ryi18n.h"
 

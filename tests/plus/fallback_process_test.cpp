@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fallback chain in a real process beside its resource tree: bundles of
 // the locale and its parent, the default bundle, the dictionary files of the
 // language and the English dictionary file, each answering only the keys the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // FallbackTranslator in one process, on the real pdf.js viewer files: a
 // locale that lacks keys is completed from the default bundle, key by key,
 // and the handle shares its chain as a value.

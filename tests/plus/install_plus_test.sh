@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # install_plus_test.sh BUILD_DIR SOURCE_DIR CXX [SANITIZERS]
 # Installs the build into a temporary prefix and builds install_host/ against
 # the installed companion library with CMake (RyXlate::Plus) and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Counts the calls of malloc, calloc and realloc made by the calling thread,
 // from every library of the process (ICU's included), while armed. The test
 // program's own definitions stand in for the C library's and forward to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // After the first use of a language, plural selection allocates nothing:
 // neither with operator new nor with malloc (ICU allocates with malloc).
 // The first uses happen before counting; then every path is counted: a hit

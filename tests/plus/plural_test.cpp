@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plural selection: CLDR categories from ICU, the key convention and the
 // order in which TranslatePlural tries the forms, on fixtures and on real
 // pdf.js viewer files.

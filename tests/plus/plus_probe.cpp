@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The companion library's probe: a host linked against the real
 // libRyXlatePlus.so and libRyXlate.so, run by the process tests in temporary
 // trees. It runs the one command given as its arguments and prints:

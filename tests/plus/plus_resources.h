@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The resource tree of the companion library's in-process tests, made the
 // current bundle catalogue once per process with the public
 // CRyXlate::SetResourceDirectory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One FallbackTranslator shared by eight threads, and plural rules of new
 // languages read while other threads select: every answer stays the one a
 // single thread gets. Built in every configuration, ThreadSanitizer's too.

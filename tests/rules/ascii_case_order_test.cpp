@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ASCII case-insensitive order (the order of dictionary keys): eight
 // bytes at a time, and always the order of a byte-by-byte comparison of
 // ASCII-folded bytes, whichever form the two texts come in.

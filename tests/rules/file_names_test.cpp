@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The names of bundle and dictionary files, and where the root search looks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tokens of message templates, written out one per token:
 //   'text'  a text token      #N'w' / @N'w'  an insert numbered / taken in turn
 #include "rules/message_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the readers of both formats tell their visitors and sinks beyond what
 // the library keeps: where each entry lies, how it ended, and each
 // diagnostic as a record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the dictionary cache keeps: one translator for each distinct country
 // asked for, until CRyXlate::FreeCache gives them back. The heap cost per
 // translator is printed for the reliability notes.

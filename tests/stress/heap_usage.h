@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The number of heap bytes the process has allocated and not freed.
 #ifndef RYXLATE_TESTS_STRESS_HEAP_USAGE_H_
 #define RYXLATE_TESTS_STRESS_HEAP_USAGE_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stress: many threads use the library at once for a bounded time while
 // another thread keeps rewriting dictionary files (so cached translators are
 // rebuilt), one empties the dictionary cache now and then, and one replaces

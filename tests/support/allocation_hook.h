@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test replacements of the global allocation functions: count allocations
 // and make a chosen one fail.
 //

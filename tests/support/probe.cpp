@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The probe: a small host linked against the real libRyXlate.so, used by the
 // tests that run the library in a child process laid out in a temporary tree.
 //

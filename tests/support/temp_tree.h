@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test support: real temporary directory trees and real child processes.
 //
 //   TempTree tree;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test support: texts as the tests compare them.
 #ifndef RYXLATE_TESTS_SUPPORT_TEXT_H_
 #define RYXLATE_TESTS_SUPPORT_TEXT_H_

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writing entries for the library's readers: every escape is proven by
 // reading the written file back with the reader the library itself uses.
 // Also the in-place line rewriting, the atomic replacement and the

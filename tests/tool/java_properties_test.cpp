@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Java-style reader the convert command starts from, and the writer of
 // this library's format it ends with, checked against the library's own
 // reader.

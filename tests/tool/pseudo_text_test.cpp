@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pseudo-translation of one text: letters accented, brackets, padding, and
 // every placeholder and escape of the template rules kept.
 #include <gtest/gtest.h>

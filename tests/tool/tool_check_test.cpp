@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate check: the library's own diagnostics, as FILE:LINE: error: MESSAGE
 // lines, with the warnings and notes of the release gate beside them.
 #include <gtest/gtest.h>

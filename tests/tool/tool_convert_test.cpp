@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate convert --from java-properties: real Java-style files carried over,
 // proved by the library's own reader and by ryxlate get.
 #include <gtest/gtest.h>

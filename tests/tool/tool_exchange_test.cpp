@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate export and import, as a process on real files in temporary trees:
 // the files pass gettext's and libxml2's own checks, a round trip leaves
 // every file byte for byte, edits made with gettext's tools reach the host,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate extract: keys of a small C++ host, found by xgettext, against the
 // application's reference.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The release gate: ryxlate check's warnings on single files, the whole-tree
 // check against a reference locale, and ryxlate stats, each run as a process
 // on real files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate get, explain, dump and format: what the library answers, and why.
 #include <gtest/gtest.h>
 

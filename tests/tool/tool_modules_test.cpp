@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tool's shared modules: findings and their two printed forms, the
 // comparison of a translation with its reference template, and the view of a
 // resource tree for one application.

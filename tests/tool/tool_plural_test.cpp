@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate get --count and --fallback: the plural form and the per-key
 // fallback of the companion library, as a host of it gets them.
 #include <gtest/gtest.h>

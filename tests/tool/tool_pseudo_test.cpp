@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ryxlate pseudo: the pseudo-translated bundle, read back by the library,
 // answers bracketed, accented, padded texts whose placeholders still work.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the ryxlate tool as a user would: a copy of it placed in a temporary
 // tree (so that no directory near the build tree takes part in the library's
 // resource search), with a controlled environment and working directory.

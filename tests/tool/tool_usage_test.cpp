@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bad arguments and files the tool cannot use: a clear message and exit 2,
 // never a crash; --help for every command.
 #include <gtest/gtest.h>

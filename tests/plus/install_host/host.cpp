@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Prints the Polish plural forms of "files" for 1, 3 and 5, and a key that
 // only the default bundle has, as a host of the installed library sees them.
 #include <RyXlatePlus.h>
