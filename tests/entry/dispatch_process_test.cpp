@@ -11,7 +11,6 @@
 namespace {
 
 using ryx::test::ChildResult;
-using ryx::test::RunChild;
 using ryx::test::TempTree;
 
 // A host beside its resources: bundles for App, dictionary files for Other
@@ -35,9 +34,7 @@ class DispatchTest : public testing::Test {
   }
 
   std::string Run(const std::vector<std::string>& command) {
-    std::vector<std::string> argv = {m_Exe};
-    argv.insert(argv.end(), command.begin(), command.end());
-    const ChildResult r = RunChild(argv, {}, m_Tree.Root());
+    const ChildResult r = ryx::test::RunInTree(m_Tree, m_Exe, command);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r.out;
   }

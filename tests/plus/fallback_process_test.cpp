@@ -13,7 +13,6 @@
 namespace {
 
 using ryx::test::ChildResult;
-using ryx::test::RunChild;
 using ryx::test::TempTree;
 
 std::string Lang(const char* name, const std::vector<std::pair<const char*, const char*>>& entries) {
@@ -51,9 +50,7 @@ class FallbackProcessTest : public testing::Test {
   }
 
   std::string Run(const std::vector<std::string>& command) {
-    std::vector<std::string> argv = {m_Exe};
-    argv.insert(argv.end(), command.begin(), command.end());
-    const ChildResult r = RunChild(argv, {}, m_Tree.Root());
+    const ChildResult r = ryx::test::RunInTree(m_Tree, m_Exe, command);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r.out;
   }

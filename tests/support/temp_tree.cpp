@@ -127,6 +127,13 @@ void ReadAll(int outFd, int errFd, ChildResult& result, pid_t pid,
 
 }  // namespace
 
+ChildResult RunInTree(const TempTree& tree, const std::string& executable,
+                      const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {executable};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunChild(argv, {}, tree.Root());
+}
+
 ChildResult RunChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& env,
                      const std::string& cwd, int timeoutSeconds) {

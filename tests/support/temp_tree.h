@@ -59,6 +59,11 @@ ChildResult RunChild(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& env,
                      const std::string& cwd, int timeoutSeconds = 60);
 
+// Runs `executable` followed by `arguments` in the root of `tree`, with only
+// the environment RunChild always passes.
+ChildResult RunInTree(const TempTree& tree, const std::string& executable,
+                      const std::vector<std::string>& arguments);
+
 // The path of the probe executable built beside the tests.
 std::string ProbePath();
 
