@@ -72,10 +72,6 @@ class Converter {
         case JavaItem::Kind::kEntry: AppendEntry(out, piece.key, piece.text); break;
       }
     }
-    // The reader takes U+FEFF at the very start of a file for a byte order
-    // mark and drops it, so a first key that begins with one would lose it:
-    // an empty first line keeps it part of the key.
-    if (out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.insert(0, "\n");
     return out;
   }
 

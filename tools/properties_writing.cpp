@@ -48,6 +48,10 @@ std::string EscapedValue(std::string_view value) {
 }
 
 void AppendEntry(std::string& out, std::string_view key, std::string_view value) {
+  // The reader takes U+FEFF at the very start of a file for a byte order
+  // mark and drops it, so a key that would begin the file with one starts
+  // on the second line instead.
+  if (out.empty() && key.substr(0, 3) == "\xEF\xBB\xBF") out += '\n';
   out.append(key);
   out += '=';
   out += EscapedValue(value);

@@ -36,6 +36,8 @@ std::string EscapedValue(std::string_view value);
 
 // Appends the line (or, for a value ending in white space, the two lines)
 // "KEY=VALUE\n" to `out`. `key` must be writable (KeyUnwritableReason).
+// When `out` is empty and `key` begins with U+FEFF, an empty line comes
+// first, so that the reader does not take it for a byte order mark.
 void AppendEntry(std::string& out, std::string_view key, std::string_view value);
 
 // Appends a comment line "#TEXT\n"; a line end inside `text` starts another
