@@ -3,7 +3,7 @@
 #ifndef RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_
 #define RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_
 
-#include <boost/unordered_set.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstdlib>
 #include <vector>
 
@@ -12,15 +12,17 @@
 
 // Every element points to a text made with strdup; the destructor frees them
 // only after the set no longer refers to them. Elements are placed by
-// SeededKeyHash, so texts that share a hash value cannot crowd one bucket.
+// SeededKeyHash, so texts that share a hash value cannot crowd one place, and
+// are held in one flat array (the texts themselves never move), so a search
+// walks no chain of nodes.
 template <bool CaseSensitive, char Terminator>
 class CharPtrHashSet
-    : public boost::unordered_set<
+    : public boost::unordered_flat_set<
           CharPtrWithHash<CaseSensitive, Terminator>,
           SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>>,
           SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>>> {
  public:
-  CharPtrHashSet() { this->max_load_factor(1.0f); }
+  CharPtrHashSet() = default;
   CharPtrHashSet(const CharPtrHashSet&) = delete;
   CharPtrHashSet& operator=(const CharPtrHashSet&) = delete;
 
