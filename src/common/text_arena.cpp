@@ -18,6 +18,7 @@ constexpr std::size_t kOwnBlockText = kLargestBlock / 4;
 
 TextArena::TextArena(TextArena&& other) noexcept
     : m_Blocks(std::move(other.m_Blocks)),
+      m_Block(std::exchange(other.m_Block, nullptr)),
       m_Next(std::exchange(other.m_Next, nullptr)),
       m_End(std::exchange(other.m_End, nullptr)),
       m_SharedBlockSize(std::exchange(other.m_SharedBlockSize, 0)) {
@@ -28,6 +29,7 @@ TextArena& TextArena::operator=(TextArena&& other) noexcept {
   if (this != &other) {
     m_Blocks = std::move(other.m_Blocks);
     other.m_Blocks.clear();
+    m_Block = std::exchange(other.m_Block, nullptr);
     m_Next = std::exchange(other.m_Next, nullptr);
     m_End = std::exchange(other.m_End, nullptr);
     m_SharedBlockSize = std::exchange(other.m_SharedBlockSize, 0);
@@ -50,7 +52,7 @@ const char* TextArena::StoreInNewBlock(std::string_view text) {
   const std::size_t size =
       std::clamp(2 * m_SharedBlockSize, kFirstBlock, kLargestBlock);
   std::unique_ptr<char[]> block(new char[size]);
-  m_Next = block.get();
+  m_Block = m_Next = block.get();
   m_End = m_Next + size;
   m_SharedBlockSize = size;
   m_Blocks.push_back(std::move(block));

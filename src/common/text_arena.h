@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,9 @@ class TextArena {
   // NUL, valid until the arena is destroyed. Throws std::bad_alloc.
   const char* Store(std::string_view text) {
     const std::size_t need = text.size() + 1;
-    if (static_cast<std::size_t>(m_End - m_Next) < need)
+    if (static_cast<std::size_t>(m_End - m_Next) < need) {
       return StoreInNewBlock(text);
+    }
     char* copy = m_Next;
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
@@ -44,11 +46,22 @@ class TextArena {
     return copy;
   }
 
+  // Gives back the bytes of `text`, the result of the latest Store, which no
+  // one uses: the next Store may reuse them. Does nothing when the text has
+  // a block of its own.
+  void TakeBack(const char* text) {
+    if (std::greater_equal<const char*>()(text, m_Block) &&
+        std::less<const char*>()(text, m_Next)) {
+      m_Next = const_cast<char*>(text);
+    }
+  }
+
  private:
   const char* StoreInNewBlock(std::string_view text);
 
   std::vector<std::unique_ptr<char[]>> m_Blocks;
-  char* m_Next = nullptr;  // the free bytes of the newest block
+  char* m_Block = nullptr;  // the newest block shared by texts
+  char* m_Next = nullptr;   // its free bytes
   char* m_End = nullptr;
   std::size_t m_SharedBlockSize = 0;  // of the newest block shared by texts
 };
