@@ -14,11 +14,11 @@ const char* getCachedKey(const char* key) {
 const char* getCachedKeyLocked(const SeededKeyProbe<true>& probe) {
   // A key interned already costs one search and no hash of its own.
   const auto found = s_cached_keys.find(probe);
-  if (found != s_cached_keys.end()) return found->text();
+  if (found != s_cached_keys.end()) return *found;
   char* copy = strdup(probe.text());
   if (copy == nullptr) throw std::bad_alloc();
   try {
-    s_cached_keys.insert(InternedKey(copy));
+    s_cached_keys.insert(copy);
   } catch (...) {
     std::free(copy);
     throw;

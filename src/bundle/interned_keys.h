@@ -12,9 +12,6 @@
 #include "common/cpa_lock.h"
 #include "common/thread_safety.h"
 
-// The key type of the interned texts: case-sensitive, NUL-terminated.
-using InternedKey = CharPtrWithHash<true, '\0'>;
-
 // Guards s_cached_keys; the innermost lock of the library. Never destroyed.
 extern CpaLock& s_keys_lock;
 // The interned texts; made at load, never destroyed.
