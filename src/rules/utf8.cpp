@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ryx {
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
@@ -39,15 +43,78 @@ constexpr std::array<Lead, 256> kLeads = MakeLeads();
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// One bit per byte of the eight at `p`, set where the byte is not ASCII;
-// the first byte gives the lowest bit.
+// The kinds of the sixteen bytes at `p` beyond ASCII, one bit per byte (the
+// first byte gives the lowest bit).
+struct ByteKinds {
+  unsigned high;          // not ASCII
+  unsigned twoByteLead;   // C2..DF: starts a character of two bytes
+  unsigned continuation;  // 80..BF
+};
+
+#if defined(__SSE2__)
+
 unsigned HighBits(const unsigned char* p) {
-  uint64_t word;
-  std::memcpy(&word, p, 8);
-  // Each high bit, multiplied into its own place of the top byte.
   return static_cast<unsigned>(
-      ((word & 0x8080808080808080u) * 0x0002040810204081u) >> 56);
+      _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
 }
+
+ByteKinds KindsOf(const unsigned char* p, unsigned high) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto bits = [](__m128i m) {
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+  };
+  const auto is = [&v](int mask, int value) {
+    return _mm_cmpeq_epi8(
+        _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(mask))),
+        _mm_set1_epi8(static_cast<char>(value)));
+  };
+  // C0 and C1 would make overlong forms: 110xxxxx with bits 4 to 1 clear.
+  const unsigned leads = bits(is(0xE0, 0xC0)) & ~bits(is(0xFE, 0xC0));
+  return {high, leads, bits(is(0xC0, 0x80))};
+}
+
+#else
+
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// The high bit of each byte of `flags` (others clear), gathered into eight
+// bits: the first byte gives the lowest bit.
+unsigned Gather(uint64_t flags) {
+  // Each high bit, multiplied into its own place of the top byte.
+  return static_cast<unsigned>((flags * 0x0002040810204081u) >> 56);
+}
+
+uint64_t Word(const unsigned char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+unsigned HighBits(const unsigned char* p) {
+  return Gather(Word(p) & kHighBits) | (Gather(Word(p + 8) & kHighBits) << 8);
+}
+
+ByteKinds KindsOf(const unsigned char* p, unsigned high) {
+  ByteKinds kinds{high, 0, 0};
+  for (unsigned half = 0; half < 2; ++half) {
+    const uint64_t w = Word(p + 8 * half);
+    // Bit 7 of each byte against bits 6 and 5 moved up to it (bits carried
+    // in from the byte below land below bit 7 and are masked away).
+    const uint64_t bit7 = w & kHighBits;
+    const uint64_t bit6 = (w << 1) & kHighBits;
+    const uint64_t bit5 = (w << 2) & kHighBits;
+    // Bits 4 to 1 not all clear (C0 and C1 would make overlong forms); no
+    // byte's sum reaches 0x100, so no carry crosses into the next one.
+    const uint64_t notOverlong =
+        ((w & 0x1E1E1E1E1E1E1E1Eu) + 0x7F7F7F7F7F7F7F7Fu) & kHighBits;
+    kinds.twoByteLead |= Gather(bit7 & bit6 & ~bit5 & notOverlong)
+                         << (8 * half);
+    kinds.continuation |= Gather(bit7 & ~bit6) << (8 * half);
+  }
+  return kinds;
+}
+
+#endif
 
 // Whether the sequence that starts with the non-ASCII byte at `p`, before
 // `end`, is a character; its length goes to `size`.
@@ -73,7 +140,20 @@ bool IsUtf8(const char* text, std::size_t length) {
   // and each character beyond it is checked where the block's bits show it,
   // without reading the block again.
   while (end - p >= 16) {
-    unsigned high = HighBits(p) | (HighBits(p + 8) << 8);
+    unsigned high = HighBits(p);
+    if (high == 0) {
+      p += 16;
+      continue;
+    }
+    // Only characters of two bytes, each within the block (the common case
+    // of Latin scripts): every lead followed by a continuation and every
+    // continuation preceded by a lead.
+    const ByteKinds kinds = KindsOf(p, high);
+    if ((kinds.twoByteLead | kinds.continuation) == high &&
+        (kinds.twoByteLead << 1) == kinds.continuation) {
+      p += 16;
+      continue;
+    }
     unsigned next = 16;  // where the next block starts, from p
     while (high != 0) {
       const auto at = static_cast<unsigned>(__builtin_ctz(high));

@@ -193,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"SequenceAcrossABlock", "123456789012345\xC3\xA9" "1234567890123\xF0\x9F\x98\x80x", true},
         Utf8Case{"SixBytesEndingABlock", "0123456789\xFC\x84\x80\x80\x80\x80" "0123456789abcdef", true},
         Utf8Case{"BadContinuationInTheNextBlock", "123456789012345\xE2\x82\x41" "234567890123456", false},
-        Utf8Case{"BadByteAfterACharacterInABlock", "12\xC3\xA9" "34\xC0" "567890123456789", false}),
+        Utf8Case{"BadByteAfterACharacterInABlock", "12\xC3\xA9" "34\xC0" "567890123456789", false},
+        // Blocks of two-byte characters only, and the faults among them.
+        Utf8Case{"TwoByteCharactersFillABlock", "\xC3\xA9\xC2\x80\xDF\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true},
+        Utf8Case{"OverlongAmongTwoByteCharacters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC1\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false},
+        Utf8Case{"LoneContinuationAmongTwoByteCharacters", "ab\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9z", false},
+        Utf8Case{"LeadWithoutContinuationAmongTwoByteCharacters", "\xC3\xA9\xC3z\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy", false}),
     [](const testing::TestParamInfo<Utf8Case>& p) { return p.param.name; });
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
