@@ -41,13 +41,15 @@ unsigned long long Unsigned(long long value, Length length) {
   }
 }
 
-// Writes the digits of `magnitude` in `base` so that they end at `end`;
-// returns their first byte.
-char* WriteDigits(unsigned long long magnitude, unsigned base, char* end) {
+// Writes the digits of `magnitude` in `Base` so that they end at `end`;
+// returns their first byte. The base is a constant, so the division is a
+// multiplication.
+template <unsigned Base>
+char* WriteDigits(unsigned long long magnitude, char* end) {
   static constexpr char kDigits[] = "0123456789abcdef";
   do {
-    *--end = kDigits[magnitude % base];
-    magnitude /= base;
+    *--end = kDigits[magnitude % Base];
+    magnitude /= Base;
   } while (magnitude != 0);
   return end;
 }
@@ -86,6 +88,28 @@ bool FixedLikeCharconv() {
 
 }  // namespace
 
+std::size_t PlainText::WriteTo(char* out, std::size_t most) const {
+  char* const start = out;
+  const auto put = [&out, &most](const char* from, std::size_t n) {
+    const std::size_t k = n < most ? n : most;
+    std::memcpy(out, from, k);
+    out += k;
+    most -= k;
+  };
+  const auto fill = [&out, &most](char c, std::size_t n) {
+    const std::size_t k = n < most ? n : most;
+    std::memset(out, c, k);
+    out += k;
+    most -= k;
+  };
+  fill(' ', leftSpaces);
+  put(prefix, prefixLength);
+  fill('0', zeros);
+  if (bodyLength != 0) put(body, bodyLength);
+  fill(' ', rightSpaces);
+  return static_cast<std::size_t>(out - start);
+}
+
 bool FormatPlainInteger(const Conversion& conversion, long long value,
                         PlainText& text) {
   unsigned base = 10;
@@ -119,7 +143,9 @@ bool FormatPlainInteger(const Conversion& conversion, long long value,
   char* first = end;
   // A precision of 0 writes no digit for 0.
   if (magnitude != 0 || !conversion.hasPrecision || conversion.precision != 0) {
-    first = WriteDigits(magnitude, base, end);
+    first = base == 10  ? WriteDigits<10>(magnitude, end)
+            : base == 8 ? WriteDigits<8>(magnitude, end)
+                        : WriteDigits<16>(magnitude, end);
   }
   text.body = first;
   text.bodyLength = static_cast<std::size_t>(end - first);

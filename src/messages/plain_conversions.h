@@ -36,10 +36,9 @@ class PlainText {
     return leftSpaces + prefixLength + zeros + bodyLength + rightSpaces;
   }
 
-  // Appends the first min(size(), most) bytes to `out`, a byte container
-  // with insert(end, count, byte) and insert(end, first, last).
-  template <class Out>
-  void AppendTo(Out& out, std::size_t most) const;
+  // Writes the first min(size(), most) bytes to `out`, which has room for
+  // them; returns how many were written.
+  std::size_t WriteTo(char* out, std::size_t most) const;
 
   std::size_t leftSpaces = 0;
   char prefix[2];
@@ -73,25 +72,6 @@ bool FormatPlainString(const Conversion& conversion, const char* value,
 // rounding mode and the thread's LC_NUMERIC decide both).
 bool FormatPlainFixed(const Conversion& conversion, double value,
                       PlainText& text);
-
-// ---------------------------------------------------------------------------
-// Implementation details below.
-
-template <class Out>
-void PlainText::AppendTo(Out& out, std::size_t most) const {
-  const auto take = [&most](std::size_t n) {
-    const std::size_t k = n < most ? n : most;
-    most -= k;
-    return k;
-  };
-  out.insert(out.end(), take(leftSpaces), ' ');
-  const std::size_t p = take(prefixLength);
-  out.insert(out.end(), prefix, prefix + p);
-  out.insert(out.end(), take(zeros), '0');
-  const std::size_t b = take(bodyLength);
-  out.insert(out.end(), body, body + b);
-  out.insert(out.end(), take(rightSpaces), ' ');
-}
 
 }  // namespace ryx::internal
 

@@ -15,6 +15,7 @@
 // specifications are the same either way. The usual conversions are written
 // by messages/plain_conversions.h, with the same bytes as vsnprintf; the
 // others go through vsnprintf.
+#include <algorithm>
 #include <boost/container/small_vector.hpp>
 #include <cstdarg>
 #include <cstddef>
@@ -87,10 +88,12 @@ std::size_t Parse(const char* templ, Pieces& pieces) {
 // Keeps `text` as the formatted text of `piece`, cut as vsnprintf's output
 // is cut by the work buffer.
 void Keep(const ryx::internal::PlainText& text, Piece& piece, Store& store) {
+  const std::size_t most = std::min(text.size(), kWorkBufferSize - 1);
   piece.formatted = true;
   piece.begin = store.size();
-  text.AppendTo(store, kWorkBufferSize - 1);
-  piece.length = store.size() - piece.begin;
+  piece.length = most;
+  store.resize(store.size() + most, boost::container::default_init);
+  text.WriteTo(store.data() + piece.begin, most);
 }
 
 // Formats a usual conversion from the argument `at` points to without

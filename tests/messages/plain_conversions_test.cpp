@@ -40,9 +40,8 @@ std::string Standard(const std::string& spec, T value) {
 }
 
 std::string Rendered(const PlainText& text) {
-  std::string out;
-  text.AppendTo(out, std::string::npos);
-  EXPECT_EQ(out.size(), text.size());
+  std::string out(text.size(), '?');
+  EXPECT_EQ(text.WriteTo(out.data(), out.size()), out.size());
   return out;
 }
 
@@ -169,9 +168,10 @@ TEST(PlainConversions, OutputIsCutWherePartsMeet) {
   ASSERT_TRUE(ryx::internal::FormatPlainInteger(Read("%#010x"), 255, text));
   ASSERT_EQ(Rendered(text), "0x000000ff");
   for (std::size_t most = 0; most <= 10; ++most) {
-    std::string out = "<";
-    text.AppendTo(out, most);
-    EXPECT_EQ(out, "<" + std::string("0x000000ff").substr(0, most)) << most;
+    std::string out(12, '?');
+    EXPECT_EQ(text.WriteTo(out.data() + 1, most), most);
+    EXPECT_EQ(out.substr(1, most), std::string("0x000000ff").substr(0, most));
+    EXPECT_EQ(out.substr(1 + most), std::string(11 - most, '?')) << most;
   }
 }
 
