@@ -21,25 +21,28 @@ bool ReadField(std::string_view s, std::size_t& i, std::size_t& value) {
   return fits;
 }
 
+// Steps past the modifier letter at `i`, and past a second one like it:
+// `twice` when there is one ("hh", "ll"), `once` otherwise.
+Conversion::Length ReadDoubled(std::string_view s, std::size_t& i,
+                               Conversion::Length once,
+                               Conversion::Length twice) {
+  const char letter = s[i++];
+  if (i < s.size() && s[i] == letter) {
+    ++i;
+    return twice;
+  }
+  return once;
+}
+
 // Reads a length modifier from `i` (kNone when there is none).
 Conversion::Length ReadLength(std::string_view s, std::size_t& i) {
   using Length = Conversion::Length;
   if (i >= s.size()) return Length::kNone;
   switch (s[i]) {
     case 'h':
-      ++i;
-      if (i < s.size() && s[i] == 'h') {
-        ++i;
-        return Length::kChar;
-      }
-      return Length::kShort;
+      return ReadDoubled(s, i, Length::kShort, Length::kChar);
     case 'l':
-      ++i;
-      if (i < s.size() && s[i] == 'l') {
-        ++i;
-        return Length::kLongLong;
-      }
-      return Length::kLong;
+      return ReadDoubled(s, i, Length::kLong, Length::kLongLong);
     case 'j':
       ++i;
       return Length::kMax;
@@ -74,26 +77,22 @@ bool LengthFits(Conversion::Length length, char letter) {
   }
 }
 
-// Whether the flag `c` is known; sets it in `conversion`.
-bool ReadFlag(char c, Conversion& conversion) {
+// The field of `conversion` that the flag `c` sets; null when `c` is no
+// flag.
+bool* FlagOf(char c, Conversion& conversion) {
   switch (c) {
     case '-':
-      conversion.left = true;
-      return true;
+      return &conversion.left;
     case '+':
-      conversion.sign = true;
-      return true;
+      return &conversion.sign;
     case ' ':
-      conversion.space = true;
-      return true;
+      return &conversion.space;
     case '#':
-      conversion.alternate = true;
-      return true;
+      return &conversion.alternate;
     case '0':
-      conversion.zero = true;
-      return true;
+      return &conversion.zero;
     default:
-      return false;
+      return nullptr;
   }
 }
 
@@ -103,7 +102,11 @@ bool ReadSafeConversion(std::string_view spec, Conversion& conversion) {
   if (spec.size() < 2 || spec[0] != '%') return false;
   conversion = Conversion{};
   std::size_t i = 1;
-  while (i < spec.size() && ReadFlag(spec[i], conversion)) ++i;
+  for (; i < spec.size(); ++i) {
+    bool* const flag = FlagOf(spec[i], conversion);
+    if (flag == nullptr) break;
+    *flag = true;
+  }
   if (!ReadField(spec, i, conversion.width)) return false;
   if (i < spec.size() && spec[i] == '.') {
     ++i;
