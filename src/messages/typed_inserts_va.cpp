@@ -58,8 +58,9 @@ constexpr std::size_t kShortSpecification = 64;
 // insert's text is the range [begin, begin + length) of the call's store;
 // an insert left unformatted is written out as its own text.
 struct Piece {
-  Piece(std::string_view w, bool i, int t, std::size_t at)
-      : written(w), insert(i), type(t), index(at) {}
+  Piece(std::string_view text, bool isInsert, int argumentClass,
+        std::size_t position)
+      : written(text), insert(isInsert), type(argumentClass), index(position) {}
   std::string_view written;  // into the template
   bool insert;
   bool formatted = false;
