@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfenv>
@@ -220,33 +221,57 @@ TEST(PlainConversions, FixedFollowsTheRoundingMode) {
   std::fesetround(saved);
 }
 
-// A locale whose decimal point is a comma: an installed one, or one built
-// into `tree` from the system's locale sources; null when neither exists.
-locale_t CommaLocale(const ryx::test::TempTree& tree) {
-  locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
-  if (comma != nullptr) return comma;
+// Formats in a child process on a locale whose decimal point is a comma:
+// an installed one, or one built into `tree` from the system's locale
+// sources. Loading a locale from LOCPATH leaks a little inside the C library,
+// so the child leaves with _exit. Returns what the child wrote, one result a
+// line, or "" when no such locale is found.
+std::string FormatWithDecimalComma(const ryx::test::TempTree& tree) {
   const char* const localedef = "/usr/bin/localedef";
-  if (access(localedef, X_OK) != 0) return nullptr;
-  ryx::test::RunChild(
-      {localedef, "-i", "de_DE", "-f", "UTF-8", tree.Path("de_DE.UTF-8")}, {},
-      tree.Root());
-  setenv("LOCPATH", tree.Root().c_str(), 1);
-  comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
-  unsetenv("LOCPATH");
-  return comma;
+  if (access(localedef, X_OK) == 0) {
+    ryx::test::RunChild(
+        {localedef, "-i", "de_DE", "-f", "UTF-8", tree.Path("de_DE.UTF-8")}, {},
+        tree.Root());
+  }
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+    if (comma == nullptr) {
+      setenv("LOCPATH", tree.Root().c_str(), 1);
+      comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+    }
+    if (comma != nullptr) {
+      uselocale(comma);
+      char ours[64];
+      CallVA(ours, sizeof ours, "%.2f|%d", 56.78, 1234567);
+      std::string lines = std::string(ours) + "\n";
+      CallVA(ours, sizeof ours, "%+09.3f", -2.5);
+      lines += std::string(ours) + "\n" + Standard("%+09.3f", -2.5) + "\n";
+      if (write(pipeEnds[1], lines.data(), lines.size()) < 0) _exit(2);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  std::string lines;
+  char chunk[256];
+  for (ssize_t n; (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) {
+    lines.append(chunk, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return lines;
 }
 
 TEST(PlainConversions, FixedFollowsTheThreadsDecimalPoint) {
   ryx::test::TempTree tree;
-  const locale_t comma = CommaLocale(tree);
-  if (comma == nullptr) GTEST_SKIP() << "no locale with a decimal comma";
-  const locale_t previous = uselocale(comma);
-  char ours[64];
-  CallVA(ours, sizeof ours, "%.2f|%d", 56.78, 1234567);
-  EXPECT_EQ(std::string(ours), "56,78|1234567");
-  ExpectAsStandard("%+09.3f", -2.5);
-  uselocale(previous);
-  freelocale(comma);
+  const std::string lines = FormatWithDecimalComma(tree);
+  if (lines.empty()) GTEST_SKIP() << "no locale with a decimal comma";
+  EXPECT_EQ(lines, "56,78|1234567\n-0002,500\n-0002,500\n");
 }
 
 }  // namespace
