@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <istream>
+#include <string_view>
 
 #include "rules/line_source.h"
 #include "rules/utf8.h"
@@ -12,19 +13,20 @@ namespace ryx {
 
 namespace {
 
-// Appends the unescaped form of `text` (line `line`) to `value`, telling
-// `visitor` of each escape that stands for its character. Returns true when
-// `text` ends in a lone backslash, i.e. the value continues on the next line.
-// The text between backslashes is appended as one run.
-bool AppendUnescaped(const char* text, std::string& value,
+// Appends the unescaped form of `text` (line `line`; no NUL byte in it) to
+// `value`, telling `visitor` of each escape that stands for its character.
+// Returns true when `text` ends in a lone backslash, i.e. the value continues
+// on the next line. The text between backslashes is appended as one run.
+bool AppendUnescaped(std::string_view text, std::string& value,
                      PropertiesVisitor& visitor, unsigned long line) {
-  const char* p = text;
-  while (const char* slash = std::strchr(p, '\\')) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (const auto* slash = static_cast<const char*>(
+             std::memchr(p, '\\', static_cast<std::size_t>(end - p)))) {
     value.append(p, slash);
     p = slash + 1;
+    if (p == end) return true;
     switch (*p) {
-      case 0:
-        return true;
       case 'a':
         value += '\a';
         break;
@@ -47,7 +49,7 @@ bool AppendUnescaped(const char* text, std::string& value,
     }
     ++p;
   }
-  value.append(p);
+  value.append(p, end);
   return false;
 }
 
@@ -131,7 +133,10 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
       visitor.Comment(content, lineNumber);
       continue;
     }
-    char* equals = std::strchr(content, '=');
+    // The text is measured once; the key and the value are parts of it.
+    const std::size_t length = std::strlen(content);
+    char* const contentEnd = content + length;
+    char* equals = static_cast<char*>(std::memchr(content, '=', length));
     if (equals == nullptr) {
       ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNoSeparator,
                  text::kNoSeparator);
@@ -141,11 +146,19 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     PropertiesEntryEnd facts;
     facts.firstLine = lineNumber;
     std::string& value = visitor.BeginEntry(
-        RyUTF8Trim(content, kRyTrimBoth, 0, nullptr), lineNumber);
+        RyUTF8Trim(content, kRyTrimBoth,
+                   static_cast<std::size_t>(equals - content), nullptr),
+        lineNumber);
     value.clear();
-    bool continues =
-        AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value,
-                        visitor, lineNumber);
+    // The line's text has no white space at its end, so the trimmed value
+    // ends where the text does.
+    const char* valueText = RyUTF8Trim(
+        equals + 1, kRyTrimBoth,
+        static_cast<std::size_t>(contentEnd - (equals + 1)), nullptr);
+    bool continues = AppendUnescaped(
+        std::string_view(valueText,
+                         static_cast<std::size_t>(contentEnd - valueText)),
+        value, visitor, lineNumber);
     while (continues) {
       const char* next = NextLineText(path, lines, lineNumber, sink);
       if (next == nullptr) {
