@@ -19,22 +19,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
-// `Traits` tells of an `Entry` (default-constructible, copyable without
-// throwing): `static const char* KeyOf(const Entry&)`, null for the entry of
-// an empty slot, and `static bool Equal(const char* key, const char* text)`,
-// which must hold only between texts given the same hash. Filled by one
-// thread; a const HashSlots is safe to read from many threads, and a search
-// allocates nothing.
+#include "ryi18n.h"
+
+// `Traits` tells of an `Entry` (trivially copyable; all bytes zero make the
+// entry of an empty slot): `static const char* KeyOf(const Entry&)`, null
+// for the entry of an empty slot, and `static bool Equal(const char* key, const
+// char* text)`, which must hold only between texts given the same hash. Filled
+// by one thread; a const HashSlots is safe to read from many threads, and a
+// search allocates nothing.
 template <class Entry, class Traits>
 class HashSlots {
  public:
   struct Slot {
-    uint64_t hash = 0;
-    Entry entry{};
+    uint64_t hash;
+    Entry entry;
   };
+  static_assert(std::is_trivially_copyable_v<Slot>,
+                "slots start as zero bytes and move by copies");
 
   HashSlots() = default;
   HashSlots(HashSlots&& other) noexcept { *this = std::move(other); }
@@ -122,7 +129,7 @@ class HashSlots {
 
   // Moves every entry into `count` fresh slots (a power of two).
   void MoveTo(std::size_t count) {
-    std::unique_ptr<Slot[]> fresh(new Slot[count]);
+    std::unique_ptr<Slot[], FreeSlots> fresh = ZeroSlots(count);
     const std::size_t mask = count - 1;
     for (std::size_t i = 0; i < slotCount(); ++i) {
       const Slot& slot = m_Slots[i];
@@ -134,7 +141,33 @@ class HashSlots {
     m_Mask = mask;
   }
 
-  std::unique_ptr<Slot[]> m_Slots;
+  // Arrays of two megabytes or more are searched at random over many
+  // pages: they come on huge pages where the system has them
+  // (RyAllocateLarge). Smaller ones come from operator new.
+  static constexpr std::size_t kLargeBytes = std::size_t{2} << 20;
+  struct FreeSlots {
+    bool large = false;
+    void operator()(Slot* slots) const {
+      if (large) {
+        RyFreeLarge(slots);
+      } else {
+        ::operator delete(slots);
+      }
+    }
+  };
+
+  // `count` slots of zero bytes, that is empty. Throws std::bad_alloc.
+  static std::unique_ptr<Slot[], FreeSlots> ZeroSlots(std::size_t count) {
+    const std::size_t bytes = count * sizeof(Slot);
+    const bool large = bytes >= kLargeBytes;
+    void* block = large ? RyAllocateLarge(bytes) : ::operator new(bytes);
+    if (block == nullptr) throw std::bad_alloc();
+    if (!large) std::memset(block, 0, bytes);
+    return std::unique_ptr<Slot[], FreeSlots>(static_cast<Slot*>(block),
+                                              FreeSlots{large});
+  }
+
+  std::unique_ptr<Slot[], FreeSlots> m_Slots;
   std::size_t m_Mask = 0;  // slotCount() - 1 once there are slots
   std::size_t m_Size = 0;
 };
