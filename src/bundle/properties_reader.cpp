@@ -48,9 +48,13 @@ class TableFiller final : public ryx::PropertiesVisitor {
     }
   }
 
-  std::string& BeginEntry(const char* key, unsigned long) override {
+  std::string& BeginEntry(const char* key, unsigned long line) override {
+    return BeginSizedEntry(key, std::strlen(key), line);
+  }
+
+  std::string& BeginSizedEntry(const char* key, std::size_t length,
+                               unsigned long) override {
     if (m_Entries.size() == kBatch) Flush();
-    const std::size_t length = std::strlen(key);
     // One hash places the key among the interned ones and in the table.
     m_Entries.push_back({m_Keys.size(), length,
                          CharPtrTextHash<true>::OfText(key, length), nullptr});

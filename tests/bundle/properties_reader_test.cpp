@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"OnlyCommentsAndBlanks", "# a\n\n   \n#b=c\n", {}},
         DialectCase{"TrimsKeyAndValue", "  Key  =  Value  \nmy key=v\n",
                     {{"Key", "Value"}, {"my key", "v"}}},
+        // Control bytes below the space that are no white space stay, also
+        // at the ends of the key and of the line, beside white space that goes.
+        DialectCase{"ControlBytesAtTheEndsStay",
+                    "k\x01 \t= v\x02\t\r\n\x03k\x1F=\x1F\n \x01=x\n \t =e\n",
+                    {{"k\x01", "v\x02"}, {"\x03k\x1F", "\x1F"}, {"\x01", "x"}, {"", "e"}}},
         DialectCase{"SplitsAtTheFirstEquals", "a=b=c\n=x\nk=\n",
                     {{"a", "b=c"}, {"", "x"}, {"k", ""}}},
         DialectCase{"OnlyHashStartsAComment", "#x=y\n!x=y\nk=v # note\n",
