@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ryx {
 
@@ -161,12 +164,8 @@ inline unsigned CommonBlockFaults(const unsigned char* p, unsigned skipped,
          ((claimed & (0xFFFFu >> skipped)) ^ continuations);
 }
 
-// Whether the text is ASCII and characters of two bytes and of three (but
-// those led by E0, which ask more of their second byte), each complete and
-// well formed: the bulk of the texts of most scripts. Such a text is UTF-8
-// by the rule; a false answer tells nothing. Branches only at a fault, so
-// that texts mixing ASCII and other characters cost no mispredictions.
-bool IsCommonUtf8(const unsigned char* p, std::size_t length) {
+// IsCommonUtf8 sixteen bytes at a time.
+bool IsCommonUtf8Narrow(const unsigned char* p, std::size_t length) {
   const unsigned char* const end = p + length;
   unsigned carried = 0;
   for (; end - p >= 16; p += 16) {
@@ -183,6 +182,77 @@ bool IsCommonUtf8(const unsigned char* p, std::size_t length) {
   unsigned char block[16] = {};
   std::memcpy(block, p, rest);
   return CommonBlockFaults(block, 0, carried) == 0 && carried == 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RYX_UTF8_AVX2 1
+
+// The bytes of the thirty-two in `v` that have `value` under `mask`, one
+// bit per byte.
+__attribute__((target("avx2"))) inline uint32_t BytesWith(__m256i v, int mask,
+                                                          int value) {
+  const __m256i masked =
+      _mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(mask)));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(masked, _mm256_set1_epi8(static_cast<char>(value)))));
+}
+
+// One block of thirty-two bytes at `p` for IsCommonUtf8Avx2, but the first
+// `skipped` of them: as CommonBlockFaults.
+__attribute__((target("avx2"))) inline uint32_t WideBlockFaults(
+    const unsigned char* p, unsigned skipped, uint64_t& carried) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const uint32_t high =
+      static_cast<uint32_t>(_mm256_movemask_epi8(v)) >> skipped;
+  // As KindsOf: C0 and C1 make no lead, nor does E0 here.
+  const uint32_t twos =
+      (BytesWith(v, 0xE0, 0xC0) & ~BytesWith(v, 0xFE, 0xC0)) >> skipped;
+  const uint32_t threes =
+      (BytesWith(v, 0xF0, 0xE0) & ~BytesWith(v, 0xFF, 0xE0)) >> skipped;
+  const uint32_t continuations = BytesWith(v, 0xC0, 0x80) >> skipped;
+  const uint32_t leads = twos | threes;
+  const uint64_t claimed =
+      (uint64_t{leads} << 1) | (uint64_t{threes} << 2) | carried;
+  carried = claimed >> (32 - skipped);
+  return ((leads | continuations) ^ high) |
+         ((static_cast<uint32_t>(claimed) & (~uint32_t{0} >> skipped)) ^
+          continuations);
+}
+
+// IsCommonUtf8 thirty-two bytes at a time for a text of at least that many,
+// on processors that have AVX2 (the caller asks).
+__attribute__((target("avx2"))) bool IsCommonUtf8Avx2(const unsigned char* p,
+                                                      std::size_t length) {
+  const unsigned char* const end = p + length;
+  uint64_t carried = 0;
+  for (; end - p >= 32; p += 32) {
+    if (WideBlockFaults(p, 0, carried) != 0) return false;
+  }
+  const auto rest = static_cast<unsigned>(end - p);
+  // The last thirty-two bytes, of which the blocks before read all but the
+  // rest.
+  if (rest != 0 && WideBlockFaults(end - 32, 32 - rest, carried) != 0) {
+    return false;
+  }
+  return carried == 0;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// Whether the text is ASCII and characters of two bytes and of three (but
+// those led by E0, which ask more of their second byte), each complete and
+// well formed: the bulk of the texts of most scripts. Such a text is UTF-8
+// by the rule; a false answer tells nothing. Branches only at a fault, so
+// that texts mixing ASCII and other characters cost no mispredictions.
+bool IsCommonUtf8(const unsigned char* p, std::size_t length) {
+#if defined(RYX_UTF8_AVX2)
+  if (length >= 32 && HasAvx2()) return IsCommonUtf8Avx2(p, length);
+#endif
+  return IsCommonUtf8Narrow(p, length);
 }
 
 // The rule, character by character.
