@@ -3,8 +3,12 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
+#include <boost/container/small_vector.hpp>
+#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
@@ -14,31 +18,41 @@
 
 namespace {
 
-// Appends `part` with a backslash before each '|' and each backslash, so that
-// the parts of a key can be told apart whatever they contain: the parts
-// A|B, C and A, B|C give the keys A\|B|C and A|B\|C. Letters pass unchanged,
-// so two keys are equal, ignoring ASCII case, exactly when their parts are.
-void AppendKeyPart(std::string& key, const char* part) {
-  for (; *part != 0; ++part) {
-    if (*part == '|' || *part == '\\') key += '\\';
-    key += *part;
+// "application|language[|country]", with a backslash before each '|' and
+// each backslash inside a part, so that the parts of a key can be told apart
+// whatever they contain: the parts A|B, C and A, B|C give the keys A\|B|C and
+// A|B\|C. Letters pass unchanged, so two keys are equal, ignoring ASCII case,
+// exactly when their parts are. Built on the stack unless it is long: a
+// request for a cached translator allocates nothing.
+class CacheKey {
+ public:
+  CacheKey(const char* application, const char* language,
+           const char* country) {
+    AppendPart(application);
+    m_Text.push_back('|');
+    AppendPart(language);
+    if (country != nullptr && *country != 0) {
+      m_Text.push_back('|');
+      AppendPart(country);
+    }
   }
-}
 
-// "application|language[|country]", each part escaped; parts without '|' or
-// backslash give the plain joined form.
-std::string CacheKey(const char* application, const char* language,
-                     const char* country) {
-  std::string key;
-  AppendKeyPart(key, application);
-  key += '|';
-  AppendKeyPart(key, language);
-  if (country != nullptr && *country != 0) {
-    key += '|';
-    AppendKeyPart(key, country);
+  std::string_view view() const { return {m_Text.data(), m_Text.size()}; }
+
+ private:
+  void AppendPart(const char* part) {
+    for (;;) {
+      const std::size_t plain = std::strcspn(part, "|\\");
+      m_Text.insert(m_Text.end(), part, part + plain);
+      part += plain;
+      if (*part == 0) return;
+      m_Text.push_back('\\');
+      m_Text.push_back(*part++);
+    }
   }
-  return key;
-}
+
+  boost::container::small_vector<char, 128> m_Text;
+};
 
 bool IsEnglish(const char* language) {
   return ryx::AsciiCaseCompare(language, "EN") == 0;
@@ -47,14 +61,14 @@ bool IsEnglish(const char* language) {
 // The table's step of a lookup, run under c_TableLock: the translator with a
 // reference for the caller, or null when the language has no file and the
 // request is to be made again for English.
-CRyXlate* LookUpLocked(const std::string& key, const char* application,
+CRyXlate* LookUpLocked(std::string_view key, const char* application,
                        const char* language, const char* country)
     RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
-  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
   ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  const auto entry = table.find(key);
-  if (entry != table.end()) {
+  const auto entry = cache.Find(key);
+  if (entry != cache.m_Table.end()) {
     if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
@@ -63,7 +77,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       watch.Forget(*entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
-        table.erase(entry);
+        cache.Erase(entry);
         return nullptr;
       }
       entry->second = std::move(fresh);
@@ -75,8 +89,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   auto fresh = ryx::Ref<CRealRyXlate>::Share(
       new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
-  CRealRyXlate* const xlate = fresh.get();
-  table.emplace(key, std::move(fresh));
+  CRealRyXlate* const xlate = cache.Insert(key, std::move(fresh));
   watch.Watch(*xlate);
   xlate->AddRef();  // the caller's reference
   return xlate;
@@ -87,6 +100,36 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
 CRealRyXlateCache::~CRealRyXlateCache() {
   // The translators stay alive: hosts may still hold and use them.
   for (auto& entry : m_Table) entry.second.Detach();
+}
+
+CRealRyXlateCache::Table::iterator CRealRyXlateCache::Find(
+    std::string_view key) {
+  const auto found = m_Index.find(key);
+  return found == m_Index.end() ? m_Table.end() : found->second;
+}
+
+CRealRyXlate* CRealRyXlateCache::Insert(std::string_view key,
+                                        ryx::Ref<CRealRyXlate> translator) {
+  CRealRyXlate* const xlate = translator.get();
+  const auto entry =
+      m_Table.emplace(std::string(key), std::move(translator)).first;
+  try {
+    m_Index.emplace(std::string_view(entry->first), entry);
+  } catch (...) {
+    m_Table.erase(entry);
+    throw;
+  }
+  return xlate;
+}
+
+void CRealRyXlateCache::Erase(Table::iterator entry) {
+  m_Index.erase(std::string_view(entry->first));
+  m_Table.erase(entry);
+}
+
+void CRealRyXlateCache::Clear() {
+  m_Index.clear();
+  m_Table.clear();
 }
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
@@ -100,10 +143,11 @@ CRealRyXlateCache& CRealRyXlateCache::c_Table() {
 CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
                                const char* country) {
   if (language == nullptr) language = "en";
-  const std::string key = CacheKey(application, language, country);
+  const CacheKey key(application, language, country);
   {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    if (CRyXlate* xlate = LookUpLocked(key, application, language, country)) {
+    if (CRyXlate* xlate =
+            LookUpLocked(key.view(), application, language, country)) {
       return xlate;
     }
   }
@@ -112,8 +156,8 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
-  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
   ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  for (auto& entry : table) watch.Forget(*entry.second);
-  table.clear();  // gives back the table's references
+  for (auto& entry : cache.m_Table) watch.Forget(*entry.second);
+  cache.Clear();
 }
