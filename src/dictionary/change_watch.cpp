@@ -97,8 +97,16 @@ bool ChangeWatch::IsWatched(const CRealRyXlate& xlate) const {
 }
 
 bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
-  Drain();
+  LeaveInheritedQueue();
+  // The translator's state is read before the queue is asked: when nothing
+  // is pending, that is the answer, and the request reads no more of these
+  // tables after the system call. Reading the queue marks states but never
+  // adds or removes one, so `found` stays valid.
   const auto found = m_States.find(&xlate);
+  const bool quiet = found != m_States.end() && found->second.watched &&
+                     !found->second.suspect && !found->second.check &&
+                     found->second.epoch == m_Epoch;
+  if (!Drain() && quiet) return false;
   if (found == m_States.end()) return xlate.IsDirty();
   State& state = found->second;
   if (state.epoch != m_Epoch) {
@@ -120,11 +128,11 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
   return false;
 }
 
-void ChangeWatch::Drain() {
+bool ChangeWatch::Drain() {
   LeaveInheritedQueue();
-  if (m_Queue < 0) return;
+  if (m_Queue < 0) return false;
   const int pending = RyWatchPending(m_Queue);
-  if (pending == 0) return;
+  if (pending == 0) return false;
   Reader reader(*this);
   if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
     // The descriptor no longer answers as a queue: it was closed, and maybe
@@ -135,6 +143,7 @@ void ChangeWatch::Drain() {
     m_Interests.clear();
     ++m_Epoch;
   }
+  return true;
 }
 
 void ChangeWatch::Changed(int watch, unsigned kinds, const char* name) {

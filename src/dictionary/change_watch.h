@@ -100,8 +100,10 @@ class ChangeWatch {
   // In a child process after fork, the first call of any member lets go of
   // the parent's queue, opens its own and has every translator watched again.
   void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
-  // Reads the queue, marking the translators concerned.
-  void Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Reads the queue, marking the translators concerned; false when nothing
+  // was pending (or there is no queue), and then nothing changed. Adds and
+  // removes no state.
+  bool Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // One reported change.
   void Changed(int watch, unsigned kinds, const char* name)
       RYX_REQUIRES(CRealRyXlate::c_TableLock);
