@@ -58,6 +58,7 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // removing or reading its watches here would change what the parent
   // sees. This process lets go of its copy, opens its own and watches every
   // translator again.
+  ++m_Generation;
   if (m_Queue >= 0) RyWatchClose(m_Queue);
   m_Interests.clear();
   for (auto& entry : m_States) entry.second.watches.clear();
@@ -67,6 +68,7 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
 
 void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
   LeaveInheritedQueue();
+  ++m_Generation;
   if (m_Queue < 0) m_Queue = RyWatchOpen();
   State* state = nullptr;
   try {
@@ -83,6 +85,7 @@ void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
 
 void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
   LeaveInheritedQueue();
+  ++m_Generation;  // its address may be reused by another translator
   const auto found = m_States.find(&xlate);
   if (found == m_States.end()) return;
   const std::vector<int> watches = std::move(found->second.watches);
@@ -100,13 +103,20 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
   LeaveInheritedQueue();
   // The translator's state is read before the queue is asked: when nothing
   // is pending, that is the answer, and the request reads no more of these
-  // tables after the system call. Reading the queue marks states but never
-  // adds or removes one, so `found` stays valid.
-  const auto found = m_States.find(&xlate);
-  const bool quiet = found != m_States.end() && found->second.watched &&
-                     !found->second.suspect && !found->second.check &&
-                     found->second.epoch == m_Epoch;
-  if (!Drain() && quiet) return false;
+  // tables after the system call. The translator last found quiet, with no
+  // change to any state since, is not even looked up. Reading the queue
+  // marks states but never adds or removes one, so `found` stays valid.
+  const bool remembered =
+      &xlate == m_QuietXlate && m_QuietGeneration == m_Generation;
+  auto found = m_States.end();
+  if (!remembered) found = m_States.find(&xlate);
+  const bool quiet =
+      remembered || (found != m_States.end() && IsQuiet(found->second));
+  if (!Drain() && quiet) {
+    Remember(xlate);
+    return false;
+  }
+  if (found == m_States.end()) found = m_States.find(&xlate);
   if (found == m_States.end()) return xlate.IsDirty();
   State& state = found->second;
   if (state.epoch != m_Epoch) {
@@ -125,7 +135,18 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
     state.check = false;
     return xlate.IsDirty();
   }
+  Remember(xlate);
   return false;
+}
+
+bool ChangeWatch::IsQuiet(const State& state) const {
+  return state.watched && !state.suspect && !state.check &&
+         state.epoch == m_Epoch;
+}
+
+void ChangeWatch::Remember(const CRealRyXlate& xlate) {
+  m_QuietXlate = &xlate;
+  m_QuietGeneration = m_Generation;
 }
 
 bool ChangeWatch::Drain() {
@@ -133,6 +154,7 @@ bool ChangeWatch::Drain() {
   if (m_Queue < 0) return false;
   const int pending = RyWatchPending(m_Queue);
   if (pending == 0) return false;
+  ++m_Generation;
   Reader reader(*this);
   if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
     // The descriptor no longer answers as a queue: it was closed, and maybe

@@ -97,6 +97,12 @@ class ChangeWatch {
   ChangeWatch() = default;
   ~ChangeWatch() = default;
 
+  // Whether `state` needs no look at the files while nothing is pending.
+  bool IsQuiet(const State& state) const
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Notes `xlate` as quiet at the current generation.
+  void Remember(const CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // In a child process after fork, the first call of any member lets go of
   // the parent's queue, opens its own and has every translator watched again.
   void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
@@ -123,6 +129,13 @@ class ChangeWatch {
 
   int m_Queue RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
   uint64_t m_Epoch RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
+  // Counts every change that may alter any translator's state (a watch set
+  // or ended, events read, the queue replaced or lost).
+  uint64_t m_Generation RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
+  // The translator last found quiet, and the generation it was found at.
+  const CRealRyXlate* m_QuietXlate RYX_GUARDED_BY(CRealRyXlate::c_TableLock) =
+      nullptr;
+  uint64_t m_QuietGeneration RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
   boost::unordered_flat_map<int, std::vector<Interest>> m_Interests
       RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
   boost::unordered_flat_map<const CRealRyXlate*, State> m_States

@@ -3,8 +3,9 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
-#include <boost/container/small_vector.hpp>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -28,30 +29,63 @@ class CacheKey {
  public:
   CacheKey(const char* application, const char* language,
            const char* country) {
-    AppendPart(application);
-    m_Text.push_back('|');
-    AppendPart(language);
-    if (country != nullptr && *country != 0) {
-      m_Text.push_back('|');
-      AppendPart(country);
+    if (country != nullptr && *country == 0) country = nullptr;
+    const std::size_t applicationLength = std::strlen(application);
+    const std::size_t languageLength = std::strlen(language);
+    const std::size_t countryLength =
+        country == nullptr ? 0 : std::strlen(country);
+    // Room for every byte escaped and the separators.
+    const std::size_t room =
+        2 * (applicationLength + languageLength + countryLength) + 2;
+    if (room > sizeof m_Inline) {
+      m_Long.reset(new char[room]);
+      m_Text = m_Long.get();
     }
+    char* out = AppendPart(m_Text, application, applicationLength);
+    *out++ = '|';
+    out = AppendPart(out, language, languageLength);
+    if (country != nullptr) {
+      *out++ = '|';
+      out = AppendPart(out, country, countryLength);
+    }
+    m_Size = static_cast<std::size_t>(out - m_Text);
   }
+  CacheKey(const CacheKey&) = delete;
+  CacheKey& operator=(const CacheKey&) = delete;
 
-  std::string_view view() const { return {m_Text.data(), m_Text.size()}; }
+  std::string_view view() const { return {m_Text, m_Size}; }
 
  private:
-  void AppendPart(const char* part) {
-    for (;;) {
-      const std::size_t plain = std::strcspn(part, "|\\");
-      m_Text.insert(m_Text.end(), part, part + plain);
-      part += plain;
-      if (*part == 0) return;
-      m_Text.push_back('\\');
-      m_Text.push_back(*part++);
-    }
+  // Whether one of the eight bytes of `word` is '|' or a backslash.
+  static bool HasEscapedByte(uint64_t word) {
+    constexpr uint64_t kBytes = 0x0101010101010101u;
+    return (ryx::internal::ZeroBytes(word ^ (kBytes * '|')) |
+            ryx::internal::ZeroBytes(word ^ (kBytes * '\\'))) != 0;
   }
 
-  boost::container::small_vector<char, 128> m_Text;
+  // Writes the `length` bytes of `part` at `out`, escaped; returns the end.
+  // Eight bytes at a time where none needs a backslash.
+  static char* AppendPart(char* out, const char* part, std::size_t length) {
+    const char* const end = part + length;
+    while (end - part >= 8) {
+      uint64_t word;
+      std::memcpy(&word, part, 8);
+      if (HasEscapedByte(word)) break;
+      std::memcpy(out, &word, 8);
+      out += 8;
+      part += 8;
+    }
+    for (; part != end; ++part) {
+      if (*part == '|' || *part == '\\') *out++ = '\\';
+      *out++ = *part;
+    }
+    return out;
+  }
+
+  char m_Inline[128];
+  std::unique_ptr<char[]> m_Long;
+  char* m_Text = m_Inline;
+  std::size_t m_Size = 0;
 };
 
 bool IsEnglish(const char* language) {
@@ -104,8 +138,16 @@ CRealRyXlateCache::~CRealRyXlateCache() {
 
 CRealRyXlateCache::Table::iterator CRealRyXlateCache::Find(
     std::string_view key) {
+  // A host tends to ask for the same translator again and again, spelt the
+  // same way: the entry found last is tried first, by its bytes.
+  if (m_Last != m_Table.end() && m_Last->first.size() == key.size() &&
+      std::memcmp(m_Last->first.data(), key.data(), key.size()) == 0) {
+    return m_Last;
+  }
   const auto found = m_Index.find(key);
-  return found == m_Index.end() ? m_Table.end() : found->second;
+  if (found == m_Index.end()) return m_Table.end();
+  m_Last = found->second;
+  return m_Last;
 }
 
 CRealRyXlate* CRealRyXlateCache::Insert(std::string_view key,
@@ -123,11 +165,13 @@ CRealRyXlate* CRealRyXlateCache::Insert(std::string_view key,
 }
 
 void CRealRyXlateCache::Erase(Table::iterator entry) {
+  if (entry == m_Last) m_Last = m_Table.end();
   m_Index.erase(std::string_view(entry->first));
   m_Table.erase(entry);
 }
 
 void CRealRyXlateCache::Clear() {
+  m_Last = m_Table.end();
   m_Index.clear();
   m_Table.clear();
 }

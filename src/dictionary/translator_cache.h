@@ -55,6 +55,9 @@ class CRealRyXlateCache {
   boost::unordered_flat_map<std::string_view, Table::iterator, FoldedKeyHash,
                             FoldedKeyEqual>
       m_Index RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
+  // The entry Find found last, or m_Table.end().
+  Table::iterator m_Last RYX_GUARDED_BY(CRealRyXlate::c_TableLock) =
+      m_Table.end();
 };
 
 #endif  // RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
