@@ -12,6 +12,7 @@
 #include "messages/positional_inserts.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,13 @@ void FillTemplate(std::string& out, const char* templ, std::size_t count,
                   const char** args) {
   if (args == nullptr) count = 0;
   out.clear();
+  // Room for the template and each insert once, so that a usual message is
+  // built in one allocation instead of growing step by step.
+  std::size_t room = templ == nullptr ? 0 : std::strlen(templ);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (args[i] != nullptr) room += std::strlen(args[i]) + 2;
+  }
+  out.reserve(room + 2);
   const std::size_t next =
       ryx::TokenizePositional(templ, [&](const ryx::PositionalToken& token) {
         if (token.kind == ryx::PositionalToken::Kind::kInsert &&

@@ -12,7 +12,10 @@
 // letter gives is formatted (IsSafeSpecification); any other one ("%n",
 // "%*d", "%2$d", "%abd", "%Lf", ...) is written out as its own text. It
 // still names its position, so the positions and the stepping of the other
-// specifications are the same either way.
+// specifications are the same either way. The usual conversions are written
+// by messages/plain_conversions.h, with the same bytes as vsnprintf; the
+// others go through vsnprintf.
+#include <algorithm>
 #include <boost/container/small_vector.hpp>
 #include <cstdarg>
 #include <cstddef>
@@ -24,6 +27,7 @@
 
 #include "RyXlate.h"
 #include "common/buffer_copy.h"
+#include "messages/plain_conversions.h"
 #include "rules/message_template.h"
 #include "rules/printf_conversion.h"
 
@@ -54,13 +58,16 @@ constexpr std::size_t kShortSpecification = 64;
 // insert's text is the range [begin, begin + length) of the call's store;
 // an insert left unformatted is written out as its own text.
 struct Piece {
+  Piece(std::string_view text, bool isInsert, int argumentClass,
+        std::size_t position)
+      : written(text), insert(isInsert), type(argumentClass), index(position) {}
   std::string_view written;  // into the template
   bool insert;
-  bool formatted;
+  bool formatted = false;
   int type;           // the ArgumentClass of an insert's argument
   std::size_t index;  // the argument position of an insert
-  std::size_t begin;
-  std::size_t length;
+  std::size_t begin = 0;
+  std::size_t length = 0;
 };
 
 // The pieces of one call, and the texts of its formatted inserts; a usual
@@ -73,16 +80,71 @@ std::size_t Parse(const char* templ, Pieces& pieces) {
   return ryx::TokenizeTypedSpecifications(
       templ, [&pieces](const ryx::TypedToken& token) {
         const bool insert = token.kind != ryx::TypedToken::Kind::kText;
-        pieces.push_back(
-            Piece{token.written, insert, false,
-                  insert ? static_cast<int>(token.argument) : kText,
-                  insert ? token.index : 0, 0, 0});
+        pieces.emplace_back(token.written, insert,
+                            insert ? static_cast<int>(token.argument) : kText,
+                            insert ? token.index : 0);
       });
+}
+
+// Keeps `text` as the formatted text of `piece`, cut as vsnprintf's output
+// is cut by the work buffer.
+void Keep(const ryx::internal::PlainText& text, Piece& piece, Store& store) {
+  const std::size_t most = std::min(text.size(), kWorkBufferSize - 1);
+  piece.formatted = true;
+  piece.begin = store.size();
+  piece.length = most;
+  store.resize(store.size() + most, boost::container::default_init);
+  text.WriteTo(store.data() + piece.begin, most);
+}
+
+// Formats a usual conversion from the argument `at` points to without
+// vsnprintf; false leaves it to vsnprintf. `at` is not moved.
+bool FormatPlain(const ryx::internal::Conversion& conversion, Piece& piece,
+                 va_list at, Store& store) {
+  using Length = ryx::internal::Conversion::Length;
+  ryx::internal::PlainText text;
+  bool done = false;
+  va_list copy;
+  va_copy(copy, at);
+  switch (conversion.letter) {
+    case 'd':
+    case 'i':
+    case 'o':
+    case 'u':
+    case 'x': {
+      // As vsnprintf reads it: an int up to "h", 64 bits from "l" on.
+      const bool narrow = conversion.length == Length::kNone ||
+                          conversion.length == Length::kChar ||
+                          conversion.length == Length::kShort;
+      const long long value =
+          narrow ? va_arg(copy, int) : va_arg(copy, long long);
+      done = ryx::internal::FormatPlainInteger(conversion, value, text);
+      break;
+    }
+    case 's':
+      done = ryx::internal::FormatPlainString(conversion,
+                                              va_arg(copy, const char*), text);
+      break;
+    case 'f':
+      done = ryx::internal::FormatPlainFixed(conversion, va_arg(copy, double),
+                                             text);
+      break;
+    default:
+      break;
+  }
+  va_end(copy);
+  if (done) Keep(text, piece, store);
+  return done;
 }
 
 // Formats `piece` from the argument `at` points to into `store`; `at` is
 // not moved. An unsafe specification stays its own text.
 void FormatPiece(Piece& piece, va_list at, Store& store) {
+  ryx::internal::Conversion conversion;
+  if (ryx::internal::ReadSafeConversion(piece.written, conversion) &&
+      FormatPlain(conversion, piece, at, store)) {
+    return;
+  }
   if (!ryx::internal::IsSafeSpecification(piece.written)) return;
   char shortSpec[kShortSpecification];
   std::string longSpec;
@@ -150,7 +212,6 @@ void CRyXlate::InsertVariableVA(char* buf, size_t size, const char* templ,
   // The pieces in the template's order, cut to what the buffer holds before
   // its NUL; the rest of the buffer is zero, as CopyMessageZeroFilled leaves
   // it.
-  std::memset(buf, 0, size);
   std::size_t room = size - 1;
   char* out = buf;
   for (const Piece& piece : pieces) {
@@ -164,4 +225,5 @@ void CRyXlate::InsertVariableVA(char* buf, size_t size, const char* templ,
     out += n;
     room -= n;
   }
+  std::memset(out, 0, room + 1);
 }

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "rules/printf_conversion.h"
 
-#include <cstring>
-
 namespace ryx::internal {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsFlag(char c) { return c != '\0' && std::strchr("-+ #0", c) != nullptr; }
-
-// Skips decimal digits from `i`; false when their value is above the limit.
-bool SkipField(std::string_view s, std::size_t& i) {
-  std::size_t value = 0;
+// Reads decimal digits from `i` into `value`; false when their value is above
+// the limit.
+bool ReadField(std::string_view s, std::size_t& i, std::size_t& value) {
+  value = 0;
   bool fits = true;
   for (; i < s.size() && IsDigit(s[i]); ++i) {
     value = value * 10 + static_cast<std::size_t>(s[i] - '0');
@@ -24,19 +21,44 @@ bool SkipField(std::string_view s, std::size_t& i) {
   return fits;
 }
 
-// Reads a length modifier from `i` ("" when there is none).
-std::string_view ReadLength(std::string_view s, std::size_t& i) {
-  const std::size_t start = i;
-  if (i < s.size() && (s[i] == 'h' || s[i] == 'l')) {
+// Steps past the modifier letter at `i`, and past a second one like it:
+// `twice` when there is one ("hh", "ll"), `once` otherwise.
+Conversion::Length ReadDoubled(std::string_view s, std::size_t& i,
+                               Conversion::Length once,
+                               Conversion::Length twice) {
+  const char letter = s[i++];
+  if (i < s.size() && s[i] == letter) {
     ++i;
-    if (i < s.size() && s[i] == s[start]) ++i;
-  } else if (i < s.size() && (s[i] == 'j' || s[i] == 'z' || s[i] == 't')) {
-    ++i;
+    return twice;
   }
-  return s.substr(start, i - start);
+  return once;
 }
 
-bool LengthFits(std::string_view length, char letter) {
+// Reads a length modifier from `i` (kNone when there is none).
+Conversion::Length ReadLength(std::string_view s, std::size_t& i) {
+  using Length = Conversion::Length;
+  if (i >= s.size()) return Length::kNone;
+  switch (s[i]) {
+    case 'h':
+      return ReadDoubled(s, i, Length::kShort, Length::kChar);
+    case 'l':
+      return ReadDoubled(s, i, Length::kLong, Length::kLongLong);
+    case 'j':
+      ++i;
+      return Length::kMax;
+    case 'z':
+      ++i;
+      return Length::kSize;
+    case 't':
+      ++i;
+      return Length::kPointerDifference;
+    default:
+      return Length::kNone;
+  }
+}
+
+bool LengthFits(Conversion::Length length, char letter) {
+  using Length = Conversion::Length;
   switch (letter) {
     case 'd':
     case 'i':
@@ -45,31 +67,59 @@ bool LengthFits(std::string_view length, char letter) {
     case 'x':
       return true;  // every modifier ReadLength knows is an integer one
     case 'f':
-      return length.empty() || length == "l";
+      return length == Length::kNone || length == Length::kLong;
     case 's':
     case 'c':
     case 'p':
-      return length.empty();
+      return length == Length::kNone;
     default:
       return false;
   }
 }
 
-// `s` starts with "%" that is not a "%%" pair: it must be one whole
-// conversion.
-bool IsSafeConversion(std::string_view s) {
-  std::size_t i = 1;
-  while (i < s.size() && IsFlag(s[i])) ++i;
-  if (!SkipField(s, i)) return false;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    if (!SkipField(s, i)) return false;
+// The field of `conversion` that the flag `c` sets; null when `c` is no
+// flag.
+bool* FlagOf(char c, Conversion& conversion) {
+  switch (c) {
+    case '-':
+      return &conversion.left;
+    case '+':
+      return &conversion.sign;
+    case ' ':
+      return &conversion.space;
+    case '#':
+      return &conversion.alternate;
+    case '0':
+      return &conversion.zero;
+    default:
+      return nullptr;
   }
-  const std::string_view length = ReadLength(s, i);
-  return i + 1 == s.size() && LengthFits(length, s[i]);
 }
 
 }  // namespace
+
+bool ReadSafeConversion(std::string_view spec, Conversion& conversion) {
+  if (spec.size() < 2 || spec[0] != '%') return false;
+  conversion = Conversion{};
+  std::size_t i = 1;
+  for (; i < spec.size(); ++i) {
+    bool* const flag = FlagOf(spec[i], conversion);
+    if (flag == nullptr) break;
+    *flag = true;
+  }
+  if (!ReadField(spec, i, conversion.width)) return false;
+  if (i < spec.size() && spec[i] == '.') {
+    ++i;
+    conversion.hasPrecision = true;
+    if (!ReadField(spec, i, conversion.precision)) return false;
+  }
+  conversion.length = ReadLength(spec, i);
+  if (i + 1 != spec.size() || !LengthFits(conversion.length, spec[i])) {
+    return false;
+  }
+  conversion.letter = spec[i];
+  return true;
+}
 
 bool IsSafeSpecification(std::string_view spec) {
   std::size_t i = 0;
@@ -79,7 +129,8 @@ bool IsSafeSpecification(std::string_view spec) {
     } else if (i + 1 < spec.size() && spec[i + 1] == '%') {
       i += 2;
     } else {
-      return IsSafeConversion(spec.substr(i));
+      Conversion conversion;
+      return ReadSafeConversion(spec.substr(i), conversion);
     }
   }
   return true;

@@ -122,6 +122,9 @@ TEST(TypedVa, InsertIsCutToWorkBuffer) {
   const std::string longText(20000, 'w');
   EXPECT_EQ(Fill("%s|end", longText.c_str()), std::string(16383, 'w') + "|end");
   EXPECT_EQ(Fill("%16383d|end", 5), std::string(16382, ' ') + "5|end");
+  // Sign and zeros make 16384 bytes: the cut falls inside the zeros.
+  EXPECT_EQ(Fill("%+.16383d|end", 5), "+" + std::string(16382, '0') + "|end");
+  EXPECT_EQ(Fill("%-16383.40f|end", 1.0).size(), 16383u + 4u);
   EXPECT_EQ(Fill("%.16383f|end", 1.0).size(), 16383u + 4u);
 }
 
