@@ -27,8 +27,7 @@ namespace {
 // request for a cached translator allocates nothing.
 class CacheKey {
  public:
-  CacheKey(const char* application, const char* language,
-           const char* country) {
+  CacheKey(const char* application, const char* language, const char* country) {
     if (country != nullptr && *country == 0) country = nullptr;
     const std::size_t applicationLength = std::strlen(application);
     const std::size_t languageLength = std::strlen(language);
