@@ -151,6 +151,18 @@ RYI18N_API int RyWatchRead(int queue, CRyWatchCallback* cb);
 // 0 when none are, -1 when the queue cannot be asked.
 RYI18N_API int RyWatchPending(int queue);
 
+// Opens a probe of `queue`: a second descriptor, closed on exec, that answers
+// the same question as RyWatchPending more cheaply (the kernel keeps a list of
+// ready queues as changes are queued; asking the probe looks at that list and
+// asks the queue itself only when the list names it). Returns the probe, or
+// -1 when none can be made. Closed with RyWatchClose, before or after the
+// queue; a queue closed first leaves the probe answering 0.
+RYI18N_API int RyWatchOpenProbe(int queue);
+
+// Whether changes are queued on the queue of `probe`: 1 when some are, 0 when
+// none are, -1 when the probe cannot be asked.
+RYI18N_API int RyWatchProbePending(int probe);
+
 // Closes `queue`; its watches end with it. Returns 0, or -1 for a bad queue.
 RYI18N_API int RyWatchClose(int queue);
 

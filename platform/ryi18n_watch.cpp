@@ -2,6 +2,7 @@
 // Linux implementation of change notification (inotify) and of the file
 // system question that tells whether to trust it.
 #include <limits.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -104,6 +105,29 @@ int RyWatchPending(int queue) {
   int bytes = 0;
   if (queue < 0 || ::ioctl(queue, FIONREAD, &bytes) != 0) return -1;
   return bytes > 0 ? 1 : 0;
+}
+
+int RyWatchOpenProbe(int queue) {
+  if (queue < 0) return -1;
+  const int probe = ::epoll_create1(EPOLL_CLOEXEC);
+  if (probe < 0) return -1;
+  epoll_event interest{};
+  interest.events = EPOLLIN;  // level-triggered: ready while events are queued
+  if (::epoll_ctl(probe, EPOLL_CTL_ADD, queue, &interest) != 0) {
+    ::close(probe);
+    return -1;
+  }
+  return probe;
+}
+
+int RyWatchProbePending(int probe) {
+  if (probe < 0) return -1;
+  epoll_event ready;
+  for (;;) {
+    const int n = ::epoll_wait(probe, &ready, 1, 0);
+    if (n >= 0) return n > 0 ? 1 : 0;
+    if (errno != EINTR) return -1;
+  }
 }
 
 int RyWatchClose(int queue) { return ::close(queue) == 0 ? 0 : -1; }

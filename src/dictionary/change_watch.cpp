@@ -59,17 +59,18 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // sees. This process lets go of its copy, opens its own and watches every
   // translator again.
   ++m_Generation;
+  if (m_Probe >= 0) RyWatchClose(m_Probe);
   if (m_Queue >= 0) RyWatchClose(m_Queue);
   m_Interests.clear();
   for (auto& entry : m_States) entry.second.watches.clear();
-  m_Queue = RyWatchOpen();
+  OpenQueue();
   ++m_Epoch;
 }
 
 void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
   LeaveInheritedQueue();
   ++m_Generation;
-  if (m_Queue < 0) m_Queue = RyWatchOpen();
+  if (m_Queue < 0) OpenQueue();
   State* state = nullptr;
   try {
     state = &m_States[&xlate];
@@ -92,6 +93,11 @@ void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
   m_States.erase(found);
   for (const int watch : watches) Unregister(xlate, watch);
   for (const int watch : watches) Release(watch);
+}
+
+void ChangeWatch::OpenQueue() noexcept {
+  m_Queue = RyWatchOpen();
+  m_Probe = RyWatchOpenProbe(m_Queue);  // -1 without a queue
 }
 
 bool ChangeWatch::IsWatched(const CRealRyXlate& xlate) const {
@@ -152,7 +158,8 @@ void ChangeWatch::Remember(const CRealRyXlate& xlate) {
 bool ChangeWatch::Drain() {
   LeaveInheritedQueue();
   if (m_Queue < 0) return false;
-  const int pending = RyWatchPending(m_Queue);
+  const int pending =
+      m_Probe >= 0 ? RyWatchProbePending(m_Probe) : RyWatchPending(m_Queue);
   if (pending == 0) return false;
   ++m_Generation;
   Reader reader(*this);
@@ -162,6 +169,7 @@ bool ChangeWatch::Drain() {
     // close someone else's file), and from now on every translator asks
     // every time.
     m_Queue = -1;
+    m_Probe = -1;
     m_Interests.clear();
     ++m_Epoch;
   }

@@ -18,6 +18,12 @@
 // modification time, so a change within the same second that keeps the time
 // goes unnoticed as before.
 //
+// Whether anything is queued is asked of a probe of the queue (see
+// RyWatchOpenProbe), one system call that looks at the kernel's list of
+// ready queues, filled as each change is queued; it is as exact as asking the
+// queue and cheaper. The two descriptors are the library's own: a host that
+// closed the queue's alone would leave the probe answering "nothing".
+//
 // A translator falls back to the status queries on every request when its
 // files cannot be watched exactly: a path through a symbolic link, a
 // relative path or one with "." or "..", a file system whose changes may
@@ -106,6 +112,8 @@ class ChangeWatch {
   // In a child process after fork, the first call of any member lets go of
   // the parent's queue, opens its own and has every translator watched again.
   void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Opens the queue and its probe; either is -1 when it cannot be had.
+  void OpenQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Reads the queue, marking the translators concerned; false when nothing
   // was pending (or there is no queue), and then nothing changed. Adds and
   // removes no state.
@@ -128,6 +136,10 @@ class ChangeWatch {
   void Release(int watch) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   int m_Queue RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
+  // Asked whether events are queued, instead of the queue itself (the
+  // cheaper question); -1 when none could be had, and then the queue is
+  // asked.
+  int m_Probe RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
   uint64_t m_Epoch RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
   // Counts every change that may alter any translator's state (a watch set
   // or ended, events read, the queue replaced or lost).

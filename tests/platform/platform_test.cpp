@@ -277,14 +277,22 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
       seen.emplace_back(watch, kinds, name);
     }
   } recorder;
+  // The probe answers as the queue does, at every step.
+  const int probe = RyWatchOpenProbe(queue);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(fcntl(probe, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_EQ(RyWatchPending(queue), 0);
+  EXPECT_EQ(RyWatchProbePending(probe), 0);
   EXPECT_EQ(RyWatchRead(queue, &recorder), 0);
 
   ryx::test::SetModificationTime(file, 1000000000);
   tree.WriteFile("d/g.lang", "y");
   EXPECT_EQ(RyWatchPending(queue), 1);
+  EXPECT_EQ(RyWatchProbePending(probe), 1);
+  EXPECT_EQ(RyWatchProbePending(probe), 1);  // asking reads nothing
   ASSERT_GT(RyWatchRead(queue, &recorder), 0);
   EXPECT_EQ(RyWatchPending(queue), 0);
+  EXPECT_EQ(RyWatchProbePending(probe), 0);
   using Seen = std::tuple<int, unsigned, std::string>;
   const auto has = [&](const Seen& s) {
     return std::find(recorder.seen.begin(), recorder.seen.end(), s) != recorder.seen.end();
@@ -297,7 +305,11 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
   EXPECT_EQ(RyWatchRemove(queue, self), 0);
   RyWatchRead(queue, &recorder);
   EXPECT_TRUE(has(Seen{self, kRyWatchGone, ""}));
+  EXPECT_EQ(RyWatchClose(probe), 0);
   EXPECT_EQ(RyWatchClose(queue), 0);
+  EXPECT_EQ(RyWatchOpenProbe(-1), -1);
+  EXPECT_EQ(RyWatchProbePending(-1), -1);
+  EXPECT_EQ(RyWatchProbePending(probe), -1);  // closed
 }
 
 TEST(PlatformWatchTest, TrustsLocalFileSystemsOnly) {
