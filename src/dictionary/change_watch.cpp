@@ -60,6 +60,7 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // translator again.
   ++m_Generation;
   if (m_Probe >= 0) RyWatchClose(m_Probe);
+  if (m_ProbeHeld >= 0) RyWatchClose(m_ProbeHeld);
   if (m_Queue >= 0) RyWatchClose(m_Queue);
   m_Interests.clear();
   for (auto& entry : m_States) entry.second.watches.clear();
@@ -97,7 +98,7 @@ void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
 
 void ChangeWatch::OpenQueue() noexcept {
   m_Queue = RyWatchOpen();
-  m_Probe = RyWatchOpenProbe(m_Queue);  // -1 without a queue
+  m_Probe = RyWatchOpenProbe(m_Queue, &m_ProbeHeld);  // -1 without a queue
 }
 
 bool ChangeWatch::IsWatched(const CRealRyXlate& xlate) const {
@@ -170,6 +171,7 @@ bool ChangeWatch::Drain() {
     // every time.
     m_Queue = -1;
     m_Probe = -1;
+    m_ProbeHeld = -1;
     m_Interests.clear();
     ++m_Epoch;
   }

@@ -21,8 +21,9 @@
 // Whether anything is queued is asked of a probe of the queue (see
 // RyWatchOpenProbe), one system call that looks at the kernel's list of
 // ready queues, filled as each change is queued; it is as exact as asking the
-// queue and cheaper. The two descriptors are the library's own: a host that
-// closed the queue's alone would leave the probe answering "nothing".
+// queue and cheaper. The probe holds a descriptor of the queue of its own, so
+// a queue descriptor closed behind the library's back is still found out:
+// the probe reports the next change and reading the queue then fails.
 //
 // A translator falls back to the status queries on every request when its
 // files cannot be watched exactly: a path through a symbolic link, a
@@ -140,6 +141,8 @@ class ChangeWatch {
   // cheaper question); -1 when none could be had, and then the queue is
   // asked.
   int m_Probe RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
+  // The probe's own descriptor of the queue.
+  int m_ProbeHeld RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
   uint64_t m_Epoch RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
   // Counts every change that may alter any translator's state (a watch set
   // or ended, events read, the queue replaced or lost).
