@@ -43,7 +43,7 @@ void RegisterAnatomyBenchmarks(World& world) {
   for (const char* key : set.order) copies.emplace_back(key);
   for (std::size_t i = 0; i < set.order.size(); ++i) {
     pairs.emplace_back(set.order[i], copies[i].c_str());
-    dictionary[copies[i]] = copies[i].c_str();
+    StoreEntry(dictionary, copies[i], copies[i].c_str());
   }
   Register("anatomy/sdbm_nocase_hash", [&set](benchmark::State& state) {
     LookupLoop(state, set.order, [](const char* k) {

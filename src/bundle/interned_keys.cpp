@@ -6,18 +6,19 @@
 #include <new>
 
 const char* getCachedKey(const char* key) {
-  return getCachedKey(key, InternedKey::Hash(key));
+  const SeededKeyProbe<true> probe(key);
+  CpaLockGuard guard(s_keys_lock);
+  return getCachedKeyLocked(probe);
 }
 
-const char* getCachedKey(const char* key, uint64_t hash) {
-  const InternedKey probe(key, hash);
-  CpaLockGuard guard(s_keys_lock);
+const char* getCachedKeyLocked(const SeededKeyProbe<true>& probe) {
+  // A key interned already costs one search and no hash of its own.
   const auto found = s_cached_keys.find(probe);
-  if (found != s_cached_keys.end()) return found->text();
-  char* copy = strdup(key);
+  if (found != s_cached_keys.end()) return *found;
+  char* copy = strdup(probe.text());
   if (copy == nullptr) throw std::bad_alloc();
   try {
-    s_cached_keys.insert(InternedKey(copy, probe.hashValue()));
+    s_cached_keys.insert(copy);
   } catch (...) {
     std::free(copy);
     throw;

@@ -7,14 +7,10 @@
 #ifndef RYXLATE_BUNDLE_INTERNED_KEYS_H_
 #define RYXLATE_BUNDLE_INTERNED_KEYS_H_
 
-#include <cstdint>
-
 #include "bundle/char_ptr_hash_set.h"
+#include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
 #include "common/thread_safety.h"
-
-// The key type of the interned texts: case-sensitive, NUL-terminated.
-using InternedKey = CharPtrWithHash<true, '\0'>;
 
 // Guards s_cached_keys; the innermost lock of the library. Never destroyed.
 extern CpaLock& s_keys_lock;
@@ -22,9 +18,11 @@ extern CpaLock& s_keys_lock;
 extern CharPtrHashSet<true, '\0'>& s_cached_keys RYX_GUARDED_BY(s_keys_lock);
 
 // The interned copy of `key` (not null); valid for the life of the process.
+// Takes s_keys_lock. Throws std::bad_alloc.
 const char* getCachedKey(const char* key);
-// The same, for a caller that already has the case-sensitive hash of `key`
-// (InternedKey::Hash(key)).
-const char* getCachedKey(const char* key, uint64_t hash);
+// The same for the text of `probe`, for a caller that holds s_keys_lock (and
+// so may intern many keys under one hold of it).
+const char* getCachedKeyLocked(const SeededKeyProbe<true>& probe)
+    RYX_REQUIRES(s_keys_lock);
 
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

@@ -2,7 +2,9 @@
 #include "bundle/properties_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "bundle/interned_keys.h"
 #include "rules/properties_reading.h"
@@ -20,11 +22,18 @@ class StandardError final : public ryx::DiagnosticSink {
   }
 };
 
-// Keeps each entry in the table, its key interned and hashed once for both
-// the interned set and the table.
+// Keeps each entry in the table. Each value goes to the table's store at
+// once; the keys wait in a small scratch buffer, to be interned a batch at a
+// time under one short hold of the intern lock (taken between two lines,
+// never across a read of the file), and then the batch's entries are stored
+// in file order: the table ends as storing each entry as it was read would
+// leave it.
 class TableFiller final : public ryx::PropertiesVisitor {
  public:
-  explicit TableFiller(TranslationTable& table) : m_Table(table) {}
+  explicit TableFiller(TranslationTable& table) : m_Table(table) {
+    m_Entries.reserve(kBatch);
+    m_Keys.reserve(kBatch * 64);
+  }
 
   // Makes room for one entry per 64 bytes of the file (a generous guess at a
   // line), so that a large file does not grow the table through a dozen
@@ -39,13 +48,51 @@ class TableFiller final : public ryx::PropertiesVisitor {
   }
 
   std::string& BeginEntry(const char* key, unsigned long) override {
-    const SdbmHashes hashes = HashBothCases(key);
-    return m_Table[TranslationKey(getCachedKey(key, hashes.caseSensitive),
-                                  hashes.caseInsensitive)];
+    if (m_Entries.size() == kBatch) Flush();
+    const std::size_t length = std::strlen(key);
+    m_Entries.push_back({m_Keys.size(), length, nullptr});
+    m_Keys.append(key, length + 1);  // with its NUL
+    return m_Value;
+  }
+
+  void EndEntry(const ryx::PropertiesEntryEnd&) override {
+    m_Entries.back().text = m_Table.KeepText(m_Value);
+  }
+
+  // Stores the entries not stored yet.
+  void Flush() {
+    const char* interned[kBatch];
+    {
+      CpaLockGuard guard(s_keys_lock);
+      for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        const Entry& entry = m_Entries[i];
+        interned[i] = getCachedKeyLocked(SeededKeyProbe<true>(
+            m_Keys.data() + entry.keyOffset, entry.keyLength));
+      }
+    }
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+      m_Table.Assign(interned[i], m_Entries[i].text);
+    }
+    m_Entries.clear();
+    m_Keys.clear();
   }
 
  private:
+  // Keys interned under one hold of the lock: enough to make the lock's
+  // cost vanish, few enough that a thread interning one key (a missing
+  // key's log line) never waits long, and that the batch stays in the cache.
+  static constexpr std::size_t kBatch = 256;
+
+  struct Entry {
+    std::size_t keyOffset;  // in m_Keys
+    std::size_t keyLength;
+    const char* text;  // in the table's store
+  };
+
   TranslationTable& m_Table;
+  std::string m_Keys;  // the batch's keys, each followed by a NUL
+  std::vector<Entry> m_Entries;
+  std::string m_Value;
 };
 
 }  // namespace
@@ -64,7 +111,9 @@ char* read_line(const char* path, std::ifstream& in, std::string& line,
 bool readConfigFile(const char* path, TranslationTable& table,
                     ryx::DiagnosticSink& sink) {
   TableFiller filler(table);
-  return ryx::ReadPropertiesFile(path, filler, sink);
+  const bool read = ryx::ReadPropertiesFile(path, filler, sink);
+  filler.Flush();
+  return read;
 }
 
 bool readConfigFile(const char* path, TranslationTable& table) {

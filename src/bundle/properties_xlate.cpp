@@ -13,7 +13,6 @@ using ryx::internal::CopyMessage;
 
 PropertiesXlate::PropertiesXlate(bnd::BundleBase<CRyXlate>* bundle)
     : m_Lock(1), m_Bundle(bundle) {
-  m_Table.max_load_factor(1.0f);
   m_Missing.max_load_factor(1.0f);
   SplitLocale(bundle->getLocale(), m_Language, m_Country);
 }

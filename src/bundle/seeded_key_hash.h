@@ -32,8 +32,11 @@ template <bool CaseSensitive>
 class SeededKeyProbe {
  public:
   explicit SeededKeyProbe(const char* text)
+      : SeededKeyProbe(text, std::strlen(text)) {}
+  // The same for a text whose length (std::strlen(text)) is known.
+  SeededKeyProbe(const char* text, std::size_t length)
       : m_Text(text),
-        m_Length(std::strlen(text)),
+        m_Length(length),
         m_Placement(
             ryx::internal::SeededTextHash<!CaseSensitive>(text, m_Length)) {}
 

@@ -4,12 +4,18 @@
 #ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 #define RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 
-#include <boost/unordered_map.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered_set.hpp>
-#include <string>
+#include <cstddef>
+#include <cstring>
+#include <ostream>
+#include <string_view>
 
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/seeded_key_hash.h"
+#include "common/seeded_text_hash.h"
+#include "common/text_arena.h"
+#include "rules/ascii_case.h"
 
 // A key of a translation table: ASCII-case-insensitive, pointing at an
 // interned text (getCachedKey), never owned by the table.
@@ -17,13 +23,133 @@ using TranslationKey = CharPtrWithHash<false, '\0'>;
 // A text to find in a table or set below without its key's hash value.
 using TranslationProbe = SeededKeyProbe<false>;
 
-// Message key to message text (unescaped UTF-8). The stored key keeps the
-// spelling of its first occurrence in the file.
-// Keys are placed by SeededKeyHash, so keys that share a hash value cannot
-// crowd one bucket.
-using TranslationTable = boost::unordered_map<TranslationKey, std::string,
-                                              SeededKeyHash<TranslationKey>,
-                                              SeededKeyEqual<TranslationKey>>;
+// The key as a table stores it: the interned text alone (not owned).
+class TableKey {
+ public:
+  explicit TableKey(const char* text) : m_Text(text) {}
+  const char* text() const { return m_Text; }
+
+ private:
+  const char* m_Text;
+};
+
+// The text of an entry: NUL-terminated, held by its table. Compares by its
+// bytes.
+class TableText {
+ public:
+  explicit TableText(const char* text) : m_Text(text) {}
+  const char* c_str() const { return m_Text; }
+  operator std::string_view() const { return m_Text; }  // NOLINT: a view
+
+  friend bool operator==(const TableText& a, const TableText& b) {
+    return std::strcmp(a.m_Text, b.m_Text) == 0;
+  }
+  friend bool operator==(const TableText& a, std::string_view b) {
+    return std::string_view(a) == b;
+  }
+  friend bool operator==(std::string_view a, const TableText& b) {
+    return b == a;
+  }
+  friend bool operator!=(const TableText& a, std::string_view b) {
+    return !(a == b);
+  }
+  friend std::ostream& operator<<(std::ostream& out, const TableText& text) {
+    return out << text.m_Text;
+  }
+
+ private:
+  const char* m_Text;
+};
+
+// Places a table key, a TranslationKey or a TranslationProbe by the seeded
+// hash of its text with ASCII letters folded (as SeededKeyHash does), so that
+// keys equal but for case meet and keys chosen to share an sdbm value spread.
+struct TableKeyHash {
+  using is_transparent = void;
+  using is_avalanching = void;  // the table needs no mixing of its own
+  std::size_t operator()(const TableKey& key) const { return Of(key.text()); }
+  std::size_t operator()(const TranslationKey& key) const {
+    return Of(key.text() != nullptr ? key.text() : "");
+  }
+  std::size_t operator()(const TranslationProbe& probe) const {
+    return probe.placement();
+  }
+
+ private:
+  static std::size_t Of(const char* text) {
+    return static_cast<std::size_t>(
+        ryx::internal::SeededTextHash<true>(text, std::strlen(text)));
+  }
+};
+
+// Texts equal but for the case of ASCII letters; the same spelling is
+// settled by the vectorised strcmp first.
+struct TableKeyEqual {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const char* x = a.text();
+    const char* y = b.text();
+    if (x == y) return true;
+    if (x == nullptr || y == nullptr) return false;
+    return std::strcmp(x, y) == 0 || ryx::AsciiCaseCompare(x, y) == 0;
+  }
+};
+
+// Message key to message text (unescaped UTF-8), keys ignoring ASCII case.
+// The stored key keeps the spelling of its first occurrence; a later value of
+// the key replaces the text. The texts live in one store of the table, so an
+// entry costs no heap block of its own and a replaced text leaves its bytes
+// there. Filled by one thread before anyone reads it; a const table is safe
+// to read from many threads, and a lookup allocates nothing.
+class TranslationTable {
+ public:
+  using Map = boost::unordered_flat_map<TableKey, TableText, TableKeyHash,
+                                        TableKeyEqual>;
+  using const_iterator = Map::const_iterator;
+  using value_type = Map::value_type;
+
+  TranslationTable() = default;
+  // A table with the same entries, its texts copied into its own store.
+  TranslationTable(const TranslationTable& other);
+  TranslationTable& operator=(const TranslationTable& other);
+  TranslationTable(TranslationTable&&) = default;
+  TranslationTable& operator=(TranslationTable&&) = default;
+
+  // The entry of a TableKey, TranslationKey or TranslationProbe, ASCII case
+  // ignored, or end().
+  template <class Key>
+  const_iterator find(const Key& key) const {
+    return m_Map.find(key);
+  }
+  const_iterator begin() const { return m_Map.begin(); }
+  const_iterator end() const { return m_Map.end(); }
+  std::size_t size() const { return m_Map.size(); }
+  bool empty() const { return m_Map.empty(); }
+  // Where the table places its keys.
+  TableKeyHash hash_function() const { return m_Map.hash_function(); }
+
+  // Makes room for `entries` entries in all, so that filling the table up to
+  // that size moves no entry.
+  void reserve(std::size_t entries) { m_Map.reserve(entries); }
+
+  // Stores a copy of `text` (no NUL byte in it) under `key` (an interned
+  // text, not null): a key present in any ASCII case keeps its spelling and
+  // gets the new text, a new key is added. Throws std::bad_alloc, leaving the
+  // entries as they were.
+  void Store(const char* key, std::string_view text) {
+    Assign(key, KeepText(text));
+  }
+  // The two steps of Store, for a reader that keeps each value as it reads
+  // it and stores its entries later: a copy of `text` in the table's store
+  // (valid while the table lives), and the entry of `key` set to such a copy.
+  const char* KeepText(std::string_view text);
+  void Assign(const char* key, const char* keptText);
+
+ private:
+  Map m_Map;
+  ryx::TextArena m_Texts;
+};
 
 // Keys already reported as not found, ignoring ASCII case.
 using MissingKeySet =

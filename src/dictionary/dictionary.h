@@ -4,17 +4,16 @@
 #define RYXLATE_DICTIONARY_DICTIONARY_H_
 
 #include <boost/unordered/unordered_flat_map.hpp>
-#include <string>
 #include <string_view>
 #include <utility>
 
 #include "common/seeded_text_hash.h"
+#include "common/text_arena.h"
 #include "rules/ascii_case.h"
 
 // Places a key by the seeded hash of its bytes with ASCII letters folded, so
 // that keys equal but for case meet, and keys chosen to collide do not.
-// Transparent: a table keyed by std::string is searched with a string_view
-// or a C string as it stands.
+// Transparent: searched with a string_view or a C string as it stands.
 struct FoldedKeyHash {
   using is_transparent = void;
   using is_avalanching = void;  // the table needs no mixing of its own
@@ -32,19 +31,56 @@ struct FoldedKeyEqual {
   }
 };
 
-// Key (owned) to pooled text, hashed. Keys that differ only in case are one
-// entry, which keeps the spelling of its first insertion. Nothing outside the
-// library sees the order of the entries; a lookup with a string_view or a C
-// string builds no temporary key and allocates nothing.
-using Dictionary = boost::unordered_flat_map<std::string, const char*,
-                                             FoldedKeyHash, FoldedKeyEqual>;
+// Key to pooled text, hashed, keys ignoring ASCII case. Keys that differ
+// only in case are one entry, which keeps the spelling of its first
+// insertion. The keys' texts live in one store of the dictionary (a key costs
+// no heap block of its own) and stay put while it lives. Nothing outside the
+// library sees the order of the entries; a lookup with a string_view builds
+// no temporary key and allocates nothing. Filled by one thread before anyone
+// reads it; a const dictionary is safe to read from many threads.
+class Dictionary {
+ public:
+  using Map = boost::unordered_flat_map<std::string_view, const char*,
+                                        FoldedKeyHash, FoldedKeyEqual>;
+  using const_iterator = Map::const_iterator;
 
-// Stores `text` under `key` with one search: a key present in any letter
-// case keeps its spelling and gets the new text; a new key is inserted.
-inline void StoreEntry(Dictionary& dictionary, std::string&& key,
+  Dictionary() = default;
+  Dictionary(const Dictionary&) = delete;
+  Dictionary& operator=(const Dictionary&) = delete;
+
+  // The entry of `key` in any ASCII case, or end().
+  const_iterator find(std::string_view key) const { return m_Map.find(key); }
+  const_iterator begin() const { return m_Map.begin(); }
+  const_iterator end() const { return m_Map.end(); }
+  std::size_t size() const { return m_Map.size(); }
+  bool empty() const { return m_Map.empty(); }
+  // Makes room for `entries` entries in all, so that filling the dictionary
+  // up to that size moves no entry.
+  void reserve(std::size_t entries) { m_Map.reserve(entries); }
+
+  // Stores `text` under `key` with one search: a key present in any letter
+  // case keeps its spelling and gets the new text; a new key is copied into
+  // the dictionary's store and inserted. Throws std::bad_alloc, leaving the
+  // entries as they were.
+  void Store(std::string_view key, const char* text) {
+    const char* copy = m_Keys.Store(key);
+    const auto [at, inserted] =
+        m_Map.try_emplace(std::string_view(copy, key.size()), text);
+    if (!inserted) {
+      m_Keys.TakeBack(copy);  // the key has its spelling already
+      at->second = text;
+    }
+  }
+
+ private:
+  Map m_Map;
+  ryx::TextArena m_Keys;
+};
+
+// Stores `text` under `key` in `dictionary` (Dictionary::Store).
+inline void StoreEntry(Dictionary& dictionary, std::string_view key,
                        const char* text) {
-  const auto [at, inserted] = dictionary.try_emplace(std::move(key), text);
-  if (!inserted) at->second = text;
+  dictionary.Store(key, text);
 }
 
 #endif  // RYXLATE_DICTIONARY_DICTIONARY_H_

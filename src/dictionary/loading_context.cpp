@@ -47,19 +47,19 @@ class TranslatorFiller final : public ryx::LangVisitor {
   void Directory(std::string_view name, const char* path) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
     const char* pooled = getStringFromPool(path);
-    StoreEntry(m_Xlate.m_Directories, std::string(name), pooled);
+    StoreEntry(m_Xlate.m_Directories, name, pooled);
   }
 
   void Text(std::string& key, const std::string& value,
             const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
-    StoreEntry(m_Xlate.m_Texts, std::move(key), getStringFromPool(value));
+    StoreEntry(m_Xlate.m_Texts, key, getStringFromPool(value));
   }
 
   void Button(std::string& name, const std::string& label,
               const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
-    StoreEntry(m_Xlate.m_Buttons, std::move(name), getStringFromPool(label));
+    StoreEntry(m_Xlate.m_Buttons, name, getStringFromPool(label));
   }
 
  private:

@@ -28,16 +28,24 @@ struct PooledTextHash {
   }
 };
 
+// The length of a pooled text, kept just before its first byte (so that
+// comparing with it reads no other cache line first).
+inline std::size_t PooledLength(const char* pooled) noexcept {
+  std::size_t length;
+  std::memcpy(&length, pooled - sizeof length, sizeof length);
+  return length;
+}
+
 // A pooled C string equal, byte by byte, to a C string or to a string_view
-// without NUL bytes.
+// without NUL bytes. In a mixed pair the C string is the pooled one.
 struct PooledTextEqual {
   using is_transparent = void;
   bool operator()(const char* a, const char* b) const noexcept {
     return std::strcmp(a, b) == 0;
   }
   bool operator()(const char* pooled, std::string_view text) const noexcept {
-    return std::strncmp(pooled, text.data(), text.size()) == 0 &&
-           pooled[text.size()] == 0;
+    return PooledLength(pooled) == text.size() &&
+           std::memcmp(pooled, text.data(), text.size()) == 0;
   }
   bool operator()(std::string_view text, const char* pooled) const noexcept {
     return (*this)(pooled, text);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rules/ascii_case.h"
+#include "rules/line_source.h"
 
 namespace ryx {
 
@@ -83,14 +84,17 @@ constexpr HeaderKeyword kHeaderKeywords[] = {
 
 void LangReader::Read(std::istream& in, LangVisitor& visitor) {
   Clear();
+  m_AtEnd = false;
+  LineSource lines(in);
   bool inHeader = true;
   bool headerSeen = false;
-  while (ReadLine(in)) {
-    std::size_t length = std::strlen(m_Line);  // a NUL byte ends the line
+  while (ReadLine(lines)) {
+    std::size_t length = m_LineLength;  // a NUL byte ends the line
     visitor.Line(std::string_view(m_Line, length), m_LineNumber, m_LineCut);
     while (length > 0 && IsTrailingSpace(m_Line[length - 1])) {
       m_Line[--length] = 0;
     }
+    m_LineEnd = m_Line + length;
     m_Cursor = SkipWhiteSpace(m_Line);
     if (IsComment(m_Cursor)) {
       visitor.Comment(m_Cursor, m_LineNumber);
@@ -107,26 +111,36 @@ void LangReader::Read(std::istream& in, LangVisitor& visitor) {
     }
   }
   FinishEntry(visitor);
+  m_Line = m_Empty;  // the source and its buffer end here
 }
 
-bool LangReader::ReadLine(std::istream& in) {
-  if (!in.good()) return false;
-  // getline ends what it stores with a NUL; nothing reads past that, so the
-  // rest of the buffer is not cleared for every line.
-  m_Line[0] = 0;
+bool LangReader::ReadLine(LineSource& lines) {
+  if (m_AtEnd) return false;
   m_LineCut = false;
-  in.getline(m_Line, sizeof m_Line);
-  ++m_LineNumber;
-  if (in.bad()) return false;  // a read error ends the load
-  if (in.fail() && !in.eof()) {
-    // The buffer filled before the line feed: keep what fits as the line and
-    // skip the rest of the physical line.
-    m_LineCut = true;
-    in.clear();
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    if (in.bad()) return false;
+  if (lines.Next()) {
+    ++m_LineNumber;
+    m_Line = lines.data();
+    m_LineLength = lines.textSize();
+    if (lines.size() >= kLangLineSize) {
+      // Longer than the buffer of a line holds: what fits is the line, and
+      // the rest of the physical line is skipped.
+      m_LineCut = true;
+      m_Line[kLangLineSize - 1] = 0;
+      if (m_LineLength > kLangLineSize - 1) m_LineLength = kLangLineSize - 1;
+    }
+    return true;
   }
-  return true;
+  m_AtEnd = true;
+  // A last line without "\n" stays the current line (the source keeps its
+  // buffer); otherwise the current line is the empty one read last.
+  if (!lines.failed() && !lines.endedAtLineStart()) return false;
+  m_Line = m_Empty;
+  m_Empty[0] = 0;
+  m_LineLength = 0;
+  ++m_LineNumber;
+  // The read that failed counts, and ends the load; after a final "\n" (or
+  // in an empty stream) one more, empty line is read.
+  return !lines.failed();
 }
 
 void LangReader::Clear() {
@@ -153,6 +167,15 @@ void LangReader::Report(DiagnosticKind kind, std::string_view message) {
 
 const char* LangReader::TextAfter(std::size_t skip) const {
   return SkipWhiteSpace(m_Cursor + skip);
+}
+
+std::string_view LangReader::Rest(const char* from) const {
+  // The line's text holds no NUL byte before m_LineEnd, and a NUL there.
+  return std::string_view(from, static_cast<std::size_t>(m_LineEnd - from));
+}
+
+void LangReader::AssignRest(std::string& to, const char* from) const {
+  to.assign(Rest(from));
 }
 
 bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
@@ -248,17 +271,17 @@ void LangReader::StartEntry(LangVisitor& visitor, bool isButton,
                             std::size_t skip) {
   FinishEntry(visitor);
   if (isButton) {
-    m_Button = TextAfter(skip);
+    AssignRest(m_Button, TextAfter(skip));
     m_ButtonPending = true;
   } else {
-    m_Key = TextAfter(skip);
+    AssignRest(m_Key, TextAfter(skip));
     m_KeyPending = true;
   }
   m_Facts = {m_LineNumber, m_LineNumber, m_LineCut};
 }
 
 void LangReader::ProcessContinuationLine() {
-  const char* more = m_Cursor + 1;
+  const std::string_view more = Rest(m_Cursor + 1);
   if (m_ButtonPending) {
     m_Button += more;
   } else if (m_LabelPending) {
@@ -279,11 +302,11 @@ void LangReader::StartValueOrLabel(bool isValue, std::size_t skip) {
   if (isValue && m_KeyPending) {
     m_KeyPending = false;
     m_ValuePending = true;
-    m_Value = TextAfter(skip);
+    AssignRest(m_Value, TextAfter(skip));
   } else if (!isValue && m_ButtonPending) {
     m_ButtonPending = false;
     m_LabelPending = true;
-    m_Label = TextAfter(skip);
+    AssignRest(m_Label, TextAfter(skip));
   } else {
     Report(DiagnosticKind::kLangValueWithoutKey, text::kValueWithoutKey);
     Clear();

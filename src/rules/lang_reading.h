@@ -24,6 +24,8 @@
 
 namespace ryx {
 
+class LineSource;
+
 // The capacity of the line buffer.
 inline constexpr std::size_t kLangLineSize = 4096;
 
@@ -105,9 +107,13 @@ class LangReader {
   int64_t lineNumber() const { return m_LineNumber; }
 
  private:
-  bool ReadLine(std::istream& in);
+  bool ReadLine(LineSource& lines);
   void Report(DiagnosticKind kind, std::string_view message);
   const char* TextAfter(std::size_t skip) const;
+  // The text of the current line from `from` (within its text) on, without
+  // measuring it again.
+  std::string_view Rest(const char* from) const;
+  void AssignRest(std::string& to, const char* from) const;
   bool ProcessHeaderLine(LangVisitor& visitor);
   void ProcessCharset(LangVisitor& visitor, const char* value);
   void ProcessBodyLine(LangVisitor& visitor);
@@ -117,8 +123,14 @@ class LangReader {
   void FinishEntry(LangVisitor& visitor);
   void Clear();
 
-  char m_Line[kLangLineSize] = {};
+  // The current line, trimmed in place: in the line source's buffer while
+  // one is read, else m_Empty.
+  char m_Empty[1] = {};
+  char* m_Line = m_Empty;
+  std::size_t m_LineLength = 0;    // before its first NUL byte
+  const char* m_LineEnd = m_Line;  // after the trailing white space went
   const char* m_Cursor = m_Line;
+  bool m_AtEnd = false;
   bool m_LineCut = false;
   bool m_KeyPending = false;
   bool m_ButtonPending = false;

@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <istream>
+#include <string_view>
 
+#include "rules/line_source.h"
 #include "rules/utf8.h"
 #include "ryi18n.h"
 
@@ -11,19 +13,20 @@ namespace ryx {
 
 namespace {
 
-// Appends the unescaped form of `text` (line `line`) to `value`, telling
-// `visitor` of each escape that stands for its character. Returns true when
-// `text` ends in a lone backslash, i.e. the value continues on the next line.
-// The text between backslashes is appended as one run.
-bool AppendUnescaped(const char* text, std::string& value,
+// Appends the unescaped form of `text` (line `line`; no NUL byte in it) to
+// `value`, telling `visitor` of each escape that stands for its character.
+// Returns true when `text` ends in a lone backslash, i.e. the value continues
+// on the next line. The text between backslashes is appended as one run.
+bool AppendUnescaped(std::string_view text, std::string& value,
                      PropertiesVisitor& visitor, unsigned long line) {
-  const char* p = text;
-  while (const char* slash = std::strchr(p, '\\')) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (const auto* slash = static_cast<const char*>(
+             std::memchr(p, '\\', static_cast<std::size_t>(end - p)))) {
     value.append(p, slash);
     p = slash + 1;
+    if (p == end) return true;
     switch (*p) {
-      case 0:
-        return true;
       case 'a':
         value += '\a';
         break;
@@ -46,7 +49,7 @@ bool AppendUnescaped(const char* text, std::string& value,
     }
     ++p;
   }
-  value.append(p);
+  value.append(p, end);
   return false;
 }
 
@@ -64,6 +67,39 @@ void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
   sink.Report({path, line, kind, message});
 }
 
+// The text of physical line `lineNumber` (its `size` bytes at `line`, which
+// are followed by a NUL; `textSize` of them before its first NUL byte),
+// trimmed at both ends, in place. A line that is not UTF-8 is reported and
+// comes back empty; a UTF-8 byte order mark on line 1 is dropped.
+char* LineText(const char* path, char* line, std::size_t size,
+               std::size_t textSize, unsigned long lineNumber,
+               DiagnosticSink& sink) {
+  if (!IsUtf8(line, size)) {
+    ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNotUtf8,
+               text::kNotUtf8);
+    *line = 0;
+    return line;
+  }
+  char* text = line;
+  if (lineNumber == 1 && textSize >= 3 &&
+      std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+    text += 3;
+    textSize -= 3;
+  }
+  // An empty text is measured again by the trim, as 0 bytes.
+  return RyUTF8Trim(text, kRyTrimBoth, textSize, nullptr);
+}
+
+// The next physical line of `lines` as LineText gives it, counted in
+// `lineNumber`; null at the end of the file or at a read error.
+char* NextLineText(const char* path, LineSource& lines,
+                   unsigned long& lineNumber, DiagnosticSink& sink) {
+  if (!lines.Next()) return nullptr;
+  ++lineNumber;
+  return LineText(path, lines.data(), lines.size(), lines.textSize(),
+                  lineNumber, sink);
+}
+
 }  // namespace
 
 char* ReadPropertiesLine(const char* path, std::istream& in, std::string& line,
@@ -71,14 +107,10 @@ char* ReadPropertiesLine(const char* path, std::istream& in, std::string& line,
   std::getline(in, line);
   if (in.fail() || in.bad()) return nullptr;
   ++lineNumber;
-  if (!IsUtf8(line.data(), line.size())) {
-    ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNotUtf8,
-               text::kNotUtf8);
-    line.clear();
-  }
-  char* trimmed = line.data();
-  if (lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) trimmed += 3;
-  return RyUTF8Trim(trimmed, kRyTrimBoth, 0, nullptr);
+  const std::size_t nul = line.find('\0');
+  return LineText(path, line.data(), line.size(),
+                  nul == std::string::npos ? line.size() : nul, lineNumber,
+                  sink);
 }
 
 bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
@@ -93,15 +125,18 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     return false;
   }
   visitor.Start(FileBytes(in));
-  std::string line;
+  LineSource lines(in);
   unsigned long lineNumber = 0;
-  while (char* content = ReadPropertiesLine(path, in, line, lineNumber, sink)) {
+  while (char* content = NextLineText(path, lines, lineNumber, sink)) {
     if (*content == 0) continue;
     if (*content == '#') {
       visitor.Comment(content, lineNumber);
       continue;
     }
-    char* equals = std::strchr(content, '=');
+    // The text is measured once; the key and the value are parts of it.
+    const std::size_t length = std::strlen(content);
+    char* const contentEnd = content + length;
+    char* equals = static_cast<char*>(std::memchr(content, '=', length));
     if (equals == nullptr) {
       ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNoSeparator,
                  text::kNoSeparator);
@@ -111,13 +146,21 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     PropertiesEntryEnd facts;
     facts.firstLine = lineNumber;
     std::string& value = visitor.BeginEntry(
-        RyUTF8Trim(content, kRyTrimBoth, 0, nullptr), lineNumber);
+        RyUTF8Trim(content, kRyTrimBoth,
+                   static_cast<std::size_t>(equals - content), nullptr),
+        lineNumber);
     value.clear();
-    bool continues =
-        AppendUnescaped(RyUTF8Trim(equals + 1, kRyTrimBoth, 0, nullptr), value,
-                        visitor, lineNumber);
+    // The line's text has no white space at its end, so the trimmed value
+    // ends where the text does.
+    const char* valueText = RyUTF8Trim(
+        equals + 1, kRyTrimBoth,
+        static_cast<std::size_t>(contentEnd - (equals + 1)), nullptr);
+    bool continues = AppendUnescaped(
+        std::string_view(valueText,
+                         static_cast<std::size_t>(contentEnd - valueText)),
+        value, visitor, lineNumber);
     while (continues) {
-      const char* next = ReadPropertiesLine(path, in, line, lineNumber, sink);
+      const char* next = NextLineText(path, lines, lineNumber, sink);
       if (next == nullptr) {
         facts.end = ValueEnd::kEndOfFile;
         break;

@@ -3,13 +3,17 @@
 // side's containers, and the containers' placement must agree with the keys'
 // case rules.
 //
-// The work of an insert or a lookup is the length of the bucket it walks, so
-// the longest bucket bounds it: with the keys' own hash values as placement,
-// 8,192 colliding keys make one bucket of 8,192.
+// The work of an insert or a lookup is the number of keys it meets at its
+// place, so the largest number of keys that share one place bounds it: with
+// the keys' own hash values as placement, 8,192 colliding keys share one
+// place. A node-based container's place is its bucket; a flat one's is the
+// group its hash value's low or high bits pick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,21 @@ std::size_t LongestBucket(const Container& c) {
   return longest;
 }
 
+// The largest number of `keys` whose placement by `hash` shares its low 13
+// bits or its high 13 bits: 8,192 places, as many as the keys.
+template <class Hash, class ToKey>
+std::size_t LongestShare(const std::vector<std::string>& keys, const Hash& hash,
+                         ToKey toKey) {
+  std::map<uint64_t, std::size_t> low;
+  std::map<uint64_t, std::size_t> high;
+  std::size_t longest = 0;
+  for (const std::string& key : keys) {
+    const uint64_t h = hash(toKey(key));
+    longest = std::max({longest, ++low[h & 0x1FFF], ++high[h >> 51]});
+  }
+  return longest;
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -70,7 +89,9 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   TranslationTable table;
   ASSERT_TRUE(readConfigFile(path.c_str(), table));
   ASSERT_EQ(table.size(), keys.size());
-  EXPECT_LE(LongestBucket(table), kLongestBucket);
+  EXPECT_LE(LongestShare(keys, table.hash_function(),
+                         [](const std::string& k) { return TableKey(k.c_str()); }),
+            kLongestBucket);
   // The same answers as ever, in any case and through either kind of lookup.
   for (std::size_t i = 0; i < keys.size(); i += 97) {
     const auto byKey = table.find(TranslationKey(Upper(keys[i]).c_str()));
@@ -82,10 +103,9 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   std::size_t longestInterned = 0;
   {
     CpaLockGuard guard(s_keys_lock);
-    for (const std::string& key : keys) {
-      const auto bucket = s_cached_keys.bucket(CharPtrWithHash<true, '\0'>(key.c_str()));
-      longestInterned = std::max(longestInterned, s_cached_keys.bucket_size(bucket));
-    }
+    longestInterned = LongestShare(keys, s_cached_keys.hash_function(), [](const std::string& k) {
+      return CharPtrWithHash<true, '\0'>(k.c_str());
+    });
   }
   EXPECT_LE(longestInterned, kLongestBucket);
 }

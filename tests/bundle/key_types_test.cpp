@@ -100,7 +100,6 @@ TEST(CharPtrWithHashTest, ExtendBuildsTheHashOfALongerPrefix) {
 TEST(CharPtrHashSetTest, OwnsAndFreesItsTexts) {
   // Run under LeakSanitizer, a text not freed by the destructor is reported.
   CharPtrHashSet<true, '\0'> set;
-  EXPECT_EQ(set.max_load_factor(), 1.0f);
   for (const char* text : {"one", "two", "One"}) set.insert(strdup(text));
   EXPECT_EQ(set.size(), 3u);
   EXPECT_NE(set.find("One"), set.end());

@@ -188,7 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"SequenceAcrossAsciiRuns", "1234567\xC3\xA9" "12345678\xE2\x82\xAC", true},
         Utf8Case{"BadByteAfterAsciiRuns", "1234567812345678\xC0\x80", false},
         Utf8Case{"CutSequenceAtTheEndOfARun", "12345678\xE2\x82", false},
-        Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false}),
+        Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false},
+        // Characters across and at the ends of blocks of sixteen bytes.
+        Utf8Case{"SequenceAcrossABlock", "123456789012345\xC3\xA9" "1234567890123\xF0\x9F\x98\x80x", true},
+        Utf8Case{"SixBytesEndingABlock", "0123456789\xFC\x84\x80\x80\x80\x80" "0123456789abcdef", true},
+        Utf8Case{"BadContinuationInTheNextBlock", "123456789012345\xE2\x82\x41" "234567890123456", false},
+        Utf8Case{"BadByteAfterACharacterInABlock", "12\xC3\xA9" "34\xC0" "567890123456789", false},
+        // Blocks of two-byte characters only, and the faults among them.
+        Utf8Case{"TwoByteCharactersFillABlock", "\xC3\xA9\xC2\x80\xDF\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true},
+        Utf8Case{"OverlongAmongTwoByteCharacters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC1\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false},
+        Utf8Case{"LoneContinuationAmongTwoByteCharacters", "ab\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9z", false},
+        Utf8Case{"LeadWithoutContinuationAmongTwoByteCharacters", "\xC3\xA9\xC3z\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy", false}),
     [](const testing::TestParamInfo<Utf8Case>& p) { return p.param.name; });
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
@@ -216,7 +226,6 @@ TEST(ReaderFileTest, AddsToTheTableAndRereadingChangesNothing) {
   EXPECT_EQ(AsEntries(table), (Entries{{"k", "1"}, {"x", "kept"}}));
   ASSERT_TRUE(readConfigFile(second.c_str(), table));
   EXPECT_EQ(AsEntries(table), (Entries{{"k", "2"}, {"x", "kept"}, {"new", "n"}}));
-  EXPECT_EQ(table.max_load_factor(), 1.0f);
 }
 
 TEST(ReaderFileTest, EveryKeyIsFoundInAnySpellingAndInternedUnderItsHash) {

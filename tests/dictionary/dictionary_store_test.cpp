@@ -20,7 +20,8 @@ using Stored = std::vector<std::pair<std::string, std::string>>;
 
 // The entries in the case-insensitive order of their keys (the table itself
 // has no order).
-Stored Contents(const Dictionary& dictionary) {
+template <class Table>
+Stored Contents(const Table& dictionary) {
   Stored stored;
   for (const auto& [key, text] : dictionary) stored.emplace_back(key, text);
   std::sort(stored.begin(), stored.end(),
@@ -82,14 +83,14 @@ TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
     keys.push_back(key);
   }
   Dictionary stored;
-  Dictionary reference;
+  Dictionary::Map reference;  // keyed by views of `keys`
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const char* text = keys[i].c_str();
     StoreEntry(stored, std::string(keys[i]), text);
     const auto [at, inserted] = reference.emplace(keys[i], text);
     if (!inserted) at->second = text;
   }
-  EXPECT_EQ(stored, reference);
+  EXPECT_EQ(Contents(stored), Contents(reference));
 }
 
 TEST(StringPoolTest, EqualTextsShareOneCopy) {
@@ -120,7 +121,7 @@ TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
     keys.push_back("settings.network.section" + std::to_string(i % 13) + ".proxyHost" +
                    std::to_string(i));
   }
-  for (const std::string& key : keys) dictionary.emplace(key, key.c_str());
+  for (const std::string& key : keys) StoreEntry(dictionary, key, key.c_str());
   ASSERT_EQ(dictionary.size(), keys.size());
   for (const std::string& key : keys) {
     std::string upper = key;

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: Apache-2.0
+// TextArena: NUL-terminated copies of texts, kept together in a few large
+// blocks.
+//
+// A table that holds many small texts for its whole life stores them here
+// instead of in one heap block each: a copy costs a bump of a pointer, and all
+// of them are freed with the arena. A text stays where it is until then;
+// nothing is freed alone, so a text the table no longer uses keeps its bytes.
+//
+//   ryx::TextArena texts;
+//   const char* copy = texts.Store("Bonjour");
+#ifndef RYXLATE_COMMON_TEXT_ARENA_H_
+#define RYXLATE_COMMON_TEXT_ARENA_H_
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace ryx {
+
+class TextArena {
+ public:
+  TextArena() = default;
+  // Takes over the other arena's blocks: its texts stay where they are and
+  // now live as long as this arena. The other arena is left empty.
+  TextArena(TextArena&& other) noexcept;
+  TextArena& operator=(TextArena&& other) noexcept;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+  ~TextArena() = default;
+
+  // A copy of the bytes of `text` (which may hold NUL bytes) followed by a
+  // NUL, valid until the arena is destroyed. Throws std::bad_alloc.
+  const char* Store(std::string_view text) {
+    const std::size_t need = text.size() + 1;
+    if (static_cast<std::size_t>(m_End - m_Next) < need) {
+      return StoreInNewBlock(text);
+    }
+    char* copy = m_Next;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
+    m_Next += need;
+    return copy;
+  }
+
+  // Gives back the bytes of `text`, the result of the latest Store, which no
+  // one uses: the next Store may reuse them. Does nothing when the text has
+  // a block of its own.
+  void TakeBack(const char* text) {
+    if (std::greater_equal<const char*>()(text, m_Block) &&
+        std::less<const char*>()(text, m_Next)) {
+      m_Next = const_cast<char*>(text);
+    }
+  }
+
+ private:
+  const char* StoreInNewBlock(std::string_view text);
+
+  std::vector<std::unique_ptr<char[]>> m_Blocks;
+  char* m_Block = nullptr;  // the newest block shared by texts
+  char* m_Next = nullptr;   // its free bytes
+  char* m_End = nullptr;
+  std::size_t m_SharedBlockSize = 0;  // of the newest block shared by texts
+};
+
+}  // namespace ryx
+
+#endif  // RYXLATE_COMMON_TEXT_ARENA_H_

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "rules/line_source.h"
+
+#include <cstring>
+
+namespace ryx {
+
+namespace {
+// Large enough that a read costs little per line, small enough to stay in
+// the core's own cache while its lines are read.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+}  // namespace
+
+LineSource::LineSource(std::istream& in) : m_In(in) {
+  if (!in.good()) {
+    m_Done = true;
+    return;
+  }
+  m_Capacity = kBlockBytes;
+  m_Buffer.reset(new char[m_Capacity + 1]);
+  m_Pos = m_Scanned = m_Filled = m_Nul = m_Buffer.get();
+}
+
+bool LineSource::Next() {
+  if (m_Done) return false;
+  for (;;) {
+    auto* end = static_cast<char*>(std::memchr(
+        m_Scanned, '\n', static_cast<std::size_t>(m_Filled - m_Scanned)));
+    if (end == nullptr) {
+      m_Scanned = m_Filled;
+      if (!m_AtEnd && Refill()) continue;
+      if (m_Failed || m_Pos == m_Filled) {
+        // No unfinished line is left (or a read failed under it).
+        m_Done = true;
+        m_EndedAtLineStart = !m_Failed && m_LastWasLineFeed;
+        return false;
+      }
+      end = m_Filled;  // the last line, without "\n"
+    }
+    m_Line = m_Pos;
+    m_Size = static_cast<std::size_t>(end - m_Pos);
+    m_TextSize = m_Nul < end ? static_cast<std::size_t>(m_Nul - m_Pos) : m_Size;
+    *end = 0;
+    m_Pos = m_Scanned = end == m_Filled ? end : end + 1;
+    if (m_Nul < m_Pos) FindNextNul();
+    return true;
+  }
+}
+
+void LineSource::FindNextNul() {
+  const void* nul =
+      std::memchr(m_Pos, 0, static_cast<std::size_t>(m_Filled - m_Pos));
+  m_Nul =
+      nul != nullptr ? static_cast<char*>(const_cast<void*>(nul)) : m_Filled;
+}
+
+bool LineSource::Refill() {
+  char* const start = m_Buffer.get();
+  const std::size_t kept = static_cast<std::size_t>(m_Filled - m_Pos);
+  const std::size_t scanned = static_cast<std::size_t>(m_Scanned - m_Pos);
+  if (kept == m_Capacity) {
+    // One line fills the buffer: a larger one takes it over.
+    std::unique_ptr<char[]> larger(new char[2 * m_Capacity + 1]);
+    std::memcpy(larger.get(), m_Pos, kept);
+    m_Buffer = std::move(larger);
+    m_Capacity *= 2;
+  } else if (m_Pos != start) {
+    std::memmove(start, m_Pos, kept);
+  }
+  char* const base = m_Buffer.get();
+  m_Pos = base;
+  m_Scanned = base + scanned;
+  m_Filled = base + kept;
+  m_In.read(m_Filled, static_cast<std::streamsize>(m_Capacity - kept));
+  const auto got = static_cast<std::size_t>(m_In.gcount());
+  if (m_In.bad()) {
+    m_Failed = true;
+    m_AtEnd = true;
+    return false;
+  }
+  if (got > 0) m_LastWasLineFeed = m_Filled[got - 1] == '\n';
+  m_Filled += got;
+  if (got < m_Capacity - kept) m_AtEnd = true;
+  FindNextNul();
+  return got > 0;
+}
+
+}  // namespace ryx

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: Apache-2.0
+// LineSource: the physical lines of a stream, read in large blocks.
+//
+// The lines are those of std::getline: a line ends at a "\n", which is not
+// part of it; a last line without "\n" is a line; a "\n" at the very end
+// starts no further line (std::istream::getline into a buffer reads one more,
+// empty line there: endedAtLineStart tells a reader that counts it). A
+// carriage return stays in its line, and so do NUL bytes. A line is handed
+// out in the source's own buffer and followed by a NUL, so a reader may trim
+// or cut it in place; only the part of a line that crosses the end of a block
+// is moved.
+//
+//   ryx::LineSource lines(in);
+//   while (lines.Next()) Use(lines.data(), lines.size());
+#ifndef RYXLATE_RULES_LINE_SOURCE_H_
+#define RYXLATE_RULES_LINE_SOURCE_H_
+
+#include <cstddef>
+#include <istream>
+#include <memory>
+
+namespace ryx {
+
+class LineSource {
+ public:
+  // Reads `in` (not owned; it must outlive the source) from its position
+  // on. A stream that is not good() has no lines.
+  explicit LineSource(std::istream& in);
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+
+  // Moves to the next line. False at the end of the stream, and at a read
+  // error (the stream then has badbit set; the unfinished line is dropped);
+  // after that there are no more lines. Throws std::bad_alloc.
+  bool Next();
+
+  // The current line's bytes, followed by a NUL; the caller may change
+  // them, and the NUL, until the next call of Next.
+  char* data() const { return m_Line; }
+  // The number of bytes of the line, without its "\n".
+  std::size_t size() const { return m_Size; }
+  // The number of bytes before the line's first NUL byte (size() when it
+  // has none): the line as a C string sees it.
+  std::size_t textSize() const { return m_TextSize; }
+
+  // Once Next has returned false: true when the stream was empty or ended
+  // with a "\n", and no read failed.
+  bool endedAtLineStart() const { return m_EndedAtLineStart; }
+  // Once Next has returned false: true when a read failed.
+  bool failed() const { return m_Failed; }
+
+ private:
+  // Moves the unfinished line to the front of the buffer (growing the
+  // buffer when the line fills it) and reads more after it. False at the
+  // end of the stream or at a read error.
+  bool Refill();
+  void FindNextNul();
+
+  std::istream& m_In;
+  std::unique_ptr<char[]> m_Buffer;  // m_Capacity bytes and a NUL
+  std::size_t m_Capacity = 0;
+  char* m_Pos = nullptr;      // the first byte not yet handed out
+  char* m_Scanned = nullptr;  // [m_Pos, m_Scanned) holds no "\n"
+  char* m_Filled = nullptr;   // the end of the bytes read
+  char* m_Nul = nullptr;  // the first NUL byte at or after m_Pos, or m_Filled
+  bool m_AtEnd = false;   // the stream has no more bytes
+  bool m_Done = false;    // Next has returned false
+  bool m_Failed = false;
+  bool m_EndedAtLineStart = false;
+  bool m_LastWasLineFeed =
+      true;  // the last byte read was "\n", or none was read
+  char* m_Line = nullptr;
+  std::size_t m_Size = 0;
+  std::size_t m_TextSize = 0;
+};
+
+}  // namespace ryx
+
+#endif  // RYXLATE_RULES_LINE_SOURCE_H_
