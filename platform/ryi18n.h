@@ -160,6 +160,21 @@ RYI18N_API int RyWatchRead(int queue, CRyWatchCallback* cb);
 // 0 when none are, -1 when the queue cannot be asked.
 RYI18N_API int RyWatchPending(int queue);
 
+// Opens a probe of `queue`: a descriptor, closed on exec, that answers the
+// same question as RyWatchPending more cheaply (the kernel keeps a list of
+// ready queues as changes are queued; asking the probe looks at that list and
+// asks the queue itself only when the list names it). The probe watches the
+// queue through a second descriptor of it, stored in `*held`, so that it goes
+// on answering for the queue even when `queue`'s own descriptor is closed
+// (RyWatchRead then fails). Returns the probe, or -1 when none can be made
+// (then `*held` is -1). Both are closed with RyWatchClose; `held` may not be
+// null.
+RYI18N_API int RyWatchOpenProbe(int queue, int* held);
+
+// Whether changes are queued on the queue of `probe`: 1 when some are, 0 when
+// none are, -1 when the probe cannot be asked.
+RYI18N_API int RyWatchProbePending(int probe);
+
 // Closes `queue`; its watches end with it. Returns 0, or -1 for a bad queue.
 RYI18N_API int RyWatchClose(int queue);
 

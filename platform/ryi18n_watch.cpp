@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Linux implementation of change notification (inotify) and of the file
 // system question that tells whether to trust it.
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -104,6 +106,40 @@ int RyWatchPending(int queue) {
   int bytes = 0;
   if (queue < 0 || ::ioctl(queue, FIONREAD, &bytes) != 0) return -1;
   return bytes > 0 ? 1 : 0;
+}
+
+int RyWatchOpenProbe(int queue, int* held) {
+  if (held == nullptr) return -1;
+  *held = -1;
+  if (queue < 0) return -1;
+  const int reference = ::fcntl(queue, F_DUPFD_CLOEXEC, 0);
+  if (reference < 0) return -1;
+  const int probe = ::epoll_create1(EPOLL_CLOEXEC);
+  if (probe < 0) {
+    ::close(reference);
+    return -1;
+  }
+  epoll_event interest{};
+  interest.events = EPOLLIN;  // level-triggered: ready while events are queued
+  // Registered under the second descriptor: the registration lasts while any
+  // descriptor of the queue is open, so it outlives a close of `queue`.
+  if (::epoll_ctl(probe, EPOLL_CTL_ADD, reference, &interest) != 0) {
+    ::close(probe);
+    ::close(reference);
+    return -1;
+  }
+  *held = reference;
+  return probe;
+}
+
+int RyWatchProbePending(int probe) {
+  if (probe < 0) return -1;
+  epoll_event ready;
+  for (;;) {
+    const int n = ::epoll_wait(probe, &ready, 1, 0);
+    if (n >= 0) return n > 0 ? 1 : 0;
+    if (errno != EINTR) return -1;
+  }
 }
 
 int RyWatchClose(int queue) { return ::close(queue) == 0 ? 0 : -1; }

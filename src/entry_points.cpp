@@ -18,13 +18,16 @@ CRyXlate* CRyXlate::GetLanguage(const char* application, const char* language,
                                 const char* country) {
   if (IsMissing(application)) return nullptr;
   const char* lang = IsMissing(language) ? "en" : language;
-  std::string locale(lang);
-  if (!IsMissing(country)) {
-    locale += '-';
-    locale += country;
-  }
-  if (CRyXlate* bundle = getPropetiesXlate(application, locale.c_str())) {
-    return bundle;
+  // The locale is put together only for a name that has bundles.
+  if (bnd::BundleLocales<CRyXlate>* locales = FindBundleLocales(application)) {
+    std::string locale(lang);
+    if (!IsMissing(country)) {
+      locale += '-';
+      locale += country;
+    }
+    if (CRyXlate* bundle = GetBundleTranslator(*locales, locale)) {
+      return bundle;
+    }
   }
   return CRyXlate_GetLanguage(application, lang, country);
 }

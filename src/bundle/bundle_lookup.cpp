@@ -7,20 +7,18 @@
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 
-PropertiesXlate* getPropetiesXlate(const char* application,
-                                   const char* locale) {
-  // Null arguments are outside the contract; no bundle serves them.
-  if (application == nullptr || locale == nullptr) return nullptr;
+bnd::BundleLocales<CRyXlate>* FindBundleLocales(const char* application) {
   XlateManager* manager = CurrentXlateManager();
   if (manager == nullptr) return nullptr;
-  bnd::BundleLocales<CRyXlate>* locales =
-      manager->getBundles().findLocales(application);
-  if (locales == nullptr) return nullptr;
+  return manager->getBundles().findLocales(application);
+}
 
+PropertiesXlate* GetBundleTranslator(bnd::BundleLocales<CRyXlate>& locales,
+                                     const std::string& locale) {
   bnd::BundleBase<CRyXlate>* entry = nullptr;
   {
-    CpaLockGuard guard(locales->getLock());
-    entry = locales->findBundle(locale, true);
+    CpaLockGuard guard(locales.getLock());
+    entry = locales.findBundle(locale, true);
   }
   if (entry == nullptr) return nullptr;
 
@@ -37,4 +35,13 @@ PropertiesXlate* getPropetiesXlate(const char* application,
   }
   translator->AddRef();
   return translator;
+}
+
+PropertiesXlate* getPropetiesXlate(const char* application,
+                                   const char* locale) {
+  // Null arguments are outside the contract; no bundle serves them.
+  if (application == nullptr || locale == nullptr) return nullptr;
+  bnd::BundleLocales<CRyXlate>* locales = FindBundleLocales(application);
+  if (locales == nullptr) return nullptr;
+  return GetBundleTranslator(*locales, locale);
 }

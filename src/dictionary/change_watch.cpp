@@ -58,16 +58,20 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // removing or reading its watches here would change what the parent
   // sees. This process lets go of its copy, opens its own and watches every
   // translator again.
+  ++m_Generation;
+  if (m_Probe >= 0) RyWatchClose(m_Probe);
+  if (m_ProbeHeld >= 0) RyWatchClose(m_ProbeHeld);
   if (m_Queue >= 0) RyWatchClose(m_Queue);
   m_Interests.clear();
   for (auto& entry : m_States) entry.second.watches.clear();
-  m_Queue = RyWatchOpen();
+  OpenQueue();
   ++m_Epoch;
 }
 
 void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
   LeaveInheritedQueue();
-  if (m_Queue < 0) m_Queue = RyWatchOpen();
+  ++m_Generation;
+  if (m_Queue < 0) OpenQueue();
   State* state = nullptr;
   try {
     state = &m_States[&xlate];
@@ -83,6 +87,7 @@ void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
 
 void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
   LeaveInheritedQueue();
+  ++m_Generation;  // its address may be reused by another translator
   const auto found = m_States.find(&xlate);
   if (found == m_States.end()) return;
   const std::vector<int> watches = std::move(found->second.watches);
@@ -91,14 +96,34 @@ void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
   for (const int watch : watches) Release(watch);
 }
 
+void ChangeWatch::OpenQueue() noexcept {
+  m_Queue = RyWatchOpen();
+  m_Probe = RyWatchOpenProbe(m_Queue, &m_ProbeHeld);  // -1 without a queue
+}
+
 bool ChangeWatch::IsWatched(const CRealRyXlate& xlate) const {
   const auto found = m_States.find(&xlate);
   return found != m_States.end() && found->second.watched;
 }
 
 bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
-  Drain();
-  const auto found = m_States.find(&xlate);
+  LeaveInheritedQueue();
+  // The translator's state is read before the queue is asked: when nothing
+  // is pending, that is the answer, and the request reads no more of these
+  // tables after the system call. The translator last found quiet, with no
+  // change to any state since, is not even looked up. Reading the queue
+  // marks states but never adds or removes one, so `found` stays valid.
+  const bool remembered =
+      &xlate == m_QuietXlate && m_QuietGeneration == m_Generation;
+  auto found = m_States.end();
+  if (!remembered) found = m_States.find(&xlate);
+  const bool quiet =
+      remembered || (found != m_States.end() && IsQuiet(found->second));
+  if (!Drain() && quiet) {
+    Remember(xlate);
+    return false;
+  }
+  if (found == m_States.end()) found = m_States.find(&xlate);
   if (found == m_States.end()) return xlate.IsDirty();
   State& state = found->second;
   if (state.epoch != m_Epoch) {
@@ -117,14 +142,27 @@ bool ChangeWatch::IsDirty(const CRealRyXlate& xlate) {
     state.check = false;
     return xlate.IsDirty();
   }
+  Remember(xlate);
   return false;
 }
 
-void ChangeWatch::Drain() {
+bool ChangeWatch::IsQuiet(const State& state) const {
+  return state.watched && !state.suspect && !state.check &&
+         state.epoch == m_Epoch;
+}
+
+void ChangeWatch::Remember(const CRealRyXlate& xlate) {
+  m_QuietXlate = &xlate;
+  m_QuietGeneration = m_Generation;
+}
+
+bool ChangeWatch::Drain() {
   LeaveInheritedQueue();
-  if (m_Queue < 0) return;
-  const int pending = RyWatchPending(m_Queue);
-  if (pending == 0) return;
+  if (m_Queue < 0) return false;
+  const int pending =
+      m_Probe >= 0 ? RyWatchProbePending(m_Probe) : RyWatchPending(m_Queue);
+  if (pending == 0) return false;
+  ++m_Generation;
   Reader reader(*this);
   if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
     // The descriptor no longer answers as a queue: it was closed, and maybe
@@ -132,9 +170,12 @@ void ChangeWatch::Drain() {
     // close someone else's file), and from now on every translator asks
     // every time.
     m_Queue = -1;
+    m_Probe = -1;
+    m_ProbeHeld = -1;
     m_Interests.clear();
     ++m_Epoch;
   }
+  return true;
 }
 
 void ChangeWatch::Changed(int watch, unsigned kinds, const char* name) {

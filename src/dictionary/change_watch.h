@@ -18,6 +18,13 @@
 // modification time, so a change within the same second that keeps the time
 // goes unnoticed as before.
 //
+// Whether anything is queued is asked of a probe of the queue (see
+// RyWatchOpenProbe), one system call that looks at the kernel's list of
+// ready queues, filled as each change is queued; it is as exact as asking the
+// queue and cheaper. The probe holds a descriptor of the queue of its own, so
+// a queue descriptor closed behind the library's back is still found out:
+// the probe reports the next change and reading the queue then fails.
+//
 // A translator falls back to the status queries on every request when its
 // files cannot be watched exactly: a path through a symbolic link, a
 // relative path or one with "." or "..", a file system whose changes may
@@ -97,11 +104,21 @@ class ChangeWatch {
   ChangeWatch() = default;
   ~ChangeWatch() = default;
 
+  // Whether `state` needs no look at the files while nothing is pending.
+  bool IsQuiet(const State& state) const
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Notes `xlate` as quiet at the current generation.
+  void Remember(const CRealRyXlate& xlate)
+      RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // In a child process after fork, the first call of any member lets go of
   // the parent's queue, opens its own and has every translator watched again.
   void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
-  // Reads the queue, marking the translators concerned.
-  void Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Opens the queue and its probe; either is -1 when it cannot be had.
+  void OpenQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Reads the queue, marking the translators concerned; false when nothing
+  // was pending (or there is no queue), and then nothing changed. Adds and
+  // removes no state.
+  bool Drain() RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // One reported change.
   void Changed(int watch, unsigned kinds, const char* name)
       RYX_REQUIRES(CRealRyXlate::c_TableLock);
@@ -120,7 +137,20 @@ class ChangeWatch {
   void Release(int watch) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
 
   int m_Queue RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
+  // Asked whether events are queued, instead of the queue itself (the
+  // cheaper question); -1 when none could be had, and then the queue is
+  // asked.
+  int m_Probe RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
+  // The probe's own descriptor of the queue.
+  int m_ProbeHeld RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = -1;
   uint64_t m_Epoch RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
+  // Counts every change that may alter any translator's state (a watch set
+  // or ended, events read, the queue replaced or lost).
+  uint64_t m_Generation RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
+  // The translator last found quiet, and the generation it was found at.
+  const CRealRyXlate* m_QuietXlate RYX_GUARDED_BY(CRealRyXlate::c_TableLock) =
+      nullptr;
+  uint64_t m_QuietGeneration RYX_GUARDED_BY(CRealRyXlate::c_TableLock) = 0;
   boost::unordered_flat_map<int, std::vector<Interest>> m_Interests
       RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
   boost::unordered_flat_map<const CRealRyXlate*, State> m_States

@@ -57,7 +57,7 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // The visual code, such as "FR-ca (MyApp)", quoted in log lines.
   virtual const char* getVisualCode() const;
 
-  // The current reference count (read under the translator's lock).
+  // The current reference count (an atomic read; takes no lock).
   int64_t getRefCount();
 
   // Whether a file read at construction has changed or gone.

@@ -3,8 +3,13 @@
 // with English as the fall-back for a language that has no file.
 #include "dictionary/translator_cache.h"
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
@@ -14,31 +19,73 @@
 
 namespace {
 
-// Appends `part` with a backslash before each '|' and each backslash, so that
-// the parts of a key can be told apart whatever they contain: the parts
-// A|B, C and A, B|C give the keys A\|B|C and A|B\|C. Letters pass unchanged,
-// so two keys are equal, ignoring ASCII case, exactly when their parts are.
-void AppendKeyPart(std::string& key, const char* part) {
-  for (; *part != 0; ++part) {
-    if (*part == '|' || *part == '\\') key += '\\';
-    key += *part;
+// "application|language[|country]", with a backslash before each '|' and
+// each backslash inside a part, so that the parts of a key can be told apart
+// whatever they contain: the parts A|B, C and A, B|C give the keys A\|B|C and
+// A|B\|C. Letters pass unchanged, so two keys are equal, ignoring ASCII case,
+// exactly when their parts are. Built on the stack unless it is long: a
+// request for a cached translator allocates nothing.
+class CacheKey {
+ public:
+  CacheKey(const char* application, const char* language, const char* country) {
+    if (country != nullptr && *country == 0) country = nullptr;
+    const std::size_t applicationLength = std::strlen(application);
+    const std::size_t languageLength = std::strlen(language);
+    const std::size_t countryLength =
+        country == nullptr ? 0 : std::strlen(country);
+    // Room for every byte escaped and the separators.
+    const std::size_t room =
+        2 * (applicationLength + languageLength + countryLength) + 2;
+    if (room > sizeof m_Inline) {
+      m_Long.reset(new char[room]);
+      m_Text = m_Long.get();
+    }
+    char* out = AppendPart(m_Text, application, applicationLength);
+    *out++ = '|';
+    out = AppendPart(out, language, languageLength);
+    if (country != nullptr) {
+      *out++ = '|';
+      out = AppendPart(out, country, countryLength);
+    }
+    m_Size = static_cast<std::size_t>(out - m_Text);
   }
-}
+  CacheKey(const CacheKey&) = delete;
+  CacheKey& operator=(const CacheKey&) = delete;
 
-// "application|language[|country]", each part escaped; parts without '|' or
-// backslash give the plain joined form.
-std::string CacheKey(const char* application, const char* language,
-                     const char* country) {
-  std::string key;
-  AppendKeyPart(key, application);
-  key += '|';
-  AppendKeyPart(key, language);
-  if (country != nullptr && *country != 0) {
-    key += '|';
-    AppendKeyPart(key, country);
+  std::string_view view() const { return {m_Text, m_Size}; }
+
+ private:
+  // Whether one of the eight bytes of `word` is '|' or a backslash.
+  static bool HasEscapedByte(uint64_t word) {
+    constexpr uint64_t kBytes = 0x0101010101010101u;
+    return (ryx::internal::ZeroBytes(word ^ (kBytes * '|')) |
+            ryx::internal::ZeroBytes(word ^ (kBytes * '\\'))) != 0;
   }
-  return key;
-}
+
+  // Writes the `length` bytes of `part` at `out`, escaped; returns the end.
+  // Eight bytes at a time where none needs a backslash.
+  static char* AppendPart(char* out, const char* part, std::size_t length) {
+    const char* const end = part + length;
+    while (end - part >= 8) {
+      uint64_t word;
+      std::memcpy(&word, part, 8);
+      if (HasEscapedByte(word)) break;
+      std::memcpy(out, &word, 8);
+      out += 8;
+      part += 8;
+    }
+    for (; part != end; ++part) {
+      if (*part == '|' || *part == '\\') *out++ = '\\';
+      *out++ = *part;
+    }
+    return out;
+  }
+
+  char m_Inline[128];
+  std::unique_ptr<char[]> m_Long;
+  char* m_Text = m_Inline;
+  std::size_t m_Size = 0;
+};
 
 bool IsEnglish(const char* language) {
   return ryx::AsciiCaseCompare(language, "EN") == 0;
@@ -47,14 +94,14 @@ bool IsEnglish(const char* language) {
 // The table's step of a lookup, run under c_TableLock: the translator with a
 // reference for the caller, or null when the language has no file and the
 // request is to be made again for English.
-CRyXlate* LookUpLocked(const std::string& key, const char* application,
+CRyXlate* LookUpLocked(std::string_view key, const char* application,
                        const char* language, const char* country)
     RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
-  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
   ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  const auto entry = table.find(key);
-  if (entry != table.end()) {
+  const auto entry = cache.Find(key);
+  if (entry != cache.m_Table.end()) {
     if (watch.IsDirty(*entry->second)) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
@@ -63,7 +110,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
       watch.Forget(*entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
-        table.erase(entry);
+        cache.Erase(entry);
         return nullptr;
       }
       entry->second = std::move(fresh);
@@ -75,8 +122,7 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
   auto fresh = ryx::Ref<CRealRyXlate>::Share(
       new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
-  CRealRyXlate* const xlate = fresh.get();
-  table.emplace(key, std::move(fresh));
+  CRealRyXlate* const xlate = cache.Insert(key, std::move(fresh));
   watch.Watch(*xlate);
   xlate->AddRef();  // the caller's reference
   return xlate;
@@ -87,6 +133,46 @@ CRyXlate* LookUpLocked(const std::string& key, const char* application,
 CRealRyXlateCache::~CRealRyXlateCache() {
   // The translators stay alive: hosts may still hold and use them.
   for (auto& entry : m_Table) entry.second.Detach();
+}
+
+CRealRyXlateCache::Table::iterator CRealRyXlateCache::Find(
+    std::string_view key) {
+  // A host tends to ask for the same translator again and again, spelt the
+  // same way: the entry found last is tried first, by its bytes.
+  if (m_Last != m_Table.end() && m_Last->first.size() == key.size() &&
+      std::memcmp(m_Last->first.data(), key.data(), key.size()) == 0) {
+    return m_Last;
+  }
+  const auto found = m_Index.find(key);
+  if (found == m_Index.end()) return m_Table.end();
+  m_Last = found->second;
+  return m_Last;
+}
+
+CRealRyXlate* CRealRyXlateCache::Insert(std::string_view key,
+                                        ryx::Ref<CRealRyXlate> translator) {
+  CRealRyXlate* const xlate = translator.get();
+  const auto entry =
+      m_Table.emplace(std::string(key), std::move(translator)).first;
+  try {
+    m_Index.emplace(std::string_view(entry->first), entry);
+  } catch (...) {
+    m_Table.erase(entry);
+    throw;
+  }
+  return xlate;
+}
+
+void CRealRyXlateCache::Erase(Table::iterator entry) {
+  if (entry == m_Last) m_Last = m_Table.end();
+  m_Index.erase(std::string_view(entry->first));
+  m_Table.erase(entry);
+}
+
+void CRealRyXlateCache::Clear() {
+  m_Last = m_Table.end();
+  m_Index.clear();
+  m_Table.clear();
 }
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {
@@ -100,10 +186,11 @@ CRealRyXlateCache& CRealRyXlateCache::c_Table() {
 CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
                                const char* country) {
   if (language == nullptr) language = "en";
-  const std::string key = CacheKey(application, language, country);
+  const CacheKey key(application, language, country);
   {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    if (CRyXlate* xlate = LookUpLocked(key, application, language, country)) {
+    if (CRyXlate* xlate =
+            LookUpLocked(key.view(), application, language, country)) {
       return xlate;
     }
   }
@@ -112,8 +199,8 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
-  auto& table = CRealRyXlateCache::c_Table().m_Table;
+  CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
   ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  for (auto& entry : table) watch.Forget(*entry.second);
-  table.clear();  // gives back the table's references
+  for (auto& entry : cache.m_Table) watch.Forget(*entry.second);
+  cache.Clear();
 }

@@ -150,6 +150,11 @@ TEST_F(CacheTest, ANullLanguageIsEnglish) {
   EXPECT_EQ(Log(), "");
 }
 
+constexpr const char kLongName[] =
+    "AVeryLongApplicationNameThatFillsMoreThanOneHundredAndTwentyEightBytes";
+constexpr const char kLongNameOtherCase[] =
+    "averylongapplicationnamethatfillsmorethanonehundredandtwentyeightbytes";
+
 // Requests whose parts contain the separator: each reads its own files and
 // gets its own entry, and spellings that differ only in ASCII case share one.
 TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
@@ -157,7 +162,7 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
     const char* application;
     const char* language;
     const char* country;
-    const char* file;  // below the base
+    std::string file;  // below the base
     const char* greeting;
   };
   const Request requests[] = {
@@ -165,6 +170,12 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
       {"A", "B|C", nullptr, "B|C/A.lang", "two"},
       {"A", "B", "C|D", "B-C|D/A.lang", "three"},
       {"A", "B|C", "D", "B|C-D/A.lang", "four"},
+      // The separator past the first eight bytes of a part; unescaped, the
+      // two keys would be equal.
+      {"Application|Names", "XX", nullptr, "XX/Application|Names.lang", "five"},
+      {"Application", "NAMES", "XX", "NAMES-XX/Application.lang", "six"},
+      // A key too long for the stack.
+      {kLongName, "XX", nullptr, std::string("XX/") + kLongName + ".lang", "seven"},
   };
   for (const Request& r : requests) {
     WriteLang(r.file, std::string("Name x\n\nKey Greeting\nValue ") + r.greeting + "\n");
@@ -177,6 +188,10 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
   EXPECT_EQ(Keys().size(), std::size(requests));
   auto shared = Get("a|b", "c");
   EXPECT_EQ(shared, held[0]);
+  // Another spelling right after the first one's request.
+  EXPECT_EQ(Get("Application|Names", "XX"), held[4]);
+  EXPECT_EQ(Get("APPLICATION|names", "xx"), held[4]);
+  EXPECT_EQ(Get(kLongNameOtherCase, "xx"), held[6]);
   shared.reset();
   EXPECT_EQ(Keys().size(), std::size(requests));
 }

@@ -277,14 +277,25 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
       seen.emplace_back(watch, kinds, name);
     }
   } recorder;
+  // The probe answers as the queue does, at every step.
+  int held = -1;
+  const int probe = RyWatchOpenProbe(queue, &held);
+  ASSERT_GE(probe, 0);
+  ASSERT_GE(held, 0);
+  EXPECT_NE(fcntl(probe, F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_NE(fcntl(held, F_GETFD) & FD_CLOEXEC, 0);
   EXPECT_EQ(RyWatchPending(queue), 0);
+  EXPECT_EQ(RyWatchProbePending(probe), 0);
   EXPECT_EQ(RyWatchRead(queue, &recorder), 0);
 
   ryx::test::SetModificationTime(file, 1000000000);
   tree.WriteFile("d/g.lang", "y");
   EXPECT_EQ(RyWatchPending(queue), 1);
+  EXPECT_EQ(RyWatchProbePending(probe), 1);
+  EXPECT_EQ(RyWatchProbePending(probe), 1);  // asking reads nothing
   ASSERT_GT(RyWatchRead(queue, &recorder), 0);
   EXPECT_EQ(RyWatchPending(queue), 0);
+  EXPECT_EQ(RyWatchProbePending(probe), 0);
   using Seen = std::tuple<int, unsigned, std::string>;
   const auto has = [&](const Seen& s) {
     return std::find(recorder.seen.begin(), recorder.seen.end(), s) != recorder.seen.end();
@@ -297,7 +308,37 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
   EXPECT_EQ(RyWatchRemove(queue, self), 0);
   RyWatchRead(queue, &recorder);
   EXPECT_TRUE(has(Seen{self, kRyWatchGone, ""}));
+  EXPECT_EQ(RyWatchClose(probe), 0);
+  EXPECT_EQ(RyWatchClose(held), 0);
   EXPECT_EQ(RyWatchClose(queue), 0);
+  EXPECT_EQ(RyWatchOpenProbe(-1, &held), -1);
+  EXPECT_EQ(held, -1);
+  EXPECT_EQ(RyWatchOpenProbe(queue, nullptr), -1);
+  EXPECT_EQ(RyWatchProbePending(-1), -1);
+  EXPECT_EQ(RyWatchProbePending(probe), -1);  // closed
+}
+
+// A queue descriptor closed behind its owner's back: the probe still reports
+// the next change, and reading the closed queue fails, so the loss is seen.
+TEST(PlatformWatchTest, AProbeOutlivesItsQueueDescriptor) {
+  TempTree tree;
+  tree.WriteFile("d/f.lang", "x");
+  const int queue = RyWatchOpen();
+  ASSERT_GE(queue, 0);
+  ASSERT_GE(RyWatchAdd(queue, tree.Path("d").c_str(), kRyWatchNames), 0);
+  int held = -1;
+  const int probe = RyWatchOpenProbe(queue, &held);
+  ASSERT_GE(probe, 0);
+  ASSERT_EQ(close(queue), 0);
+  EXPECT_EQ(RyWatchProbePending(probe), 0);
+  tree.WriteFile("d/g.lang", "y");
+  EXPECT_EQ(RyWatchProbePending(probe), 1);
+  struct Ignore final : CRyWatchCallback {
+    void changed(int, unsigned, const char*) override {}
+  } ignore;
+  EXPECT_EQ(RyWatchRead(queue, &ignore), -1);
+  EXPECT_EQ(RyWatchClose(probe), 0);
+  EXPECT_EQ(RyWatchClose(held), 0);
 }
 
 TEST(PlatformWatchTest, TrustsLocalFileSystemsOnly) {
