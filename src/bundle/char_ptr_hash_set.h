@@ -38,6 +38,9 @@ struct CharPtrTextHash {
 // Never throws.
 template <bool CaseSensitive>
 struct CharPtrTextTraits {
+  // The process's interned keys: each is searched mostly once per file
+  // read, and a full set saves memory.
+  static constexpr unsigned kFullEighths = 7;
   static const char* KeyOf(const char* text) { return text; }
   static bool Equal(const char* key, const char* text) {
     return key == text || std::strcmp(key, text) == 0 ||

@@ -29,10 +29,11 @@
 
 // `Traits` tells of an `Entry` (trivially copyable; all bytes zero make the
 // entry of an empty slot): `static const char* KeyOf(const Entry&)`, null
-// for the entry of an empty slot, and `static bool Equal(const char* key, const
-// char* text)`, which must hold only between texts given the same hash. Filled
-// by one thread; a const HashSlots is safe to read from many threads, and a
-// search allocates nothing.
+// for the entry of an empty slot, how full the slots may get in eighths
+// (`kFullEighths`: fuller takes less memory and makes longer searches), and
+// `static bool Equal(const char* key, const char* text)`, which must hold only
+// between texts given the same hash. Filled by one thread; a const HashSlots is
+// safe to read from many threads, and a search allocates nothing.
 template <class Entry, class Traits>
 class HashSlots {
  public:
@@ -66,7 +67,7 @@ class HashSlots {
   // moves none. Throws std::bad_alloc, leaving the slots as they were.
   void reserve(std::size_t entries) {
     std::size_t count = kFirstSlots;
-    while (count - count / 4 < entries) count *= 2;
+    while (Room(count) < entries) count *= 2;
     if (count > slotCount()) MoveTo(count);
   }
 
@@ -105,10 +106,11 @@ class HashSlots {
   }
 
   // Adds `entry` (KeyOf not null, its key not present yet) under `hash`,
-  // growing first when the slots would be more than three quarters full.
+  // growing first when the slots would be fuller than Traits::kFullEighths
+  // eighths.
   // Returns its slot. Throws std::bad_alloc, leaving the slots as they were.
   Slot* Add(uint64_t hash, const Entry& entry) {
-    if (m_Size + 1 > slotCount() - slotCount() / 4) {
+    if (m_Size + 1 > Room(slotCount())) {
       MoveTo(m_Slots ? 2 * slotCount() : kFirstSlots);
     }
     Slot* slot = EmptySlotOf(m_Slots.get(), m_Mask, hash);
@@ -120,6 +122,13 @@ class HashSlots {
 
  private:
   static constexpr std::size_t kFirstSlots = 8;
+  static_assert(Traits::kFullEighths >= 4 && Traits::kFullEighths <= 7,
+                "from half full to seven eighths");
+
+  // How many entries `count` slots take.
+  static std::size_t Room(std::size_t count) {
+    return count / 8 * Traits::kFullEighths;
+  }
 
   static Slot* EmptySlotOf(Slot* slots, std::size_t mask, uint64_t hash) {
     std::size_t i = hash & mask;

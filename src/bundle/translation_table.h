@@ -93,6 +93,9 @@ struct TableEntry {
 // case of ASCII letters are one key; the same spelling is settled by the
 // vectorised strcmp first.
 struct TableEntryTraits {
+  // A table is filled once from a file and then searched: searches stay
+  // short.
+  static constexpr unsigned kFullEighths = 6;
   static const char* KeyOf(const TableEntry& entry) {
     return entry.first.text();
   }

@@ -18,6 +18,7 @@
 namespace {
 
 struct TextTraits {
+  static constexpr unsigned kFullEighths = 6;
   static const char* KeyOf(const char* text) { return text; }
   static bool Equal(const char* key, const char* text) {
     return std::strcmp(key, text) == 0;
