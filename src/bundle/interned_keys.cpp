@@ -6,19 +6,20 @@
 #include <new>
 
 const char* getCachedKey(const char* key) {
-  const SeededKeyProbe<true> probe(key);
+  const std::size_t length = std::strlen(key);
+  const uint64_t hash = CharPtrTextHash<true>::OfText(key, length);
   CpaLockGuard guard(s_keys_lock);
-  return getCachedKeyLocked(probe);
+  return getCachedKeyLocked(hash, key, length);
 }
 
-const char* getCachedKeyLocked(const SeededKeyProbe<true>& probe) {
-  // A key interned already costs one search and no hash of its own.
-  const auto found = s_cached_keys.find(probe);
-  if (found != s_cached_keys.end()) return *found;
-  char* copy = strdup(probe.text());
+const char* getCachedKeyLocked(uint64_t hash, const char* key,
+                               std::size_t length) {
+  if (const char* found = s_cached_keys.Find(hash, key)) return found;
+  auto* copy = static_cast<char*>(std::malloc(length + 1));
   if (copy == nullptr) throw std::bad_alloc();
+  std::memcpy(copy, key, length + 1);
   try {
-    s_cached_keys.insert(copy);
+    s_cached_keys.Insert(hash, copy);
   } catch (...) {
     std::free(copy);
     throw;

@@ -7,8 +7,10 @@
 #ifndef RYXLATE_BUNDLE_INTERNED_KEYS_H_
 #define RYXLATE_BUNDLE_INTERNED_KEYS_H_
 
+#include <cstddef>
+#include <cstdint>
+
 #include "bundle/char_ptr_hash_set.h"
-#include "bundle/seeded_key_hash.h"
 #include "common/cpa_lock.h"
 #include "common/thread_safety.h"
 
@@ -20,9 +22,10 @@ extern CharPtrHashSet<true, '\0'>& s_cached_keys RYX_GUARDED_BY(s_keys_lock);
 // The interned copy of `key` (not null); valid for the life of the process.
 // Takes s_keys_lock. Throws std::bad_alloc.
 const char* getCachedKey(const char* key);
-// The same for the text of `probe`, for a caller that holds s_keys_lock (and
-// so may intern many keys under one hold of it).
-const char* getCachedKeyLocked(const SeededKeyProbe<true>& probe)
-    RYX_REQUIRES(s_keys_lock);
+// The same for the `length` bytes at `key` (followed by a NUL), whose hash
+// (s_cached_keys.hash_function()) is `hash`, for a caller that holds
+// s_keys_lock (and so may intern many keys under one hold of it).
+const char* getCachedKeyLocked(uint64_t hash, const char* key,
+                               std::size_t length) RYX_REQUIRES(s_keys_lock);
 
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

@@ -2,6 +2,7 @@
 #include "bundle/properties_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -47,10 +48,16 @@ class TableFiller final : public ryx::PropertiesVisitor {
     }
   }
 
-  std::string& BeginEntry(const char* key, unsigned long) override {
+  std::string& BeginEntry(const char* key, unsigned long line) override {
+    return BeginSizedEntry(key, std::strlen(key), line);
+  }
+
+  std::string& BeginSizedEntry(const char* key, std::size_t length,
+                               unsigned long) override {
     if (m_Entries.size() == kBatch) Flush();
-    const std::size_t length = std::strlen(key);
-    m_Entries.push_back({m_Keys.size(), length, nullptr});
+    // One hash places the key among the interned ones and in the table.
+    m_Entries.push_back({m_Keys.size(), length,
+                         CharPtrTextHash<true>::OfText(key, length), nullptr});
     m_Keys.append(key, length + 1);  // with its NUL
     return m_Value;
   }
@@ -59,19 +66,38 @@ class TableFiller final : public ryx::PropertiesVisitor {
     m_Entries.back().text = m_Table.KeepText(m_Value);
   }
 
-  // Stores the entries not stored yet.
+  // Stores the entries not stored yet. The places of the keys a few entries
+  // ahead are asked of the cache while one is searched, and so are, a few
+  // entries later, the interned texts found there, so that the misses of a
+  // batch overlap instead of following one another.
   void Flush() {
+    const std::size_t count = m_Entries.size();
     const char* interned[kBatch];
     {
       CpaLockGuard guard(s_keys_lock);
-      for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+      for (std::size_t i = 0; i < count && i < kAhead; ++i) {
+        s_cached_keys.Prefetch(m_Entries[i].hash);
+      }
+      for (std::size_t i = 0; i < count && i < kAhead / 2; ++i) {
+        s_cached_keys.PrefetchText(m_Entries[i].hash);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+          s_cached_keys.Prefetch(m_Entries[i + kAhead].hash);
+        if (i + kAhead / 2 < count) {
+          s_cached_keys.PrefetchText(m_Entries[i + kAhead / 2].hash);
+        }
         const Entry& entry = m_Entries[i];
-        interned[i] = getCachedKeyLocked(SeededKeyProbe<true>(
-            m_Keys.data() + entry.keyOffset, entry.keyLength));
+        interned[i] = getCachedKeyLocked(
+            entry.hash, m_Keys.data() + entry.keyOffset, entry.keyLength);
       }
     }
-    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-      m_Table.Assign(interned[i], m_Entries[i].text);
+    for (std::size_t i = 0; i < count && i < kAhead; ++i) {
+      m_Table.Prefetch(m_Entries[i].hash);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) m_Table.Prefetch(m_Entries[i + kAhead].hash);
+      m_Table.Assign(m_Entries[i].hash, interned[i], m_Entries[i].text);
     }
     m_Entries.clear();
     m_Keys.clear();
@@ -82,10 +108,14 @@ class TableFiller final : public ryx::PropertiesVisitor {
   // cost vanish, few enough that a thread interning one key (a missing
   // key's log line) never waits long, and that the batch stays in the cache.
   static constexpr std::size_t kBatch = 256;
+  // How many entries ahead a place is asked for: about as many misses as a
+  // core keeps in flight.
+  static constexpr std::size_t kAhead = 32;
 
   struct Entry {
     std::size_t keyOffset;  // in m_Keys
     std::size_t keyLength;
+    uint64_t hash;     // its placement, CharPtrTextHash and TableKeyHash
     const char* text;  // in the table's store
   };
 

@@ -7,7 +7,7 @@ const char kEmptyText[] = "";
 }  // namespace
 
 TranslationTable::TranslationTable(const TranslationTable& other) {
-  m_Map.reserve(other.size());
+  reserve(other.size());
   for (const auto& [key, text] : other) Store(key.text(), text);
 }
 
@@ -23,8 +23,11 @@ const char* TranslationTable::KeepText(std::string_view text) {
   return text.empty() ? kEmptyText : m_Texts.Store(text);
 }
 
-void TranslationTable::Assign(const char* key, const char* keptText) {
-  const auto [at, added] =
-      m_Map.try_emplace(TableKey(key), TableText(keptText));
-  if (!added) at->second = TableText(keptText);
+void TranslationTable::Assign(uint64_t hash, const char* key,
+                              const char* keptText) {
+  if (auto* slot = m_Slots.Find(hash, key)) {
+    slot->entry.second = TableText(keptText);
+  } else {
+    m_Slots.Add(hash, TableEntry{TableKey(key), TableText(keptText)});
+  }
 }

@@ -4,14 +4,16 @@
 #ifndef RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 #define RYXLATE_BUNDLE_TRANSLATION_TABLE_H_
 
-#include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered_set.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 
 #include "bundle/char_ptr_with_hash.h"
+#include "bundle/hash_slots.h"
 #include "bundle/seeded_key_hash.h"
 #include "common/seeded_text_hash.h"
 #include "common/text_arena.h"
@@ -65,8 +67,6 @@ class TableText {
 // hash of its text with ASCII letters folded (as SeededKeyHash does), so that
 // keys equal but for case meet and keys chosen to share an sdbm value spread.
 struct TableKeyHash {
-  using is_transparent = void;
-  using is_avalanching = void;  // the table needs no mixing of its own
   std::size_t operator()(const TableKey& key) const { return Of(key.text()); }
   std::size_t operator()(const TranslationKey& key) const {
     return Of(key.text() != nullptr ? key.text() : "");
@@ -82,17 +82,26 @@ struct TableKeyHash {
   }
 };
 
-// Texts equal but for the case of ASCII letters; the same spelling is
-// settled by the vectorised strcmp first.
-struct TableKeyEqual {
-  using is_transparent = void;
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    const char* x = a.text();
-    const char* y = b.text();
-    if (x == y) return true;
-    if (x == nullptr || y == nullptr) return false;
-    return std::strcmp(x, y) == 0 || ryx::AsciiCaseCompare(x, y) == 0;
+// One entry of a table: its key and its text (`first` and `second`, as in
+// a map). Both null in an empty slot.
+struct TableEntry {
+  TableKey first{nullptr};
+  TableText second{nullptr};
+};
+
+// What the table's slots need to know of an entry: keys equal but for the
+// case of ASCII letters are one key; the same spelling is settled by the
+// vectorised strcmp first.
+struct TableEntryTraits {
+  // A table is filled once from a file and then searched: searches stay
+  // short.
+  static constexpr unsigned kFullEighths = 6;
+  static const char* KeyOf(const TableEntry& entry) {
+    return entry.first.text();
+  }
+  static bool Equal(const char* key, const char* text) {
+    return key == text || std::strcmp(key, text) == 0 ||
+           ryx::AsciiCaseCompare(key, text) == 0;
   }
 };
 
@@ -103,11 +112,51 @@ struct TableKeyEqual {
 // there. Filled by one thread before anyone reads it; a const table is safe
 // to read from many threads, and a lookup allocates nothing.
 class TranslationTable {
+  using Slots = HashSlots<TableEntry, TableEntryTraits>;
+
  public:
-  using Map = boost::unordered_flat_map<TableKey, TableText, TableKeyHash,
-                                        TableKeyEqual>;
-  using const_iterator = Map::const_iterator;
-  using value_type = Map::value_type;
+  using value_type = TableEntry;
+
+  // Visits the entries, in no particular order.
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TableEntry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TableEntry*;
+    using reference = const TableEntry&;
+
+    const_iterator() = default;
+    reference operator*() const { return m_At->entry; }
+    pointer operator->() const { return &m_At->entry; }
+    const_iterator& operator++() {
+      ++m_At;
+      SkipEmpty();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.m_At == b.m_At;
+    }
+    friend bool operator!=(const const_iterator& a, const const_iterator& b) {
+      return a.m_At != b.m_At;
+    }
+
+   private:
+    friend class TranslationTable;
+    const_iterator(const Slots::Slot* at, const Slots::Slot* end)
+        : m_At(at), m_End(end) {}
+    void SkipEmpty() {
+      while (m_At != m_End && m_At->entry.first.text() == nullptr) ++m_At;
+    }
+
+    const Slots::Slot* m_At = nullptr;
+    const Slots::Slot* m_End = nullptr;
+  };
 
   TranslationTable() = default;
   // A table with the same entries, its texts copied into its own store.
@@ -117,21 +166,27 @@ class TranslationTable {
   TranslationTable& operator=(TranslationTable&&) = default;
 
   // The entry of a TableKey, TranslationKey or TranslationProbe, ASCII case
-  // ignored, or end().
+  // ignored, or end(). A key without text has no entry.
   template <class Key>
   const_iterator find(const Key& key) const {
-    return m_Map.find(key);
+    if (key.text() == nullptr) return end();
+    const Slots::Slot* found = m_Slots.Find(TableKeyHash()(key), key.text());
+    return found != nullptr ? const_iterator(found, SlotsEnd()) : end();
   }
-  const_iterator begin() const { return m_Map.begin(); }
-  const_iterator end() const { return m_Map.end(); }
-  std::size_t size() const { return m_Map.size(); }
-  bool empty() const { return m_Map.empty(); }
+  const_iterator begin() const {
+    const_iterator first(m_Slots.slots(), SlotsEnd());
+    first.SkipEmpty();
+    return first;
+  }
+  const_iterator end() const { return const_iterator(SlotsEnd(), SlotsEnd()); }
+  std::size_t size() const { return m_Slots.size(); }
+  bool empty() const { return m_Slots.size() == 0; }
   // Where the table places its keys.
-  TableKeyHash hash_function() const { return m_Map.hash_function(); }
+  TableKeyHash hash_function() const { return TableKeyHash(); }
 
   // Makes room for `entries` entries in all, so that filling the table up to
-  // that size moves no entry.
-  void reserve(std::size_t entries) { m_Map.reserve(entries); }
+  // that size moves no entry. Throws std::bad_alloc.
+  void reserve(std::size_t entries) { m_Slots.reserve(entries); }
 
   // Stores a copy of `text` (no NUL byte in it) under `key` (an interned
   // text, not null): a key present in any ASCII case keeps its spelling and
@@ -144,10 +199,21 @@ class TranslationTable {
   // it and stores its entries later: a copy of `text` in the table's store
   // (valid while the table lives), and the entry of `key` set to such a copy.
   const char* KeepText(std::string_view text);
-  void Assign(const char* key, const char* keptText);
+  void Assign(const char* key, const char* keptText) {
+    Assign(TableKeyHash()(TableKey(key)), key, keptText);
+  }
+  // Assign for a key whose placement hash (TableKeyHash) is known.
+  void Assign(uint64_t hash, const char* key, const char* keptText);
+  // Asks the cache for the place of a key with placement hash `hash`, which
+  // is to be assigned soon.
+  void Prefetch(uint64_t hash) const { m_Slots.Prefetch(hash); }
 
  private:
-  Map m_Map;
+  const Slots::Slot* SlotsEnd() const {
+    return m_Slots.slots() + m_Slots.slotCount();
+  }
+
+  Slots m_Slots;
   ryx::TextArena m_Texts;
 };
 

@@ -62,6 +62,22 @@ std::streamoff FileBytes(std::istream& in) {
   return size > 0 ? size : 0;
 }
 
+// The end of a text that RyUTF8Trim has just trimmed in place, from `begin`
+// (its result) and `oldEnd`, where the text ended before, without measuring
+// it again. The trim wrote a NUL after the last character it kept, and the
+// bytes it cut between there and `oldEnd` are white space, which is never
+// NUL nor above ' '; the text itself holds no NUL. So a walk back from
+// `oldEnd` over such bytes meets that NUL when the trim cut anything, and
+// otherwise a byte above ' ' or `begin`.
+char* TrimmedEnd(char* begin, char* oldEnd) {
+  char* end = oldEnd;
+  while (end > begin && end[-1] != 0 &&
+         static_cast<unsigned char>(end[-1]) <= ' ') {
+    --end;
+  }
+  return end > begin && end[-1] == 0 ? end - 1 : oldEnd;
+}
+
 void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
                 DiagnosticKind kind, std::string_view message) {
   sink.Report({path, line, kind, message});
@@ -70,14 +86,16 @@ void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
 // The text of physical line `lineNumber` (its `size` bytes at `line`, which
 // are followed by a NUL; `textSize` of them before its first NUL byte),
 // trimmed at both ends, in place. A line that is not UTF-8 is reported and
-// comes back empty; a UTF-8 byte order mark on line 1 is dropped.
+// comes back empty; a UTF-8 byte order mark on line 1 is dropped. Where the
+// trimmed text ends goes to `textEnd` unless it is null.
 char* LineText(const char* path, char* line, std::size_t size,
                std::size_t textSize, unsigned long lineNumber,
-               DiagnosticSink& sink) {
+               DiagnosticSink& sink, char** textEnd) {
   if (!IsUtf8(line, size)) {
     ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNotUtf8,
                text::kNotUtf8);
     *line = 0;
+    if (textEnd != nullptr) *textEnd = line;
     return line;
   }
   char* text = line;
@@ -87,17 +105,20 @@ char* LineText(const char* path, char* line, std::size_t size,
     textSize -= 3;
   }
   // An empty text is measured again by the trim, as 0 bytes.
-  return RyUTF8Trim(text, kRyTrimBoth, textSize, nullptr);
+  char* const trimmed = RyUTF8Trim(text, kRyTrimBoth, textSize, nullptr);
+  if (textEnd != nullptr) *textEnd = TrimmedEnd(trimmed, text + textSize);
+  return trimmed;
 }
 
 // The next physical line of `lines` as LineText gives it, counted in
 // `lineNumber`; null at the end of the file or at a read error.
 char* NextLineText(const char* path, LineSource& lines,
-                   unsigned long& lineNumber, DiagnosticSink& sink) {
+                   unsigned long& lineNumber, DiagnosticSink& sink,
+                   char** textEnd = nullptr) {
   if (!lines.Next()) return nullptr;
   ++lineNumber;
   return LineText(path, lines.data(), lines.size(), lines.textSize(),
-                  lineNumber, sink);
+                  lineNumber, sink, textEnd);
 }
 
 }  // namespace
@@ -110,7 +131,7 @@ char* ReadPropertiesLine(const char* path, std::istream& in, std::string& line,
   const std::size_t nul = line.find('\0');
   return LineText(path, line.data(), line.size(),
                   nul == std::string::npos ? line.size() : nul, lineNumber,
-                  sink);
+                  sink, nullptr);
 }
 
 bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
@@ -127,16 +148,17 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
   visitor.Start(FileBytes(in));
   LineSource lines(in);
   unsigned long lineNumber = 0;
-  while (char* content = NextLineText(path, lines, lineNumber, sink)) {
+  char* contentEnd = nullptr;
+  while (char* content =
+             NextLineText(path, lines, lineNumber, sink, &contentEnd)) {
     if (*content == 0) continue;
     if (*content == '#') {
       visitor.Comment(content, lineNumber);
       continue;
     }
-    // The text is measured once; the key and the value are parts of it.
-    const std::size_t length = std::strlen(content);
-    char* const contentEnd = content + length;
-    char* equals = static_cast<char*>(std::memchr(content, '=', length));
+    // The key and the value are parts of the text, whose end is known.
+    char* equals = static_cast<char*>(std::memchr(
+        content, '=', static_cast<std::size_t>(contentEnd - content)));
     if (equals == nullptr) {
       ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNoSeparator,
                  text::kNoSeparator);
@@ -145,9 +167,13 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     *equals = 0;
     PropertiesEntryEnd facts;
     facts.firstLine = lineNumber;
-    std::string& value = visitor.BeginEntry(
+    // A key of white space only is trimmed to nothing, with its length
+    // measured by the trim.
+    char* const key =
         RyUTF8Trim(content, kRyTrimBoth,
-                   static_cast<std::size_t>(equals - content), nullptr),
+                   static_cast<std::size_t>(equals - content), nullptr);
+    std::string& value = visitor.BeginSizedEntry(
+        key, static_cast<std::size_t>(TrimmedEnd(key, equals) - key),
         lineNumber);
     value.clear();
     // The line's text has no white space at its end, so the trimmed value

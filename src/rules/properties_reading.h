@@ -54,6 +54,12 @@ class PropertiesVisitor {
   // the reader clears it first and appends the unescaped value, and the
   // string must stay valid until EndEntry.
   virtual std::string& BeginEntry(const char* key, unsigned long line) = 0;
+  // What the reader calls: BeginEntry with the key's length in bytes
+  // (std::strlen(key)), for a visitor that would measure it otherwise.
+  virtual std::string& BeginSizedEntry(const char* key, std::size_t /*length*/,
+                                       unsigned long line) {
+    return BeginEntry(key, line);
+  }
   // The entry begun last is complete.
   virtual void EndEntry(const PropertiesEntryEnd& /*facts*/) {}
 

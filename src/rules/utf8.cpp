@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ryx {
 
@@ -46,9 +49,10 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // The kinds of the sixteen bytes at `p` beyond ASCII, one bit per byte (the
 // first byte gives the lowest bit).
 struct ByteKinds {
-  unsigned high;          // not ASCII
-  unsigned twoByteLead;   // C2..DF: starts a character of two bytes
-  unsigned continuation;  // 80..BF
+  unsigned high;           // not ASCII
+  unsigned twoByteLead;    // C2..DF: starts a character of two bytes
+  unsigned threeByteLead;  // E1..EF: of three, any continuation after it
+  unsigned continuation;   // 80..BF
 };
 
 #if defined(__SSE2__)
@@ -70,7 +74,9 @@ ByteKinds KindsOf(const unsigned char* p, unsigned high) {
   };
   // C0 and C1 would make overlong forms: 110xxxxx with bits 4 to 1 clear.
   const unsigned leads = bits(is(0xE0, 0xC0)) & ~bits(is(0xFE, 0xC0));
-  return {high, leads, bits(is(0xC0, 0x80))};
+  // E0 asks more of its second byte than a continuation.
+  const unsigned threes = bits(is(0xF0, 0xE0)) & ~bits(is(0xFF, 0xE0));
+  return {high, leads, threes, bits(is(0xC0, 0x80))};
 }
 
 #else
@@ -95,7 +101,7 @@ unsigned HighBits(const unsigned char* p) {
 }
 
 ByteKinds KindsOf(const unsigned char* p, unsigned high) {
-  ByteKinds kinds{high, 0, 0};
+  ByteKinds kinds{high, 0, 0, 0};
   for (unsigned half = 0; half < 2; ++half) {
     const uint64_t w = Word(p + 8 * half);
     // Bit 7 of each byte against bits 6 and 5 moved up to it (bits carried
@@ -103,12 +109,18 @@ ByteKinds KindsOf(const unsigned char* p, unsigned high) {
     const uint64_t bit7 = w & kHighBits;
     const uint64_t bit6 = (w << 1) & kHighBits;
     const uint64_t bit5 = (w << 2) & kHighBits;
+    const uint64_t bit4 = (w << 3) & kHighBits;
     // Bits 4 to 1 not all clear (C0 and C1 would make overlong forms); no
     // byte's sum reaches 0x100, so no carry crosses into the next one.
     const uint64_t notOverlong =
         ((w & 0x1E1E1E1E1E1E1E1Eu) + 0x7F7F7F7F7F7F7F7Fu) & kHighBits;
     kinds.twoByteLead |= Gather(bit7 & bit6 & ~bit5 & notOverlong)
                          << (8 * half);
+    // Bits 3 to 0 not all clear (E0 asks more of its second byte).
+    const uint64_t notE0 =
+        ((w & 0x0F0F0F0F0F0F0F0Fu) + 0x7F7F7F7F7F7F7F7Fu) & kHighBits;
+    kinds.threeByteLead |= Gather(bit7 & bit6 & bit5 & ~bit4 & notE0)
+                           << (8 * half);
     kinds.continuation |= Gather(bit7 & ~bit6) << (8 * half);
   }
   return kinds;
@@ -131,9 +143,120 @@ bool IsCharacter(const unsigned char* p, const unsigned char* end,
   return true;
 }
 
-}  // namespace
+// The sixteen bytes at `p` for IsCommonUtf8, but the first `skipped` of
+// them, which another block has settled: the continuations this block's
+// characters claim of the next block go to `carried`, which held those
+// claimed of this one (bit 0: its first byte not skipped). Every lead claims
+// its continuations; the bytes are common UTF-8 exactly when the non-ASCII
+// ones are leads and claimed bytes, and the claimed bytes are the
+// continuations (a lead that another lead claims shows as a claimed byte
+// that is no continuation). Nonzero when they are not.
+inline unsigned CommonBlockFaults(const unsigned char* p, unsigned skipped,
+                                  unsigned& carried) {
+  const ByteKinds kinds = KindsOf(p, HighBits(p));
+  const unsigned high = kinds.high >> skipped;
+  const unsigned threes = kinds.threeByteLead >> skipped;
+  const unsigned leads = (kinds.twoByteLead >> skipped) | threes;
+  const unsigned continuations = kinds.continuation >> skipped;
+  const unsigned claimed = (leads << 1) | (threes << 2) | carried;
+  carried = claimed >> (16 - skipped);
+  return ((leads | continuations) ^ high) |
+         ((claimed & (0xFFFFu >> skipped)) ^ continuations);
+}
 
-bool IsUtf8(const char* text, std::size_t length) {
+// IsCommonUtf8 sixteen bytes at a time.
+bool IsCommonUtf8Narrow(const unsigned char* p, std::size_t length) {
+  const unsigned char* const end = p + length;
+  unsigned carried = 0;
+  for (; end - p >= 16; p += 16) {
+    if (CommonBlockFaults(p, 0, carried) != 0) return false;
+  }
+  const auto rest = static_cast<unsigned>(end - p);
+  if (rest == 0) return carried == 0;
+  if (length >= 16) {
+    // The last sixteen bytes, of which the blocks before read all but the
+    // rest.
+    return CommonBlockFaults(end - 16, 16 - rest, carried) == 0 && carried == 0;
+  }
+  // A short text, as a block padded with NUL bytes (ASCII).
+  unsigned char block[16] = {};
+  std::memcpy(block, p, rest);
+  return CommonBlockFaults(block, 0, carried) == 0 && carried == 0;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RYX_UTF8_AVX2 1
+
+// The bytes of the thirty-two in `v` that have `value` under `mask`, one
+// bit per byte.
+__attribute__((target("avx2"))) inline uint32_t BytesWith(__m256i v, int mask,
+                                                          int value) {
+  const __m256i masked =
+      _mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(mask)));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_cmpeq_epi8(masked, _mm256_set1_epi8(static_cast<char>(value)))));
+}
+
+// One block of thirty-two bytes at `p` for IsCommonUtf8Avx2, but the first
+// `skipped` of them: as CommonBlockFaults.
+__attribute__((target("avx2"))) inline uint32_t WideBlockFaults(
+    const unsigned char* p, unsigned skipped, uint64_t& carried) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const uint32_t high =
+      static_cast<uint32_t>(_mm256_movemask_epi8(v)) >> skipped;
+  // As KindsOf: C0 and C1 make no lead, nor does E0 here.
+  const uint32_t twos =
+      (BytesWith(v, 0xE0, 0xC0) & ~BytesWith(v, 0xFE, 0xC0)) >> skipped;
+  const uint32_t threes =
+      (BytesWith(v, 0xF0, 0xE0) & ~BytesWith(v, 0xFF, 0xE0)) >> skipped;
+  const uint32_t continuations = BytesWith(v, 0xC0, 0x80) >> skipped;
+  const uint32_t leads = twos | threes;
+  const uint64_t claimed =
+      (uint64_t{leads} << 1) | (uint64_t{threes} << 2) | carried;
+  carried = claimed >> (32 - skipped);
+  return ((leads | continuations) ^ high) |
+         ((static_cast<uint32_t>(claimed) & (~uint32_t{0} >> skipped)) ^
+          continuations);
+}
+
+// IsCommonUtf8 thirty-two bytes at a time for a text of at least that many,
+// on processors that have AVX2 (the caller asks).
+__attribute__((target("avx2"))) bool IsCommonUtf8Avx2(const unsigned char* p,
+                                                      std::size_t length) {
+  const unsigned char* const end = p + length;
+  uint64_t carried = 0;
+  for (; end - p >= 32; p += 32) {
+    if (WideBlockFaults(p, 0, carried) != 0) return false;
+  }
+  const auto rest = static_cast<unsigned>(end - p);
+  // The last thirty-two bytes, of which the blocks before read all but the
+  // rest.
+  if (rest != 0 && WideBlockFaults(end - 32, 32 - rest, carried) != 0) {
+    return false;
+  }
+  return carried == 0;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+// Whether the text is ASCII and characters of two bytes and of three (but
+// those led by E0, which ask more of their second byte), each complete and
+// well formed: the bulk of the texts of most scripts. Such a text is UTF-8
+// by the rule; a false answer tells nothing. Branches only at a fault, so
+// that texts mixing ASCII and other characters cost no mispredictions.
+bool IsCommonUtf8(const unsigned char* p, std::size_t length) {
+#if defined(RYX_UTF8_AVX2)
+  if (length >= 32 && HasAvx2()) return IsCommonUtf8Avx2(p, length);
+#endif
+  return IsCommonUtf8Narrow(p, length);
+}
+
+// The rule, character by character.
+bool IsUtf8ByCharacters(const char* text, std::size_t length) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   const unsigned char* const end = p + length;
   // Sixteen bytes at a time: ASCII, the bulk of most lines, costs one test,
@@ -142,15 +265,6 @@ bool IsUtf8(const char* text, std::size_t length) {
   while (end - p >= 16) {
     unsigned high = HighBits(p);
     if (high == 0) {
-      p += 16;
-      continue;
-    }
-    // Only characters of two bytes, each within the block (the common case
-    // of Latin scripts): every lead followed by a continuation and every
-    // continuation preceded by a lead.
-    const ByteKinds kinds = KindsOf(p, high);
-    if ((kinds.twoByteLead | kinds.continuation) == high &&
-        (kinds.twoByteLead << 1) == kinds.continuation) {
       p += 16;
       continue;
     }
@@ -170,6 +284,13 @@ bool IsUtf8(const char* text, std::size_t length) {
     if (*p >= 0x80 && !IsCharacter(p, end, size)) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool IsUtf8(const char* text, std::size_t length) {
+  return IsCommonUtf8(reinterpret_cast<const unsigned char*>(text), length) ||
+         IsUtf8ByCharacters(text, length);
 }
 
 }  // namespace ryx

@@ -100,10 +100,10 @@ TEST(CharPtrWithHashTest, ExtendBuildsTheHashOfALongerPrefix) {
 TEST(CharPtrHashSetTest, OwnsAndFreesItsTexts) {
   // Run under LeakSanitizer, a text not freed by the destructor is reported.
   CharPtrHashSet<true, '\0'> set;
-  for (const char* text : {"one", "two", "One"}) set.insert(strdup(text));
+  for (const char* text : {"one", "two", "One"}) set.Insert(strdup(text));
   EXPECT_EQ(set.size(), 3u);
-  EXPECT_NE(set.find("One"), set.end());
-  EXPECT_EQ(set.find("ONE"), set.end());
+  EXPECT_STREQ(set.Find("One"), "One");
+  EXPECT_EQ(set.Find("ONE"), nullptr);
 }
 
 TEST(InternedKeysTest, OneCopyPerDistinctTextForTheProcess) {

@@ -81,6 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"OnlyCommentsAndBlanks", "# a\n\n   \n#b=c\n", {}},
         DialectCase{"TrimsKeyAndValue", "  Key  =  Value  \nmy key=v\n",
                     {{"Key", "Value"}, {"my key", "v"}}},
+        // Control bytes below the space that are no white space stay, also
+        // at the ends of the key and of the line, beside white space that goes.
+        DialectCase{"ControlBytesAtTheEndsStay",
+                    "k\x01 \t= v\x02\t\r\n\x03k\x1F=\x1F\n \x01=x\n \t =e\n",
+                    {{"k\x01", "v\x02"}, {"\x03k\x1F", "\x1F"}, {"\x01", "x"}, {"", "e"}}},
         DialectCase{"SplitsAtTheFirstEquals", "a=b=c\n=x\nk=\n",
                     {{"a", "b=c"}, {"", "x"}, {"k", ""}}},
         DialectCase{"OnlyHashStartsAComment", "#x=y\n!x=y\nk=v # note\n",
@@ -200,6 +205,83 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"LoneContinuationAmongTwoByteCharacters", "ab\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9z", false},
         Utf8Case{"LeadWithoutContinuationAmongTwoByteCharacters", "\xC3\xA9\xC3z\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy", false}),
     [](const testing::TestParamInfo<Utf8Case>& p) { return p.param.name; });
+
+// The rule written out plainly, byte by byte: a lead byte tells the length
+// (up to six), each further byte is 80..BF, and the code point needs all of
+// them (no overlong form).
+bool PlainUtf8(const std::string& bytes) {
+  static const uint64_t kLowest[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000,
+                                      0x4000000};
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t size = 1;
+    for (unsigned bit = 0x40; (lead & bit) != 0; bit >>= 1) ++size;
+    if (size < 2 || size > 6 || bytes.size() - i < size) return false;
+    uint64_t code = lead & (0x7Fu >> size);
+    for (std::size_t k = 1; k < size; ++k) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < kLowest[size]) return false;
+    i += size;
+  }
+  return true;
+}
+
+const std::string kTwoAndThree = "\xC3\xA9\xE2\x82\xAC";
+
+TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
+  // Each piece, alone and repeated, at every offset of three blocks of
+  // sixteen bytes, before ASCII and before more characters: the masks of a
+  // block and the character carried into the next one give the plain rule's
+  // answer.
+  const std::vector<std::string> pieces = {
+      "\xC3\xA9", "\xDF\xBF", "\xE2\x82\xAC", "\xED\xA0\x80",
+      "\xEF\xBF\xBF", "\xE0\xA0\x80", "\xF0\x9F\x98\x80",
+      "\xFC\x84\x80\x80\x80\x80",
+      // faults
+      "\xC3", "\xE2\x82", "\xE2\x41\x82", "\xE0\x9F\xBF", "\xC1\xBF",
+      "\x80", "\xC3\xA9\xA9", "\xE2\x82\xAC\xAC", "\xFE"};
+  const std::vector<std::string> afters = {"abc", std::string(40, 'x'),
+                                           kTwoAndThree + std::string(30, 'y')};
+  for (const std::string& piece : pieces) {
+    for (const std::string& run :
+         {piece, piece + piece + piece, piece + kTwoAndThree}) {
+      for (std::size_t offset = 0; offset < 48; ++offset) {
+        for (const std::string& after : afters) {
+          const std::string text = std::string(offset, 'a') + run + after;
+          ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()),
+                    PlainUtf8(text))
+              << testing::PrintToString(text);
+        }
+      }
+    }
+  }
+}
+
+TEST(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
+  // Mostly valid pieces, so that long valid runs with a late fault occur.
+  const std::vector<std::string> valid = {
+      "a", "bcdefgh", "\xC3\xA9", "\xE2\x82\xAC", "\xE0\xA0\x80",
+      "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> faults = {"\x80", "\xC3", "\xE2\x82",
+                                           "\xC0\x80"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (unsigned i = random() % 40; i > 0; --i) {
+      text += random() % 64 != 0 ? valid[random() % valid.size()]
+                                 : faults[random() % faults.size()];
+    }
+    ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()), PlainUtf8(text))
+        << testing::PrintToString(text);
+  }
+}
 
 TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
   TempTree tree;
