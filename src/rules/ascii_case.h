@@ -119,6 +119,16 @@ inline bool AsciiEquals(std::string_view a, std::string_view b) {
       return false;
     }
   }
+  if (i < a.size() && a.size() >= 8) {
+    // The last word, overlapping the one before: its bytes already compared
+    // compare equal again.
+    uint64_t wa;
+    uint64_t wb;
+    std::memcpy(&wa, a.data() + a.size() - 8, 8);
+    std::memcpy(&wb, b.data() + b.size() - 8, 8);
+    return wa == wb ||
+           internal::FoldAsciiWord(wa) == internal::FoldAsciiWord(wb);
+  }
   for (; i < a.size(); ++i) {
     if (AsciiLower(static_cast<unsigned char>(a[i])) !=
         AsciiLower(static_cast<unsigned char>(b[i]))) {

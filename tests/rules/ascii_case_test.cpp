@@ -52,6 +52,14 @@ TEST(AsciiCaseTest, EqualsStartsWithAndEndsWithFoldOnlyAsciiLetters) {
       {"\xC3\x89t\xC3\xA9", "T\xC3\xA9", false, false, true},
       {std::string_view("a\0b", 3), std::string_view("A\0B", 3), true, true, true},
       {std::string_view("a\0b", 3), "a", false, true, false},
+      // Longer than a word: the last bytes are compared as a word that
+      // overlaps the one before.
+      {"settings.network.proxyHost", "SETTINGS.NETWORK.PROXYHOST", true, true, true},
+      {"settings.network.proxyHost", "settings.network.proxyHosT", true, true, true},
+      {"settings.network.proxyHost", "settings.network.proxyHosu", false, false, false},
+      {"abcdefghI", "ABCDEFGHi", true, true, true},
+      {"abcdefgh@", "ABCDEFGH`", false, false, false},  // 0x40 and 0x60: no letters
+      {"abcdefgh[", "ABCDEFGH{", false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ryx::AsciiEquals(c.text, c.part), c.equals) << c.text << " " << c.part;
