@@ -143,36 +143,27 @@ CRealRyXlateCache::Table::iterator CRealRyXlateCache::Find(
       std::memcmp(m_Last->first.data(), key.data(), key.size()) == 0) {
     return m_Last;
   }
-  const auto found = m_Index.find(key);
-  if (found == m_Index.end()) return m_Table.end();
-  m_Last = found->second;
-  return m_Last;
+  const auto found = m_Table.find(key);
+  if (found != m_Table.end()) m_Last = found;
+  return found;
 }
 
 CRealRyXlate* CRealRyXlateCache::Insert(std::string_view key,
                                         ryx::Ref<CRealRyXlate> translator) {
   CRealRyXlate* const xlate = translator.get();
-  const auto entry =
-      m_Table.emplace(std::string(key), std::move(translator)).first;
-  try {
-    m_Index.emplace(std::string_view(entry->first), entry);
-  } catch (...) {
-    m_Table.erase(entry);
-    throw;
-  }
+  m_Table.emplace(std::string(key), std::move(translator));
+  m_Last = m_Table.end();  // a rehash moves no entry but leaves iterators stale
   return xlate;
 }
 
 void CRealRyXlateCache::Erase(Table::iterator entry) {
-  if (entry == m_Last) m_Last = m_Table.end();
-  m_Index.erase(std::string_view(entry->first));
   m_Table.erase(entry);
+  m_Last = m_Table.end();
 }
 
 void CRealRyXlateCache::Clear() {
-  m_Last = m_Table.end();
-  m_Index.clear();
   m_Table.clear();
+  m_Last = m_Table.end();
 }
 
 CRealRyXlateCache& CRealRyXlateCache::c_Table() {

@@ -3,8 +3,7 @@
 #ifndef RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
 #define RYXLATE_DICTIONARY_TRANSLATOR_CACHE_H_
 
-#include <boost/unordered/unordered_flat_map.hpp>
-#include <map>
+#include <boost/unordered_map.hpp>
 #include <string>
 #include <string_view>
 
@@ -17,12 +16,14 @@
 // each entry owning the one reference the table holds on it. Guarded by
 // CRealRyXlate::c_TableLock.
 //
-// m_Table holds the entries in key order; m_Index finds them by a hash of the
-// key, which is what a request searches. Only Insert, Erase and Clear change
-// the table, so the two always hold the same keys.
+// Entries are placed by the seeded hash of the ASCII-folded key and searched
+// with the key as a string_view, so a request builds no std::string. Only
+// Insert, Erase and Clear change the table, so the entry found last is
+// always one of its entries or end().
 class CRealRyXlateCache {
  public:
-  using Table = std::map<std::string, ryx::Ref<CRealRyXlate>, StringILess>;
+  using Table = boost::unordered_map<std::string, ryx::Ref<CRealRyXlate>,
+                                     FoldedKeyHash, FoldedKeyEqual>;
 
   CRealRyXlateCache() = default;
   CRealRyXlateCache(const CRealRyXlateCache&) = delete;
@@ -51,10 +52,6 @@ class CRealRyXlateCache {
   Table m_Table RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
  private:
-  // Each entry of m_Table by its key; the views point into the keys.
-  boost::unordered_flat_map<std::string_view, Table::iterator, FoldedKeyHash,
-                            FoldedKeyEqual>
-      m_Index RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
   // The entry Find found last, or m_Table.end().
   Table::iterator m_Last RYX_GUARDED_BY(CRealRyXlate::c_TableLock) =
       m_Table.end();

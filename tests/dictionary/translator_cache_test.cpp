@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -28,13 +29,16 @@ class CacheTest : public DictionaryTest {
     return ryx::Ref<CRealRyXlate>::Adopt(
         static_cast<CRealRyXlate*>(CRyXlate_GetLanguage(application, language, country)));
   }
-  // The cache keys, in table order.
+  // The cache keys, sorted.
   static std::vector<std::string> Keys() {
     std::vector<std::string> keys;
-    CpaLockGuard guard(CRealRyXlate::c_TableLock);
-    for (const auto& entry : CRealRyXlateCache::c_Table().m_Table) {
-      keys.push_back(entry.first);
+    {
+      CpaLockGuard guard(CRealRyXlate::c_TableLock);
+      for (const auto& entry : CRealRyXlateCache::c_Table().m_Table) {
+        keys.push_back(entry.first);
+      }
     }
+    std::sort(keys.begin(), keys.end());
     return keys;
   }
   static CRealRyXlate* Entry(const std::string& key) {
