@@ -200,16 +200,18 @@ TEST(LineSourceTest, TellsWhetherTheLineHoldsAByte) {
   while (source.Next()) {
     const std::string line(source.data(), source.size());
     ++count;
-    // One byte asked of every line, another of some, so that the kept
-    // search changes bytes; then the line is changed in place, as a
-    // reader does.
+    // One byte asked of every line, others of some, so that the kept
+    // search sometimes changes bytes and sometimes not; then the line is
+    // changed in place, as a reader does.
     ASSERT_EQ(source.LineHolds('\\'), line.find('\\') != std::string::npos)
         << "line " << count;
     if (count % 3 == 0) {
       ASSERT_EQ(source.LineHolds('='), line.find('=') != std::string::npos)
           << "line " << count;
     }
-    ASSERT_FALSE(source.LineHolds('\n'));
+    if (count % 5 == 0) {
+      ASSERT_FALSE(source.LineHolds('\n'));
+    }
     if (source.size() > 0) source.data()[0] = 0;
   }
   EXPECT_EQ(count, GetlineLines(content).size());
