@@ -24,11 +24,11 @@ class StandardError final : public ryx::DiagnosticSink {
 };
 
 // Keeps each entry in the table. Each value goes to the table's store at
-// once; the keys wait in a small scratch buffer, to be interned a batch at a
-// time under one short hold of the intern lock (taken between two lines,
-// never across a read of the file), and then the batch's entries are stored
-// in file order: the table ends as storing each entry as it was read would
-// leave it.
+// once (from the line itself when it holds no escape); the keys wait in a small
+// scratch buffer, to be interned a batch at a time under one short hold of the
+// intern lock (taken between two lines, never across a read of the file), and
+// then the batch's entries are stored in file order: the table ends as storing
+// each entry as it was read would leave it.
 class TableFiller final : public ryx::PropertiesVisitor {
  public:
   explicit TableFiller(TranslationTable& table) : m_Table(table) {
@@ -54,16 +54,20 @@ class TableFiller final : public ryx::PropertiesVisitor {
 
   std::string& BeginSizedEntry(const char* key, std::size_t length,
                                unsigned long) override {
-    if (m_Entries.size() == kBatch) Flush();
-    // One hash places the key among the interned ones and in the table.
-    m_Entries.push_back({m_Keys.size(), length,
-                         CharPtrTextHash<true>::OfText(key, length), nullptr});
-    m_Keys.append(key, length + 1);  // with its NUL
+    AddKey(key, length);
     return m_Value;
   }
 
   void EndEntry(const ryx::PropertiesEntryEnd&) override {
     m_Entries.back().text = m_Table.KeepText(m_Value);
+  }
+
+  // The value goes from the line straight to the table's store.
+  void PlainEntry(const char* key, std::size_t keyLength,
+                  std::string_view value,
+                  const ryx::PropertiesEntryEnd&) override {
+    AddKey(key, keyLength);
+    m_Entries.back().text = m_Table.KeepText(value);
   }
 
   // Stores the entries not stored yet. The places of the keys a few entries
@@ -111,6 +115,14 @@ class TableFiller final : public ryx::PropertiesVisitor {
   // How many entries ahead a place is asked for: about as many misses as a
   // core keeps in flight.
   static constexpr std::size_t kAhead = 32;
+
+  void AddKey(const char* key, std::size_t length) {
+    if (m_Entries.size() == kBatch) Flush();
+    // One hash places the key among the interned ones and in the table.
+    m_Entries.push_back({m_Keys.size(), length,
+                         CharPtrTextHash<true>::OfText(key, length), nullptr});
+    m_Keys.append(key, length + 1);  // with its NUL
+  }
 
   struct Entry {
     std::size_t keyOffset;  // in m_Keys

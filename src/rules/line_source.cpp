@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t kBlockBytes = 64 * 1024;
 }  // namespace
 
-LineSource::LineSource(std::istream& in) : m_In(in) {
+LineSource::LineSource(std::istream& in, LineRule rule)
+    : m_In(in), m_Rule(rule) {
   if (!in.good()) {
     m_Done = true;
     return;
@@ -40,6 +41,9 @@ bool LineSource::Next() {
     m_Line = m_Pos;
     m_Size = static_cast<std::size_t>(end - m_Pos);
     m_TextSize = m_Nul < end ? static_cast<std::size_t>(m_Nul - m_Pos) : m_Size;
+    m_MeetsRule = m_Rule != nullptr &&
+                  ((m_RuleHeldUntil != nullptr && end <= m_RuleHeldUntil) ||
+                   m_Rule(m_Line, m_Size));
     *end = 0;
     m_Pos = m_Scanned = end == m_Filled ? end : end + 1;
     if (m_Nul < m_Pos) FindNextNul();
@@ -52,6 +56,31 @@ void LineSource::FindNextNul() {
       std::memchr(m_Pos, 0, static_cast<std::size_t>(m_Filled - m_Pos));
   m_Nul =
       nul != nullptr ? static_cast<char*>(const_cast<void*>(nul)) : m_Filled;
+}
+
+bool LineSource::LineHolds(char c) {
+  if (m_SoughtAt == nullptr || c != m_Sought || m_SoughtAt < m_Line) {
+    const void* found =
+        std::memchr(m_Line, c, static_cast<std::size_t>(m_Filled - m_Line));
+    m_SoughtAt = found != nullptr ? static_cast<char*>(const_cast<void*>(found))
+                                  : m_Filled;
+    m_Sought = c;
+  }
+  return m_SoughtAt < m_Line + m_Size;
+}
+
+void LineSource::SettleRule() {
+  m_RuleHeldUntil = nullptr;
+  if (m_Rule == nullptr) return;
+  // The bytes from m_Pos on have not been handed out yet, so they are as
+  // read; those up to the last "\n" are whole lines.
+  const void* last =
+      memrchr(m_Pos, '\n', static_cast<std::size_t>(m_Filled - m_Pos));
+  if (last == nullptr) return;
+  char* const end = static_cast<char*>(const_cast<void*>(last));
+  if (m_Rule(m_Pos, static_cast<std::size_t>(end - m_Pos))) {
+    m_RuleHeldUntil = end;
+  }
 }
 
 bool LineSource::Refill() {
@@ -68,6 +97,8 @@ bool LineSource::Refill() {
     std::memmove(start, m_Pos, kept);
   }
   char* const base = m_Buffer.get();
+  m_SoughtAt = nullptr;
+  m_RuleHeldUntil = nullptr;
   m_Pos = base;
   m_Scanned = base + scanned;
   m_Filled = base + kept;
@@ -82,6 +113,7 @@ bool LineSource::Refill() {
   m_Filled += got;
   if (got < m_Capacity - kept) m_AtEnd = true;
   FindNextNul();
+  SettleRule();
   return got > 0;
 }
 

@@ -10,8 +10,12 @@
 // or cut it in place; only the part of a line that crosses the end of a block
 // is moved.
 //
-//   ryx::LineSource lines(in);
-//   while (lines.Next()) Use(lines.data(), lines.size());
+// The source can also settle, for all the complete lines of a block at once,
+// whether they meet a rule (such as being UTF-8) and whether they hold a
+// byte that is rare: one pass over a block costs less than one per line.
+//
+//   ryx::LineSource lines(in, ryx::IsUtf8);
+//   while (lines.Next()) Use(lines.data(), lines.size(), lines.meetsRule());
 #ifndef RYXLATE_RULES_LINE_SOURCE_H_
 #define RYXLATE_RULES_LINE_SOURCE_H_
 
@@ -21,11 +25,17 @@
 
 namespace ryx {
 
+// A rule on texts that holds for texts joined by a "\n" exactly when it holds
+// for each of them, as ryx::IsUtf8 does: then it holds for a block of whole
+// lines exactly when it holds for every line of the block.
+using LineRule = bool (*)(const char* text, std::size_t length);
+
 class LineSource {
  public:
   // Reads `in` (not owned; it must outlive the source) from its position
-  // on. A stream that is not good() has no lines.
-  explicit LineSource(std::istream& in);
+  // on, telling of each line whether it meets `rule` when there is one. A
+  // stream that is not good() has no lines.
+  explicit LineSource(std::istream& in, LineRule rule = nullptr);
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
 
@@ -42,6 +52,18 @@ class LineSource {
   // The number of bytes before the line's first NUL byte (size() when it
   // has none): the line as a C string sees it.
   std::size_t textSize() const { return m_TextSize; }
+  // Whether the current line, as Next handed it out, meets the rule given
+  // at construction (false without one). The rule is asked once for all the
+  // complete lines of each block, and line by line only in a block where
+  // some line breaks it.
+  bool meetsRule() const { return m_MeetsRule; }
+
+  // Whether the current line holds the byte `c`. The next `c` among the
+  // bytes read is searched for once and kept, so that a byte rare in the
+  // stream costs about one search per block instead of one per line (the
+  // search is kept for the byte asked about last). The line's bytes count
+  // as Next handed them out: ask before changing any of them to or from `c`.
+  bool LineHolds(char c);
 
   // Once Next has returned false: true when the stream was empty or ended
   // with a "\n", and no read failed.
@@ -55,16 +77,27 @@ class LineSource {
   // end of the stream or at a read error.
   bool Refill();
   void FindNextNul();
+  // Asks the rule about the complete lines from m_Pos on, after a refill.
+  void SettleRule();
 
   std::istream& m_In;
+  LineRule m_Rule = nullptr;
   std::unique_ptr<char[]> m_Buffer;  // m_Capacity bytes and a NUL
   std::size_t m_Capacity = 0;
   char* m_Pos = nullptr;      // the first byte not yet handed out
   char* m_Scanned = nullptr;  // [m_Pos, m_Scanned) holds no "\n"
   char* m_Filled = nullptr;   // the end of the bytes read
   char* m_Nul = nullptr;  // the first NUL byte at or after m_Pos, or m_Filled
-  bool m_AtEnd = false;   // the stream has no more bytes
-  bool m_Done = false;    // Next has returned false
+  // The lines that end at or before it meet m_Rule; null when no block of
+  // lines was found to meet it since the last refill.
+  char* m_RuleHeldUntil = nullptr;
+  // The first m_Sought at or after the current line when it was searched
+  // for (m_Filled when there is none), null when not searched for since the
+  // last refill.
+  char* m_SoughtAt = nullptr;
+  char m_Sought = 0;
+  bool m_AtEnd = false;  // the stream has no more bytes
+  bool m_Done = false;   // Next has returned false
   bool m_Failed = false;
   bool m_EndedAtLineStart = false;
   bool m_LastWasLineFeed =
@@ -72,6 +105,7 @@ class LineSource {
   char* m_Line = nullptr;
   std::size_t m_Size = 0;
   std::size_t m_TextSize = 0;
+  bool m_MeetsRule = false;
 };
 
 }  // namespace ryx

@@ -83,15 +83,15 @@ void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
   sink.Report({path, line, kind, message});
 }
 
-// The text of physical line `lineNumber` (its `size` bytes at `line`, which
-// are followed by a NUL; `textSize` of them before its first NUL byte),
-// trimmed at both ends, in place. A line that is not UTF-8 is reported and
-// comes back empty; a UTF-8 byte order mark on line 1 is dropped. Where the
-// trimmed text ends goes to `textEnd` unless it is null.
-char* LineText(const char* path, char* line, std::size_t size,
-               std::size_t textSize, unsigned long lineNumber,
-               DiagnosticSink& sink, char** textEnd) {
-  if (!IsUtf8(line, size)) {
+// The text of physical line `lineNumber` (its bytes at `line`, followed by a
+// NUL; `textSize` of them before its first NUL byte; `utf8`: whether they
+// are all UTF-8), trimmed at both ends, in place. A line
+// that is not UTF-8 is reported and comes back empty; a UTF-8 byte order mark
+// on line 1 is dropped. Where the trimmed text ends goes to `textEnd` unless
+// it is null.
+char* LineText(const char* path, char* line, std::size_t textSize, bool utf8,
+               unsigned long lineNumber, DiagnosticSink& sink, char** textEnd) {
+  if (!utf8) {
     ReportLine(sink, path, lineNumber, DiagnosticKind::kPropertiesNotUtf8,
                text::kNotUtf8);
     *line = 0;
@@ -117,11 +117,18 @@ char* NextLineText(const char* path, LineSource& lines,
                    char** textEnd = nullptr) {
   if (!lines.Next()) return nullptr;
   ++lineNumber;
-  return LineText(path, lines.data(), lines.size(), lines.textSize(),
+  return LineText(path, lines.data(), lines.textSize(), lines.meetsRule(),
                   lineNumber, sink, textEnd);
 }
 
 }  // namespace
+
+void PropertiesVisitor::PlainEntry(const char* key, std::size_t keyLength,
+                                   std::string_view value,
+                                   const PropertiesEntryEnd& facts) {
+  BeginSizedEntry(key, keyLength, facts.firstLine).assign(value);
+  EndEntry(facts);
+}
 
 char* ReadPropertiesLine(const char* path, std::istream& in, std::string& line,
                          unsigned long& lineNumber, DiagnosticSink& sink) {
@@ -129,9 +136,9 @@ char* ReadPropertiesLine(const char* path, std::istream& in, std::string& line,
   if (in.fail() || in.bad()) return nullptr;
   ++lineNumber;
   const std::size_t nul = line.find('\0');
-  return LineText(path, line.data(), line.size(),
-                  nul == std::string::npos ? line.size() : nul, lineNumber,
-                  sink, nullptr);
+  return LineText(path, line.data(),
+                  nul == std::string::npos ? line.size() : nul,
+                  IsUtf8(line.data(), line.size()), lineNumber, sink, nullptr);
 }
 
 bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
@@ -146,7 +153,7 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     return false;
   }
   visitor.Start(FileBytes(in));
-  LineSource lines(in);
+  LineSource lines(in, IsUtf8);
   unsigned long lineNumber = 0;
   char* contentEnd = nullptr;
   while (char* content =
@@ -164,27 +171,33 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
                  text::kNoSeparator);
       continue;
     }
+    // Asked before the line changes: most lines hold no backslash, and a
+    // search per block settles that for all of them.
+    const bool escapes = lines.LineHolds('\\');
     *equals = 0;
     PropertiesEntryEnd facts;
-    facts.firstLine = lineNumber;
+    facts.firstLine = facts.lastLine = lineNumber;
     // A key of white space only is trimmed to nothing, with its length
     // measured by the trim.
     char* const key =
         RyUTF8Trim(content, kRyTrimBoth,
                    static_cast<std::size_t>(equals - content), nullptr);
-    std::string& value = visitor.BeginSizedEntry(
-        key, static_cast<std::size_t>(TrimmedEnd(key, equals) - key),
-        lineNumber);
-    value.clear();
+    const auto keyLength =
+        static_cast<std::size_t>(TrimmedEnd(key, equals) - key);
     // The line's text has no white space at its end, so the trimmed value
     // ends where the text does.
     const char* valueText = RyUTF8Trim(
         equals + 1, kRyTrimBoth,
         static_cast<std::size_t>(contentEnd - (equals + 1)), nullptr);
-    bool continues = AppendUnescaped(
-        std::string_view(valueText,
-                         static_cast<std::size_t>(contentEnd - valueText)),
-        value, visitor, lineNumber);
+    const std::string_view valueView(
+        valueText, static_cast<std::size_t>(contentEnd - valueText));
+    if (!escapes) {
+      visitor.PlainEntry(key, keyLength, valueView, facts);
+      continue;
+    }
+    std::string& value = visitor.BeginSizedEntry(key, keyLength, lineNumber);
+    value.clear();
+    bool continues = AppendUnescaped(valueView, value, visitor, lineNumber);
     while (continues) {
       const char* next = NextLineText(path, lines, lineNumber, sink);
       if (next == nullptr) {

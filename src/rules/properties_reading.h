@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "rules/diagnostics.h"
 
@@ -62,6 +63,15 @@ class PropertiesVisitor {
   }
   // The entry begun last is complete.
   virtual void EndEntry(const PropertiesEntryEnd& /*facts*/) {}
+  // What the reader calls instead of the three above for an entry whose
+  // line holds no backslash, so that its value is the line's text after the
+  // "=", trimmed: the key as BeginSizedEntry has it and the value, both
+  // valid during the call only. By default BeginSizedEntry, the value given
+  // to its string, and EndEntry; a visitor that keeps the value itself may
+  // take it from here without the copy.
+  virtual void PlainEntry(const char* key, std::size_t keyLength,
+                          std::string_view value,
+                          const PropertiesEntryEnd& facts);
 
   // The hooks below tell a checker what the reader reads past; a loader
   // leaves them alone. `text` is valid during the call only.

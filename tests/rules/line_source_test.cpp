@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The block line source splits a stream exactly as std::getline does, also
-// where lines cross or outgrow its blocks, and tells how the stream ended.
+// where lines cross or outgrow its blocks, and tells how the stream ended;
+// what it settles for a whole block (a rule, a byte held) is what each line
+// would answer alone.
 #include "rules/line_source.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/utf8.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -77,10 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SplitCase{"Empty", "", {}, {}, true},
         SplitCase{"OneLineFeed", "\n", {""}, {0}, true},
-        SplitCase{"LastLineWithoutLineFeed", "a\nbc", {"a", "bc"}, {1, 2}, false},
-        SplitCase{"FinalLineFeedStartsNoLine", "a\nbc\n", {"a", "bc"}, {1, 2}, true},
-        SplitCase{"EmptyLinesBetween", "a\n\n\nb", {"a", "", "", "b"}, {1, 0, 0, 1}, false},
-        SplitCase{"CarriageReturnsStay", "a\r\n\r\nb\r", {"a\r", "\r", "b\r"}, {2, 1, 2}, false},
+        SplitCase{
+            "LastLineWithoutLineFeed", "a\nbc", {"a", "bc"}, {1, 2}, false},
+        SplitCase{
+            "FinalLineFeedStartsNoLine", "a\nbc\n", {"a", "bc"}, {1, 2}, true},
+        SplitCase{"EmptyLinesBetween",
+                  "a\n\n\nb",
+                  {"a", "", "", "b"},
+                  {1, 0, 0, 1},
+                  false},
+        SplitCase{"CarriageReturnsStay",
+                  "a\r\n\r\nb\r",
+                  {"a\r", "\r", "b\r"},
+                  {2, 1, 2},
+                  false},
         SplitCase{"NulBytesStayAndEndTheText",
                   "ab" + kNul + "c\n" + kNul + "\nd" + kNul,
                   {"ab" + kNul + "c", kNul, "d" + kNul},
@@ -136,6 +149,72 @@ TEST(LineSourceTest, ReadsOnFromTheStreamsPosition) {
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(ReadAll(in).lines, (std::vector<std::string>{"kept", "last"}));
+}
+
+// Lines of every kind for the block answers: UTF-8 and not, some holding a
+// backslash, lines crossing the ends of 64 KiB blocks, one longer than a
+// block, and a last line without "\n".
+std::string MixedContent() {
+  std::string content;
+  const std::string kTexts[] = {
+      "key=plain value", "k=caf\xC3\xA9", "bad=\xC3(", "esc=a\\nb", "",
+      "\xE2\x82\xAC=\\", "trunc=\xE2\x82"};
+  for (int i = 0; content.size() < 300000; ++i) {
+    std::string line = kTexts[i % 7];
+    // Lengths that drift, so that line ends fall on every offset of a block.
+    line += std::string(static_cast<std::size_t>(i * 37 % 301), 'x');
+    if (i == 900) line += std::string(70000, 'z') + "\xC3";  // crosses blocks
+    if (i == 1400) line += std::string(140000, '\\');
+    content += line + "\n";
+  }
+  // A block of clean lines but for one bad byte in its last line.
+  content += std::string(65000, 'a') + "\n" + std::string(600, 'b') + "\xFF\n";
+  return content + "last=\\";
+}
+
+TEST(LineSourceTest, TellsOfEachLineWhetherItMeetsTheRule) {
+  const std::string content = MixedContent();
+  std::istringstream in(content);
+  ryx::LineSource source(in, ryx::IsUtf8);
+  std::vector<std::string> lines;
+  while (source.Next()) {
+    const std::string line(source.data(), source.size());
+    ASSERT_EQ(source.meetsRule(), ryx::IsUtf8(line.data(), line.size()))
+        << "line " << lines.size() + 1;
+    lines.push_back(line);
+  }
+  EXPECT_EQ(lines, GetlineLines(content));
+}
+
+TEST(LineSourceTest, WithoutARuleNoLineMeetsOne) {
+  std::istringstream in("a\nb");
+  ryx::LineSource source(in);
+  while (source.Next()) EXPECT_FALSE(source.meetsRule());
+}
+
+TEST(LineSourceTest, TellsWhetherTheLineHoldsAByte) {
+  const std::string content = MixedContent();
+  std::istringstream in(content);
+  ryx::LineSource source(in);
+  std::size_t count = 0;
+  while (source.Next()) {
+    const std::string line(source.data(), source.size());
+    ++count;
+    // One byte asked of every line, others of some, so that the kept
+    // search sometimes changes bytes and sometimes not; then the line is
+    // changed in place, as a reader does.
+    ASSERT_EQ(source.LineHolds('\\'), line.find('\\') != std::string::npos)
+        << "line " << count;
+    if (count % 3 == 0) {
+      ASSERT_EQ(source.LineHolds('='), line.find('=') != std::string::npos)
+          << "line " << count;
+    }
+    if (count % 5 == 0) {
+      ASSERT_FALSE(source.LineHolds('\n'));
+    }
+    if (source.size() > 0) source.data()[0] = 0;
+  }
+  EXPECT_EQ(count, GetlineLines(content).size());
 }
 
 }  // namespace
