@@ -90,7 +90,8 @@ Same SetHolds(int set, int number, int fd) {
   slot.efd = static_cast<uint32_t>(set);
   slot.tfd = static_cast<uint32_t>(number);
   slot.toff = 0;
-  return KernelCompare(KCMP_EPOLL_TFD, fd, reinterpret_cast<unsigned long>(&slot));
+  return KernelCompare(KCMP_EPOLL_TFD, fd,
+                       reinterpret_cast<unsigned long>(&slot));
 }
 
 // Whether `fd` is open and names an object of the kind whose /proc link is
@@ -106,7 +107,8 @@ bool IsKind(int fd, const char* link) {
   const ssize_t n = ::readlink(path, target, sizeof target);
   if (n < 0) return true;  // open (fstat said so), but no /proc to ask
   const std::size_t length = std::strlen(link);
-  return static_cast<std::size_t>(n) == length && std::memcmp(target, link, length) == 0;
+  return static_cast<std::size_t>(n) == length &&
+         std::memcmp(target, link, length) == 0;
 }
 
 constexpr char kQueueLink[] = "anon_inode:inotify";
@@ -229,9 +231,8 @@ unsigned RyWatchOwned(int queue, int probe, int held) {
     // a file of its own under both, and that is then no queue.
     if (!IsKind(queue, kQueueLink)) return 0;
     const Same probed = holds(queue);
-    const bool own_probe =
-        probed == Same::kYes ||
-        (probed == Same::kUnknown && IsKind(probe, kProbeLink));
+    const bool own_probe = probed == Same::kYes || (probed == Same::kUnknown &&
+                                                    IsKind(probe, kProbeLink));
     return kRyWatchOwnsQueue | kRyWatchOwnsHeld |
            (own_probe ? kRyWatchOwnsProbe : 0u);
   }

@@ -65,7 +65,8 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
 
 bool ChangeWatch::KeepOwnQueue() noexcept {
   if (m_Queue < 0) return true;
-  constexpr unsigned all = kRyWatchOwnsQueue | kRyWatchOwnsProbe | kRyWatchOwnsHeld;
+  constexpr unsigned all =
+      kRyWatchOwnsQueue | kRyWatchOwnsProbe | kRyWatchOwnsHeld;
   const unsigned expected = m_Probe >= 0 ? all : kRyWatchOwnsQueue;
   if (RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld) == expected) return true;
   Replace();
