@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "rules/dictionary_names.h"
 #include "rules/locale.h"
 #include "ryi18n.h"
@@ -96,14 +101,19 @@ const std::vector<BundleEntry>* BundleCatalogue::Find(
 namespace {
 
 const BundleEntry* FindLocale(const std::vector<BundleEntry>& entries,
-                              const std::string& locale) {
+                              std::string_view locale) {
   for (const BundleEntry& e : entries) {
     if (ryx::AsciiEquals(e.locale, locale)) return &e;
   }
   return nullptr;
 }
 
-// Registers each file the traversal reports.
+// The question the library's registration asks of a bundle's entries.
+auto LocaleTaken(const std::vector<BundleEntry>& entries) {
+  return [&entries](std::string_view locale) { return FindLocale(entries, locale) != nullptr; };
+}
+
+// Registers each file the traversal reports, as the library's catalogue does.
 class Scan final : public CRyTraverseCallback {
  public:
   explicit Scan(BundleCatalogue& catalogue) : m_Catalogue(catalogue) {}
@@ -113,12 +123,10 @@ class Scan final : public CRyTraverseCallback {
     const auto file = ryx::ParseBundleFileName(name);
     if (!file) return true;
     std::vector<BundleEntry>& entries = Entries(file->bundle);
-    if (FindLocale(entries, file->locale) != nullptr) return true;
-    entries.push_back({file->locale, name, file->locale, true});
-    const std::string alias = ryx::BundleLocaleAlias(file->locale);
-    if (!alias.empty() && FindLocale(entries, alias) == nullptr) {
-      entries.push_back({alias, name, file->locale, false});
-    }
+    ryx::RegisterBundleFile(file->locale, LocaleTaken(entries),
+                            [&](std::string_view locale, bool isFile) {
+                              entries.push_back({std::string(locale), name, file->locale, isFile});
+                            });
     return true;
   }
 
@@ -141,15 +149,12 @@ BundleCatalogue ScanBundles(const std::string& directory) {
   catalogue.directory = directory;
   Scan scan(catalogue);
   RyTraverseDirectory(directory.c_str(), &scan);
-  const std::string english(ryx::kDefaultSourceLocale);
   for (auto& [bundle, entries] : catalogue.bundles) {
-    if (FindLocale(entries, "") != nullptr) continue;
-    if (const BundleEntry* en = FindLocale(entries, english)) {
-      BundleEntry fallback = *en;
-      fallback.locale = "";
-      fallback.isFile = false;
-      entries.push_back(fallback);
-    }
+    if (!ryx::TakesEnglishDefault(LocaleTaken(entries))) continue;
+    BundleEntry fallback = *FindLocale(entries, ryx::kDefaultSourceLocale);
+    fallback.locale = "";
+    fallback.isFile = false;
+    entries.push_back(fallback);
   }
   return catalogue;
 }
