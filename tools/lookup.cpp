@@ -18,12 +18,12 @@
 namespace ryxtool {
 
 bool IsRegularFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -45,14 +45,16 @@ class Environment {
   CRyGetEnv m_Holder;
 };
 
-std::string Describe(const ryx::RootCandidate& c, const std::string& executable) {
+std::string Describe(const ryx::RootCandidate& c,
+                     const std::string& executable) {
   static const char* const kLevels[] = {
       "the executable's directory", "the executable's parent directory",
       "the executable's grandparent directory",
       "the executable's great-grandparent directory"};
   switch (c.source) {
     case ryx::RootSource::kExecutable:
-      return std::string(kLevels[c.level]) + " " + c.base + " (from " + executable + ")";
+      return std::string(kLevels[c.level]) + " " + c.base + " (from " +
+             executable + ")";
     case ryx::RootSource::kVariable:
       return std::string("the variable ") + c.variable + "=" + c.base;
     case ryx::RootSource::kCurrentDirectory:
@@ -67,8 +69,9 @@ RootSearch SearchRoot(const std::string& executable, const char* name) {
   RootSearch result;
   Environment environment;
   const std::vector<ryx::RootCandidate> candidates = ryx::RootCandidates(
-      executable, name,
-      [&environment](const char* variable) { return environment.Get(variable); });
+      executable, name, [&environment](const char* variable) {
+        return environment.Get(variable);
+      });
   const char* sub = name;
   for (const ryx::RootCandidate& c : candidates) {
     sub = c.sub;
@@ -110,7 +113,9 @@ const BundleEntry* FindLocale(const std::vector<BundleEntry>& entries,
 
 // The question the library's registration asks of a bundle's entries.
 auto LocaleTaken(const std::vector<BundleEntry>& entries) {
-  return [&entries](std::string_view locale) { return FindLocale(entries, locale) != nullptr; };
+  return [&entries](std::string_view locale) {
+    return FindLocale(entries, locale) != nullptr;
+  };
 }
 
 // Registers each file the traversal reports, as the library's catalogue does.
@@ -123,10 +128,11 @@ class Scan final : public CRyTraverseCallback {
     const auto file = ryx::ParseBundleFileName(name);
     if (!file) return true;
     std::vector<BundleEntry>& entries = Entries(file->bundle);
-    ryx::RegisterBundleFile(file->locale, LocaleTaken(entries),
-                            [&](std::string_view locale, bool isFile) {
-                              entries.push_back({std::string(locale), name, file->locale, isFile});
-                            });
+    ryx::RegisterBundleFile(
+        file->locale, LocaleTaken(entries),
+        [&](std::string_view locale, bool isFile) {
+          entries.push_back({std::string(locale), name, file->locale, isFile});
+        });
     return true;
   }
 
@@ -184,7 +190,10 @@ std::string DictionaryBase(const std::string& executable,
     if (how) *how = "the directory \"Language\" found by " + language.how;
     return language.root + "/";
   }
-  if (how) *how = "neither \"resources\" nor \"Language\" was found: the file-system root";
+  if (how)
+    *how =
+        "neither \"resources\" nor \"Language\" was found: the file-system "
+        "root";
   return "/";
 }
 
