@@ -31,7 +31,8 @@ struct Fixture {
 
   Fixture() {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "ryxlate-bench-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "ryxlate-bench-XXXXXX")
+            .string();
     directory = mkdtemp(pattern.data());
     g_root = directory;
     std::ofstream out(directory + "/Bench_fr.properties");
@@ -41,7 +42,8 @@ struct Fixture {
     }
     out.close();
     initializeLocales(directory.c_str());
-    translator = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
+    translator =
+        ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
   }
   ~Fixture() {
     translator.reset();
@@ -65,18 +67,28 @@ void BM_TranslateHit(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TranslateHit)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(BM_TranslateHit)
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime();
 
 void BM_RepeatedBundleLookup(benchmark::State& state) {
   Shared();
   for (auto _ : state) {
-    const auto t = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
+    const auto t =
+        ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Bench", "fr-CA"));
     benchmark::DoNotOptimize(t.get());
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RepeatedBundleLookup)
-    ->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
+    ->Threads(1)
+    ->Threads(2)
+    ->Threads(4)
+    ->Threads(8)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -33,7 +33,8 @@ struct User {
 // Greets one user: a plain lookup for the greeting, and a formatting record
 // for the message with inserts.
 void Greet(User& user) {
-  const auto translator = ryx::XlateRef::Adopt(CRyXlate::GetBundle("MyApp", user.locale));
+  const auto translator =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle("MyApp", user.locale));
   if (!translator) return;
   const char* greeting = translator->Translate("Greeting");
   user.translated = greeting != nullptr;
@@ -63,7 +64,8 @@ int main() {
       {"Sepp", "de-AT", "7"},  {"Gina", "it", "6"},
   };
   std::vector<User> users;
-  for (const auto& p : people) users.push_back(User{p[0], p[1], p[2], "", false});
+  for (const auto& p : people)
+    users.push_back(User{p[0], p[1], p[2], "", false});
   std::vector<std::thread> threads;
   for (User& user : users) threads.emplace_back(Greet, std::ref(user));
   for (std::thread& t : threads) t.join();

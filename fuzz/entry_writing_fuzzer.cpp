@@ -21,24 +21,30 @@ using ryx::fuzz::Check;
 void CheckProperties(const std::string& value) {
   std::string escaped, error;
   bool emptyLineAfter = false;
-  if (!ryxtool::EscapePropertiesValue(value, escaped, emptyLineAfter, error)) return;
-  static const std::string path = ryx::fuzz::ScratchDirectory() + "/w.properties";
+  if (!ryxtool::EscapePropertiesValue(value, escaped, emptyLineAfter, error))
+    return;
+  static const std::string path =
+      ryx::fuzz::ScratchDirectory() + "/w.properties";
   std::string content = "k=" + escaped + "\n";
   if (emptyLineAfter) content += "\n";
   content += "next=1\n";
   ryx::fuzz::WriteFileOrDie(path, content);
   std::vector<ryxtool::FileEntry> entries;
-  Check(ryxtool::ReadPropertiesFile(path, entries), "cannot read the file written");
+  Check(ryxtool::ReadPropertiesFile(path, entries),
+        "cannot read the file written");
   const ryxtool::FileEntry* k = ryxtool::FindEntry(entries, "k");
   const ryxtool::FileEntry* next = ryxtool::FindEntry(entries, "next");
-  Check(k != nullptr && k->value == value, "properties value not read back", escaped.c_str());
-  Check(next != nullptr && next->value == "1", "properties entry after it swallowed");
+  Check(k != nullptr && k->value == value, "properties value not read back",
+        escaped.c_str());
+  Check(next != nullptr && next->value == "1",
+        "properties entry after it swallowed");
 }
 
 void CheckLang(const std::string& value, std::size_t lineBytes) {
   std::vector<std::string> lines;
   std::string error;
-  if (!ryxtool::LangClauseLines("Value", value, true, lines, error, lineBytes)) return;
+  if (!ryxtool::LangClauseLines("Value", value, true, lines, error, lineBytes))
+    return;
   static const std::string path = ryx::fuzz::ScratchDirectory() + "/w.lang";
   std::string content = "Charset UTF-8\n\nKey k\n";
   for (const std::string& line : lines) {
@@ -51,7 +57,8 @@ void CheckLang(const std::string& value, std::size_t lineBytes) {
   Check(ryxtool::ReadLangFile(path, contents), "cannot read the file written");
   const ryxtool::FileEntry* k = ryxtool::FindEntry(contents.texts, "k");
   const ryxtool::FileEntry* next = ryxtool::FindEntry(contents.texts, "next");
-  Check(k != nullptr && k->value == value, "lang value not read back", content.c_str());
+  Check(k != nullptr && k->value == value, "lang value not read back",
+        content.c_str());
   Check(next != nullptr && next->value == "1", "lang entry after it swallowed");
 }
 

@@ -28,7 +28,8 @@ std::string InputReader::Piece(char separator) {
 
 std::string InputReader::Rest() {
   std::string rest;
-  if (!AtEnd()) rest.assign(reinterpret_cast<const char*>(m_Data) + m_Pos, m_Size - m_Pos);
+  if (!AtEnd())
+    rest.assign(reinterpret_cast<const char*>(m_Data) + m_Pos, m_Size - m_Pos);
   m_Pos = m_Size;
   return rest;
 }
@@ -37,8 +38,9 @@ namespace {
 
 std::string MakeScratchDirectory() {
   std::error_code ignored;
-  fs::path base = fs::is_directory("/dev/shm", ignored) ? fs::path("/dev/shm")
-                                                        : fs::temp_directory_path();
+  fs::path base = fs::is_directory("/dev/shm", ignored)
+                      ? fs::path("/dev/shm")
+                      : fs::temp_directory_path();
   std::string pattern = (base / "ryxlate-fuzz-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp", pattern);
   return pattern;

@@ -34,7 +34,8 @@ class CountDiagnostics final : public ryx::DiagnosticSink {
 
 std::string Folded(const std::string& key) {
   std::string out = key;
-  for (char& c : out) c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -57,7 +58,8 @@ void ConvertAndCheck(const std::string& input, ryxtool::JavaEncoding encoding) {
   std::vector<ryxtool::JavaItem> items;
   ryxtool::JavaReadError error;
   if (!ryxtool::ReadJavaProperties(input, encoding, items, error)) {
-    Check(error.line >= 1 && !error.message.empty(), "refused without a line or a message");
+    Check(error.line >= 1 && !error.message.empty(),
+          "refused without a line or a message");
     return;
   }
   std::vector<ryxtool::Finding> findings;
@@ -71,8 +73,7 @@ void ConvertAndCheck(const std::string& input, ryxtool::JavaEncoding encoding) {
     bool keySurrogate = false;
     bool valueSurrogate = false;
     const std::string key = Written(item.key, keySurrogate);
-    if (keySurrogate ||
-        item.key.find(U'\0') != std::u32string::npos ||
+    if (keySurrogate || item.key.find(U'\0') != std::u32string::npos ||
         !ryxtool::KeyUnwritableReason(key).empty()) {
       continue;
     }
@@ -85,18 +86,21 @@ void ConvertAndCheck(const std::string& input, ryxtool::JavaEncoding encoding) {
     }
   }
 
-  const std::string path = ryx::fuzz::ScratchDirectory() + "/converted.properties";
+  const std::string path =
+      ryx::fuzz::ScratchDirectory() + "/converted.properties";
   ryx::fuzz::WriteFileOrDie(path, dialect);
   std::vector<ryxtool::FileEntry> entries;
   CountDiagnostics diagnostics;
-  Check(ryxtool::ReadPropertiesFile(path, entries, diagnostics), "cannot read the output");
+  Check(ryxtool::ReadPropertiesFile(path, entries, diagnostics),
+        "cannot read the output");
   Check(diagnostics.count == 0, "the output has diagnostics", dialect);
   Check(entries.size() == expected.size(), "entries lost or added", dialect);
   for (const ryxtool::FileEntry& e : entries) {
     const auto found = expected.find(Folded(e.key));
     Check(found != expected.end(), "unknown key", e.key);
     Check(found->second.first == e.key, "key spelled otherwise", e.key);
-    Check(found->second.second == e.value, "value changed", e.key + "=" + e.value);
+    Check(found->second.second == e.value, "value changed",
+          e.key + "=" + e.value);
   }
 }
 

@@ -13,14 +13,14 @@
 // never null), the buffer forms always NUL-terminate within `size` and agree
 // with the pointer forms, and the translator goes away with its last
 // reference.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> files = SplitFiles(in.Rest());
   ryx::fuzz::EmptyDirectory(languageDir);
   static const char* const kPaths[4] = {"FZ/(Common).lang", "FZ/App.lang",
-                                        "FZ-ZZ/(Common).lang", "FZ-ZZ/App.lang"};
+                                        "FZ-ZZ/(Common).lang",
+                                        "FZ-ZZ/App.lang"};
   for (size_t i = 0; i < files.size(); ++i) {
     if (i >= 2 && !withCountry) break;
     ryx::fuzz::WriteFileOrDie(languageDir + "/" + kPaths[i], files[i]);
@@ -136,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A fresh translator each time: the cache would keep the last one.
   CRyXlate::FreeCache();
-  const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "fz", withCountry ? "ZZ" : nullptr));
+  const auto t = ryx::XlateRef::Adopt(
+      CRyXlate_GetLanguage("App", "fz", withCountry ? "ZZ" : nullptr));
   Check(t != nullptr, "CRyXlate_GetLanguage returned null");
   Check(t->getISO() != nullptr, "getISO null");
   Check(t->getCountry() != nullptr, "getCountry null");
@@ -148,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)t->getApplication();
 
   for (const char* keyword : {"Key ", "Button ", "Directory "}) {
-    for (const std::string& name : NamesAfter(files, keyword)) LookUp(t.get(), name);
+    for (const std::string& name : NamesAfter(files, keyword))
+      LookUp(t.get(), name);
   }
   LookUp(t.get(), "");
   LookUp(t.get(), "no such key");

@@ -22,10 +22,10 @@
 #include "RyXlateRef.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
-#include "rules/locale.h"
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
+#include "rules/locale.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ std::vector<std::string> DashFields(const std::string& text) {
 // ("-", or "_" in a locale without any "-"); of the fields after it, split
 // at "-", the first is the country when it has two characters, else the
 // second one is, when there is one.
-int ModelSplit(const std::string& locale, std::string& language, std::string& country) {
+int ModelSplit(const std::string& locale, std::string& language,
+               std::string& country) {
   language.clear();
   country.clear();
   if (locale.empty()) return 0;
@@ -81,8 +82,8 @@ struct Bundle {
 
 // The resource tree. Each file answers "Locale" with its own base name.
 const Bundle kFiles[] = {
-    {"App", ""},       {"App", "en"},      {"App", "fr"},     {"App", "fr_CA"},
-    {"App", "zh_Hant"}, {"App", "de-AT"},  {"App", "pt_BR_x"}, {"Fr", "fr"},
+    {"App", ""},        {"App", "en"},    {"App", "fr"},      {"App", "fr_CA"},
+    {"App", "zh_Hant"}, {"App", "de-AT"}, {"App", "pt_BR_x"}, {"Fr", "fr"},
 };
 
 std::string BaseName(const Bundle& b) {
@@ -122,7 +123,8 @@ std::vector<std::pair<std::string, std::string>> Keys(const char* app) {
       if (l[i] == '_') l[i] = '-';
     }
     bool present = false;
-    for (const auto& k : keys) present |= strcasecmp(k.first.c_str(), l.c_str()) == 0;
+    for (const auto& k : keys)
+      present |= strcasecmp(k.first.c_str(), l.c_str()) == 0;
     if (!present) keys.emplace_back(l, BaseName(b));
   }
   // With no default but an "en" file, "en" serves as the default.
@@ -137,8 +139,9 @@ std::vector<std::pair<std::string, std::string>> Keys(const char* app) {
 }
 
 // The file that serves `locale`, or "" when none does.
-std::string ModelFind(const std::vector<std::pair<std::string, std::string>>& keys,
-                      std::string locale) {
+std::string ModelFind(
+    const std::vector<std::pair<std::string, std::string>>& keys,
+    std::string locale) {
   for (;;) {
     for (const auto& k : keys) {
       if (strcasecmp(k.first.c_str(), locale.c_str()) == 0) return k.second;
@@ -157,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // library keeps one reference entry per locale it has resolved (and per
   // parent on the way) for the life of a catalogue, which would fill the
   // fuzzer's memory within minutes.
-  std::unique_ptr<XlateManager> manager = BuildXlateManager(TreeDirectory().c_str());
+  std::unique_ptr<XlateManager> manager =
+      BuildXlateManager(TreeDirectory().c_str());
   XlateManager* previous = ExchangeXlateManager(manager.get());
   std::string locale(reinterpret_cast<const char*>(data), size);
   locale.resize(std::strlen(locale.c_str()));  // a C string ends at its NUL
@@ -165,12 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string language, country, modelLanguage, modelCountry;
   const int parts = SplitLocale(locale, language, country);
   const int modelParts = ModelSplit(locale, modelLanguage, modelCountry);
-  Check(parts == modelParts && language == modelLanguage && country == modelCountry,
+  Check(parts == modelParts && language == modelLanguage &&
+            country == modelCountry,
         "SplitLocale", locale);
 
   for (const char* app : {"App", "Fr"}) {
     const std::string expected = ModelFind(Keys(app), locale);
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app, locale.c_str()));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetBundle(app, locale.c_str()));
     Check(t != nullptr, "GetBundle returned null", locale);
     const char* answer = t->Translate("Locale");
     if (expected.empty()) {

@@ -83,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The array wrapper.
-  CheckBufferCopy(bufSize, core, [&](char* buf, size_t n) {
-    CRyXlate::FormatMessage(buf, n, templ.c_str(), count, args.data());
-  }, "FormatMessage(const char**)");
+  CheckBufferCopy(
+      bufSize, core,
+      [&](char* buf, size_t n) {
+        CRyXlate::FormatMessage(buf, n, templ.c_str(), count, args.data());
+      },
+      "FormatMessage(const char**)");
 
   // The 13-pointer forms: the count is one past the last non-null pointer.
   const char* a[13] = {};
@@ -97,14 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string core13;
   ryx::internal::FillPositional(core13, templ.c_str(), counted, a);
   std::string viaPointers;
-  ryx::internal::FillPositional(
-      viaPointers, templ.c_str(),
-      {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]});
+  ryx::internal::FillPositional(viaPointers, templ.c_str(),
+                                {a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7],
+                                 a[8], a[9], a[10], a[11], a[12]});
   Check(viaPointers == core13, "Insert(13 pointers)", viaPointers);
-  CheckBufferCopy(bufSize, core13, [&](char* buf, size_t n) {
-    CRyXlate::Insert(buf, n, templ.c_str(), a[0], a[1], a[2], a[3], a[4], a[5],
-                     a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
-  }, "CRyXlate::Insert");
+  CheckBufferCopy(
+      bufSize, core13,
+      [&](char* buf, size_t n) {
+        CRyXlate::Insert(buf, n, templ.c_str(), a[0], a[1], a[2], a[3], a[4],
+                         a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
+      },
+      "CRyXlate::Insert");
 
   // The string-array form uses at most 13 strings, none of them null.
   std::vector<std::string> strings(pieces.begin(), pieces.end());
@@ -112,10 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& s : strings) stringPtrs.push_back(s.c_str());
   const size_t used = count < 13 ? count : 13;
   std::string coreStrings;
-  ryx::internal::FillPositional(coreStrings, templ.c_str(), used, stringPtrs.data());
-  CheckBufferCopy(bufSize, coreStrings, [&](char* buf, size_t n) {
-    CRyXlate::FormatMessage(buf, n, templ.c_str(), count,
-                            strings.empty() ? nullptr : strings.data());
-  }, "FormatMessage(std::string*)");
+  ryx::internal::FillPositional(coreStrings, templ.c_str(), used,
+                                stringPtrs.data());
+  CheckBufferCopy(
+      bufSize, coreStrings,
+      [&](char* buf, size_t n) {
+        CRyXlate::FormatMessage(buf, n, templ.c_str(), count,
+                                strings.empty() ? nullptr : strings.data());
+      },
+      "FormatMessage(std::string*)");
   return 0;
 }

@@ -23,7 +23,8 @@ using ryx::fuzz::Check;
 std::string Folded(const char* text, int (*fold)(int)) {
   std::string out(text);
   for (char& c : out) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(fold(c));
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+      c = static_cast<char>(fold(c));
   }
   return out;
 }
@@ -33,7 +34,8 @@ std::string Folded(const char* text, int (*fold)(int)) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ryx::fuzz::DiscardStandardError();
 
-  static const std::string path = ryx::fuzz::ScratchDirectory() + "/Fuzz_xx.properties";
+  static const std::string path =
+      ryx::fuzz::ScratchDirectory() + "/Fuzz_xx.properties";
   const std::string content(reinterpret_cast<const char*>(data), size);
   ryx::fuzz::WriteFileOrDie(path, content);
 

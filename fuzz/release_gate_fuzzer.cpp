@@ -22,14 +22,19 @@ namespace {
 using ryx::fuzz::Check;
 using ryxtool::TypedForm;
 
-void CheckTemplates(const std::string& reference, const std::string& translation) {
-  for (const TypedForm form :
-       {TypedForm::kUnknown, TypedForm::kInsertVariable, TypedForm::kInsertVariableVA}) {
-    for (const ryxtool::TemplateProblem& p : ryxtool::CompareTemplates(reference, translation, form)) {
-      Check(!p.code.empty() && !p.message.empty(), "problem without code or message");
+void CheckTemplates(const std::string& reference,
+                    const std::string& translation) {
+  for (const TypedForm form : {TypedForm::kUnknown, TypedForm::kInsertVariable,
+                               TypedForm::kInsertVariableVA}) {
+    for (const ryxtool::TemplateProblem& p :
+         ryxtool::CompareTemplates(reference, translation, form)) {
+      Check(!p.code.empty() && !p.message.empty(),
+            "problem without code or message");
     }
-    for (const ryxtool::TemplateProblem& p : ryxtool::CompareTemplates(reference, reference, form)) {
-      Check(p.code == "unsafe-conversion", "a text differs from itself", p.code.c_str());
+    for (const ryxtool::TemplateProblem& p :
+         ryxtool::CompareTemplates(reference, reference, form)) {
+      Check(p.code == "unsafe-conversion", "a text differs from itself",
+            p.code.c_str());
     }
   }
   ryxtool::ListPlaceholders(translation);
@@ -39,13 +44,18 @@ void CheckFile(const std::string& path, const std::string& content, bool lang) {
   ryx::fuzz::WriteFileOrDie(path, content);
   std::vector<ryxtool::Finding> findings;
   const ryxtool::FileCheck check =
-      lang ? ryxtool::CheckLangFile(path, findings) : ryxtool::CheckPropertiesFile(path, findings);
+      lang ? ryxtool::CheckLangFile(path, findings)
+           : ryxtool::CheckPropertiesFile(path, findings);
   Check(check.read, "the file was not read");
-  const auto lines = static_cast<unsigned long>(std::count(content.begin(), content.end(), '\n')) + 1;
+  const auto lines = static_cast<unsigned long>(
+                         std::count(content.begin(), content.end(), '\n')) +
+                     1;
   for (const ryxtool::Finding& f : findings) {
     Check(f.file == path, "a finding names another file");
-    Check(!f.code.empty() && !f.message.empty(), "finding without code or message");
-    Check(f.line <= lines + 1, "a finding past the end of the file", f.code.c_str());
+    Check(!f.code.empty() && !f.message.empty(),
+          "finding without code or message");
+    Check(f.line <= lines + 1, "a finding past the end of the file",
+          f.code.c_str());
   }
 }
 

@@ -13,13 +13,13 @@
 // teardown of catalogues and their translators is fuzzed too. Checked: every
 // lookup answers, a bundle translator belongs to the application asked for,
 // buffer forms NUL-terminate and agree with the pointer forms.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -34,8 +34,8 @@ namespace {
 
 using ryx::fuzz::Check;
 
-std::vector<std::string> SplitAt(const std::string& text, const std::string& marker,
-                                 size_t most) {
+std::vector<std::string> SplitAt(const std::string& text,
+                                 const std::string& marker, size_t most) {
   std::vector<std::string> pieces;
   size_t start = 0;
   while (pieces.size() + 1 < most) {
@@ -82,7 +82,8 @@ void LookUp(CRyXlate* t, const std::string& key) {
     Check(::strnlen(buf.get(), size) < size, "Translate buffer not terminated");
     Check(found == (text != nullptr), "Translate forms disagree", key);
     t->PromptTranslate(buf.get(), size, key.c_str(), "d");
-    Check(::strnlen(buf.get(), size) < size, "PromptTranslate buffer not terminated");
+    Check(::strnlen(buf.get(), size) < size,
+          "PromptTranslate buffer not terminated");
   }
 }
 
@@ -118,14 +119,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> locales = {"", "en", "fr-CA", "fr_CA", "de"};
   if (pieces.size() % 2 == 1) {
-    for (const std::string& l : SplitAt(pieces.back(), "\n", 8)) locales.push_back(l);
+    for (const std::string& l : SplitAt(pieces.back(), "\n", 8))
+      locales.push_back(l);
   }
 
   std::unique_ptr<XlateManager> manager = BuildXlateManager(dir.c_str());
   XlateManager* previous = ExchangeXlateManager(manager.get());
   for (const std::string& app : apps) {
     for (const std::string& locale : locales) {
-      const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+      const auto t = ryx::XlateRef::Adopt(
+          CRyXlate::GetBundle(app.c_str(), locale.c_str()));
       if (app.empty()) {  // no translator for an empty application
         Check(t == nullptr, "GetBundle answered an empty application");
         continue;
@@ -134,10 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (dynamic_cast<PropertiesXlate*>(t.get()) != nullptr) {
         Check(app == t->getApplication(), "bundle of another application", app);
       }
-      Check(t->getISO() != nullptr && t->getCountry() != nullptr, "null ISO or country");
+      Check(t->getISO() != nullptr && t->getCountry() != nullptr,
+            "null ISO or country");
       const ryx::XlateRef second = t;  // a second reference while it is used
       for (const std::string& content : contents) {
-        for (const std::string& key : KeysOf(content)) LookUp(second.get(), key);
+        for (const std::string& key : KeysOf(content))
+          LookUp(second.get(), key);
       }
       LookUp(t.get(), "");
     }

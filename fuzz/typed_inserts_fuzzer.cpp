@@ -36,13 +36,15 @@ constexpr size_t kLargeBuffer = 1 << 17;
 // No 0: a "%c" of 0 would put a NUL inside the message and hide its tail.
 const int kInts[] = {42, -7, 2147483647, 10, 65, 1};
 const double kDoubles[] = {2.5, 1e300, -0.125, 0.0, 1e-9, 123456.789};
-const char* const kTexts[] = {"disk", "", "a:b c", "x%sy", "\xc3\xa9t\xc3\xa9", "z"};
+const char* const kTexts[] = {"disk", "", "a:b c", "x%sy", "\xc3\xa9t\xc3\xa9",
+                              "z"};
 
 int IntAt(size_t k) { return kInts[(k / 3) % 6]; }
 double DoubleAt(size_t k) { return kDoubles[(k / 3) % 6]; }
 const char* TextAt(size_t k) { return kTexts[(k / 3) % 6]; }
 
-std::string CallBuffer(size_t size, const std::function<void(char*, size_t)>& call) {
+std::string CallBuffer(size_t size,
+                       const std::function<void(char*, size_t)>& call) {
   if (size == 0) {
     call(nullptr, 0);
     return std::string();
@@ -55,8 +57,8 @@ std::string CallBuffer(size_t size, const std::function<void(char*, size_t)>& ca
   return std::string(buf.get(), length);
 }
 
-void CheckPrefix(const std::string& small, const std::string& large, size_t size,
-                 const char* what) {
+void CheckPrefix(const std::string& small, const std::string& large,
+                 size_t size, const char* what) {
   if (size == 0) return;
   Check(small == large.substr(0, size - 1), what,
         "small buffer '" + small + "' vs '" + large + "'");
@@ -64,7 +66,9 @@ void CheckPrefix(const std::string& small, const std::string& large, size_t size
 
 // ---- Form A ---------------------------------------------------------------
 
-bool IsFormALetter(char c) { return std::strchr("difosx", c) != nullptr && c != 0; }
+bool IsFormALetter(char c) {
+  return std::strchr("difosx", c) != nullptr && c != 0;
+}
 
 // Rewrites the conversions so that the k-th takes argument k's type; the
 // tenth and later are made plain text ("%q"), so at most 9 arguments are read.
@@ -107,11 +111,22 @@ std::string ModelFormA(const std::string& t, bool& exact) {
     if (!IsFormALetter(c)) continue;
     char work[512];
     switch (c) {
-      case 'd': case 'i': std::snprintf(work, sizeof work, "%d", IntAt(k)); break;
-      case 'o': std::snprintf(work, sizeof work, "%o", IntAt(k)); break;
-      case 'x': std::snprintf(work, sizeof work, "%x", IntAt(k)); break;
-      case 'f': std::snprintf(work, sizeof work, "%f", DoubleAt(k)); break;
-      default: std::snprintf(work, sizeof work, "%s", TextAt(k)); break;
+      case 'd':
+      case 'i':
+        std::snprintf(work, sizeof work, "%d", IntAt(k));
+        break;
+      case 'o':
+        std::snprintf(work, sizeof work, "%o", IntAt(k));
+        break;
+      case 'x':
+        std::snprintf(work, sizeof work, "%x", IntAt(k));
+        break;
+      case 'f':
+        std::snprintf(work, sizeof work, "%f", DoubleAt(k));
+        break;
+      default:
+        std::snprintf(work, sizeof work, "%s", TextAt(k));
+        break;
     }
     if (k < 9) {
       slot[k] = work;
@@ -151,9 +166,9 @@ std::string ModelFormA(const std::string& t, bool& exact) {
 void FormA(const std::string& fuzzed, size_t smallSize) {
   const std::string t = WellTypedFormA(fuzzed);
   auto call = [&](char* buf, size_t n) {
-    CRyXlate::InsertVariable(buf, n, t.c_str(), IntAt(0), DoubleAt(1), TextAt(2),
-                             IntAt(3), DoubleAt(4), TextAt(5), IntAt(6),
-                             DoubleAt(7), TextAt(8));
+    CRyXlate::InsertVariable(buf, n, t.c_str(), IntAt(0), DoubleAt(1),
+                             TextAt(2), IntAt(3), DoubleAt(4), TextAt(5),
+                             IntAt(6), DoubleAt(7), TextAt(8));
   };
   const std::string large = CallBuffer(kLargeBuffer, call);
   CheckPrefix(CallBuffer(smallSize, call), large, smallSize, "form A prefix");
@@ -171,7 +186,9 @@ constexpr size_t kFormBArgs = 16;
 // The highest position a template may name: "*" may read two more.
 constexpr size_t kFormBMaxPosition = kFormBArgs - 3;
 
-bool IsFormBLetter(char c) { return c != 0 && std::strchr("cdiopuxsf", c) != nullptr; }
+bool IsFormBLetter(char c) {
+  return c != 0 && std::strchr("cdiopuxsf", c) != nullptr;
+}
 
 struct Spec {
   size_t begin;     // the "%"
@@ -193,8 +210,10 @@ std::vector<Spec> ParseFormB(const std::string& t) {
     if (j >= t.size()) break;
     size_t next = j + 1;
     size_t position;
-    if (next + 1 < t.size() && t[next] == ':' && t[next + 1] >= '0' && t[next + 1] <= '9') {
-      position = t[next + 1] == '0' ? 9 : static_cast<size_t>(t[next + 1] - '1');
+    if (next + 1 < t.size() && t[next] == ':' && t[next + 1] >= '0' &&
+        t[next + 1] <= '9') {
+      position =
+          t[next + 1] == '0' ? 9 : static_cast<size_t>(t[next + 1] - '1');
       next += 2;
     } else {
       position = sequential++;
@@ -233,9 +252,15 @@ std::string WellTypedFormB(std::string t) {
   for (const Spec& s : ParseFormB(t)) {
     char& c = t[s.letter];
     switch (FormBClass(s.position)) {
-      case 0: if (c == 's' || c == 'f') c = 'd'; break;
-      case 1: c = 'f'; break;
-      default: c = 's'; break;
+      case 0:
+        if (c == 's' || c == 'f') c = 'd';
+        break;
+      case 1:
+        c = 'f';
+        break;
+      default:
+        c = 's';
+        break;
     }
     named[s.position] = true;
     if (s.position > highest) highest = s.position;
@@ -259,8 +284,8 @@ void FormB(const std::string& fuzzed, size_t smallSize) {
   const std::string t = WellTypedFormB(fuzzed);
   auto call = [&](char* buf, size_t n) {
     CallFormB(buf, n, t.c_str(), IntAt(0), DoubleAt(1), TextAt(2), IntAt(3),
-              DoubleAt(4), TextAt(5), IntAt(6), DoubleAt(7), TextAt(8), IntAt(9),
-              IntAt(10), TextAt(11), IntAt(12), IntAt(13), TextAt(14),
+              DoubleAt(4), TextAt(5), IntAt(6), DoubleAt(7), TextAt(8),
+              IntAt(9), IntAt(10), TextAt(11), IntAt(12), IntAt(13), TextAt(14),
               IntAt(15));
   };
   const std::string large = CallBuffer(kLargeBuffer, call);
@@ -273,8 +298,9 @@ void FormB(const std::string& fuzzed, size_t smallSize) {
     if (body.find('%') != std::string::npos) continue;
     if (body.find_first_of("n*$L") == std::string::npos) continue;
     const std::string spec = t.substr(s.begin, s.letter - s.begin + 1);
-    Check(large.find(spec) != std::string::npos, "form B unfit specification",
-          "template '" + t + "': '" + spec + "' not literal in '" + large + "'");
+    Check(
+        large.find(spec) != std::string::npos, "form B unfit specification",
+        "template '" + t + "': '" + spec + "' not literal in '" + large + "'");
   }
 }
 

@@ -70,8 +70,9 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
           break;
         }
       }
-      a.bundleNote = "the library's answer is not the file the documented "
-                     "fallback names";
+      a.bundleNote =
+          "the library's answer is not the file the documented "
+          "fallback names";
     }
   } else if (a.resolution.found) {
     a.bundleNote = "the documented fallback names " +
@@ -87,14 +88,15 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
   if (parts < 2) country.clear();
   a.language = language;
   a.requestedCountry = country;
-  a.requestedFiles = DictionaryFiles(setup.dictionaryBase, app, language, country);
+  a.requestedFiles =
+      DictionaryFiles(setup.dictionaryBase, app, language, country);
   if (!a.isBundle) {
     bool any = false;
     for (const DictionaryFile& f : a.requestedFiles) any = any || f.exists;
-    a.englishFallback =
-        !any && ryx::DictionaryUpperCase(language.c_str()) != ryx::kFallbackDictionaryLanguage;
-    a.readFiles = DictionaryFiles(setup.dictionaryBase, a.application, a.iso,
-                                  a.country);
+    a.englishFallback = !any && ryx::DictionaryUpperCase(language.c_str()) !=
+                                    ryx::kFallbackDictionaryLanguage;
+    a.readFiles =
+        DictionaryFiles(setup.dictionaryBase, a.application, a.iso, a.country);
   }
   return a;
 }

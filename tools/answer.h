@@ -16,10 +16,10 @@ namespace ryxtool {
 // Where the library of this process takes its files from.
 struct Setup {
   bool haveResources = false;
-  std::string resourceDir;      // the bundle catalogue's directory
-  std::string resourceHow;      // how it was found, in words
+  std::string resourceDir;         // the bundle catalogue's directory
+  std::string resourceHow;         // how it was found, in words
   std::vector<std::string> tried;  // candidates tested by the search
-  std::string dictionaryBase;   // ends in "/"
+  std::string dictionaryBase;      // ends in "/"
   std::string dictionaryHow;
 };
 
@@ -28,20 +28,20 @@ Setup DescribeSetup(const ToolContext& context);
 // The answer to one request (APP, LOCALE), as CRyXlate::GetBundle gives it.
 struct Answer {
   // From the library.
-  bool isBundle = false;          // the translator is a bundle translator
+  bool isBundle = false;  // the translator is a bundle translator
   std::string iso, country, application;
 
   // Bundle side.
   std::vector<BundleEntry> bundleEntries;  // APP's bundles, as scanned
   BundleResolution resolution;             // the documented fallback
-  std::string bundleFile;     // the file the translator was built from, or ""
-  std::string bundleNote;     // set when the rules and the library disagree
+  std::string bundleFile;  // the file the translator was built from, or ""
+  std::string bundleNote;  // set when the rules and the library disagree
 
   // Dictionary side.
-  std::string language, requestedCountry;    // as the request names them
+  std::string language, requestedCountry;      // as the request names them
   std::vector<DictionaryFile> requestedFiles;  // the four (or two) tried
   bool englishFallback = false;
-  std::vector<DictionaryFile> readFiles;     // the files of the translator
+  std::vector<DictionaryFile> readFiles;  // the files of the translator
 };
 
 // Describes the translator `t` that GetBundle(app, locale) returned.

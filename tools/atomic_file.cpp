@@ -20,8 +20,10 @@ class TempFile {
   // umask (as any new file); Ok() is false when none can be made.
   explicit TempFile(const std::string& prefix) {
     for (unsigned n = 0; n < 100; ++n) {
-      std::string candidate = prefix + std::to_string(::getpid()) + "." + std::to_string(n);
-      m_Fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      std::string candidate =
+          prefix + std::to_string(::getpid()) + "." + std::to_string(n);
+      m_Fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    0666);
       if (m_Fd >= 0) {
         m_Path = std::move(candidate);
         return;
@@ -71,8 +73,11 @@ bool WriteAll(int fd, std::string_view content) {
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string& error) {
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  const std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
   const auto fail = [&error, &path](int err) {
     error = "cannot write " + path + ": " + std::strerror(err);
     return false;
@@ -80,10 +85,12 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
   TempFile temp(dir + "/." + name + ".");
   if (!temp.Ok()) return fail(errno);
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
+  if (::stat(path.c_str(), &old) == 0 &&
+      ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
     return fail(errno);
   }
-  if (!WriteAll(temp.Fd(), content) || ::fsync(temp.Fd()) != 0) return fail(errno);
+  if (!WriteAll(temp.Fd(), content) || ::fsync(temp.Fd()) != 0)
+    return fail(errno);
   if (!temp.Close()) return fail(errno);
   if (::rename(temp.Path().c_str(), path.c_str()) != 0) return fail(errno);
   temp.Keep();

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "private_root.h"
 #include "lookup.h"
+#include "private_root.h"
 
 namespace ryxtool {
 
@@ -70,7 +70,8 @@ const char* HelpText(const std::string& command) {
            "Commands for developers and translators of the programs that use\n"
            "libRyXlate:\n"
            "  get      the texts of keys as a host gets them\n"
-           "  check    lint \".lang\" and \".properties\" files, or a whole tree\n"
+           "  check    lint \".lang\" and \".properties\" files, or a whole "
+           "tree\n"
            "  explain  why a lookup answers what it answers\n"
            "  dump     every key of the file(s) that serve a request\n"
            "  format   fill a message template with positional inserts\n"
@@ -86,7 +87,8 @@ const char* HelpText(const std::string& command) {
            "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error.\n";
   }
   if (command == "get") {
-    return "usage: ryxlate get [--resources DIR] [--fallback] [--count N] APP LOCALE KEY...\n"
+    return "usage: ryxlate get [--resources DIR] [--fallback] [--count N] APP "
+           "LOCALE KEY...\n"
            "\n"
            "Prints KEY=TEXT for each KEY as a host program APP gets it for\n"
            "LOCALE (such as fr, fr-CA or fr_CA; \"\" means en): from the\n"
@@ -96,22 +98,27 @@ const char* HelpText(const std::string& command) {
            "  --resources DIR  use DIR as the resource directory, for bundles\n"
            "                   and dictionary files alike; without it, the\n"
            "                   library's own search decides (see explain)\n"
-           "  --fallback       key by key, as libRyXlatePlus's FallbackTranslator\n"
+           "  --fallback       key by key, as libRyXlatePlus's "
+           "FallbackTranslator\n"
            "                   gets it: from the locale's bundle, its parent\n"
            "                   locales' bundles, the default bundle, the\n"
            "                   language's dictionary files or English, the\n"
            "                   first that has the key\n"
-           "  --count N        the plural form of each KEY for the count N, as\n"
-           "                   ryx::TranslatePlural picks it: KEY[N] (0 to 99),\n"
+           "  --count N        the plural form of each KEY for the count N, "
+           "as\n"
+           "                   ryx::TranslatePlural picks it: KEY[N] (0 to "
+           "99),\n"
            "                   KEY[category] by the language's CLDR rules,\n"
            "                   KEY[other], then KEY\n"
            "\n"
            "Exit 1 when a key has no text (reported on standard error).\n";
   }
   if (command == "check") {
-    return "usage: ryxlate check [--json] [--strict] [--as lang|properties] FILE...\n"
+    return "usage: ryxlate check [--json] [--strict] [--as lang|properties] "
+           "FILE...\n"
            "       ryxlate check --resources DIR [--reference LOCALE]\n"
-           "                     [--typed-form insert-variable|insert-variable-va]\n"
+           "                     [--typed-form "
+           "insert-variable|insert-variable-va]\n"
            "                     [--json] [--strict] [APP...]\n"
            "\n"
            "Reads each FILE with the library's own reader. Its problems are\n"
@@ -130,24 +137,30 @@ const char* HelpText(const std::string& command) {
            "inserts, unsafe conversions, and plural forms key[category] that\n"
            "the locale's CLDR rules need.\n"
            "\n"
-           "  --json        one JSON array of {\"file\", \"line\", \"severity\",\n"
-           "                \"code\", \"message\"} (and \"key\"); \"line\" 0 when a\n"
+           "  --json        one JSON array of {\"file\", \"line\", "
+           "\"severity\",\n"
+           "                \"code\", \"message\"} (and \"key\"); \"line\" 0 "
+           "when a\n"
            "                finding concerns no single line\n"
            "  --strict      warnings fail the check too\n"
            "  --reference LOCALE\n"
            "                compare with LOCALE (\"\" is APP.properties); by\n"
-           "                default APP.properties, else APP_en.properties, else\n"
+           "                default APP.properties, else APP_en.properties, "
+           "else\n"
            "                the English dictionary\n"
            "  --typed-form insert-variable|insert-variable-va\n"
-           "                the function the host gives typed templates to; by\n"
+           "                the function the host gives typed templates to; "
+           "by\n"
            "                default a \"# ryxlate: typed-form=...\" comment\n"
            "                before the entries says, else both are checked\n"
            "\n"
-           "Exit 0 when nothing is wrong, 1 on an error (with --strict, on any\n"
+           "Exit 0 when nothing is wrong, 1 on an error (with --strict, on "
+           "any\n"
            "warning too), 2 when an argument or a file cannot be used.\n";
   }
   if (command == "stats") {
-    return "usage: ryxlate stats [--resources DIR] [--reference LOCALE] [--json]\n"
+    return "usage: ryxlate stats [--resources DIR] [--reference LOCALE] "
+           "[--json]\n"
            "                     [--min-percent N] [APP...]\n"
            "\n"
            "For each locale of APP (default: every application of the tree)\n"
@@ -158,9 +171,11 @@ const char* HelpText(const std::string& command) {
            "DIR is by default the resource directory the library finds.\n"
            "\n"
            "  --reference LOCALE  as for check\n"
-           "  --json              {\"application\", \"reference\", \"locales\": [...]}\n"
+           "  --json              {\"application\", \"reference\", "
+           "\"locales\": [...]}\n"
            "                      (an array of them for several applications)\n"
-           "  --min-percent N     exit 1 when a locale has less than N percent\n";
+           "  --min-percent N     exit 1 when a locale has less than N "
+           "percent\n";
   }
   if (command == "explain") {
     return "usage: ryxlate explain [--resources DIR] APP LOCALE [KEY]\n"
@@ -179,7 +194,8 @@ const char* HelpText(const std::string& command) {
            "Prints KEY=TEXT for every key of the bundle file that serves APP\n"
            "in LOCALE, or of the dictionary files read for it, with the texts\n"
            "the library answers; control characters are shown as escapes\n"
-           "(\\n, \\t, ...). Dictionary buttons follow as [button] NAME=LABEL.\n"
+           "(\\n, \\t, ...). Dictionary buttons follow as [button] "
+           "NAME=LABEL.\n"
            "\n"
            "Exit 1 when the request is served by no file at all.\n";
   }
@@ -187,7 +203,8 @@ const char* HelpText(const std::string& command) {
     return "usage: ryxlate format TEMPLATE [ARG...]\n"
            "\n"
            "Fills TEMPLATE with the ARGs as positional inserts, the way\n"
-           "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
+           "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and "
+           "\"{0}\"..\"{99}\"\n"
            "by number, \"%s\" in turn; inserts the template does not use are\n"
            "listed in parentheses at the end.\n";
   }
@@ -198,14 +215,18 @@ const char* HelpText(const std::string& command) {
            "Writes one file per LOCALE for translators' tools: a PO file\n"
            "(APP_LOCALE.po: msgctxt the key, msgid the reference text, msgstr\n"
            "the translation or \"\" when the key has none, #: where each is\n"
-           "written, #. the placeholders) or an XLIFF 1.2 file (APP_LOCALE.xlf).\n"
+           "written, #. the placeholders) or an XLIFF 1.2 file "
+           "(APP_LOCALE.xlf).\n"
            "pot writes the template APP.pot and takes no LOCALE. A dictionary\n"
-           "locale is shown as a host sees it, over its layered \".lang\" files;\n"
+           "locale is shown as a host sees it, over its layered \".lang\" "
+           "files;\n"
            "a bundle locale from the file that serves it.\n"
            "\n"
-           "  --reference LOCALE  the locale whose texts are the msgids (default:\n"
+           "  --reference LOCALE  the locale whose texts are the msgids "
+           "(default:\n"
            "                      APP.properties, APP_en.properties, else EN)\n"
-           "  -o OUT              the file to write (\"-\": standard output), or\n"
+           "  -o OUT              the file to write (\"-\": standard output), "
+           "or\n"
            "                      the directory for several (default: here)\n"
            "\n"
            "Exit 2 when there is no reference or a file cannot be written.\n";
@@ -217,43 +238,60 @@ const char* HelpText(const std::string& command) {
            "\n"
            "Writes the translations of FILE into the locale's own file:\n"
            "APP_LOCALE.properties for a bundle application; for a dictionary\n"
-           "the most specific \".lang\" file of the locale's directory, or a new\n"
-           "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new keys\n"
-           "are added at the end, every other line stays as it is; untranslated\n"
+           "the most specific \".lang\" file of the locale's directory, or a "
+           "new\n"
+           "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new "
+           "keys\n"
+           "are added at the end, every other line stays as it is; "
+           "untranslated\n"
            "entries are skipped. The file is replaced atomically.\n"
            "\n"
-           "  --force  write texts that fail the template checks (typed-mismatch,\n"
+           "  --force  write texts that fail the template checks "
+           "(typed-mismatch,\n"
            "           unsafe-conversion) too; missing placeholders only warn\n"
            "  --typed-form insert-variable|insert-variable-va\n"
-           "           the insert function the host feeds typed templates to; by\n"
-           "           default a \"# ryxlate: typed-form=...\" comment before the entry\n"
-           "           (in the locale's file, else the reference's) says, else a typed\n"
+           "           the insert function the host feeds typed templates to; "
+           "by\n"
+           "           default a \"# ryxlate: typed-form=...\" comment before "
+           "the entry\n"
+           "           (in the locale's file, else the reference's) says, else "
+           "a typed\n"
            "           text must be right under both\n"
            "  --reference LOCALE\n"
-           "           check the texts against LOCALE's, as export --reference showed\n"
-           "           them (default: the default reference, else FILE's source texts)\n"
+           "           check the texts against LOCALE's, as export --reference "
+           "showed\n"
+           "           them (default: the default reference, else FILE's "
+           "source texts)\n"
            "\n"
-           "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
-           "no valid PO or XLIFF file, or is for another application or locale,\n"
+           "Exit 1 when a text is refused (nothing is written), 2 when FILE "
+           "is\n"
+           "no valid PO or XLIFF file, or is for another application or "
+           "locale,\n"
            "or the tree has no file of the --reference locale.\n";
   }
   if (command == "convert") {
     return "usage: ryxlate convert --from java-properties\n"
            "                       [--encoding ISO-8859-1|UTF-8] IN [OUT]\n"
            "\n"
-           "Reads IN, a Java-style \".properties\" file (\"=\", \":\" or white\n"
-           "space between key and value, \"#\" and \"!\" comments, \\uXXXX and\n"
-           "other escapes in keys and values, continued lines), and writes the\n"
+           "Reads IN, a Java-style \".properties\" file (\"=\", \":\" or "
+           "white\n"
+           "space between key and value, \"#\" and \"!\" comments, \\uXXXX "
+           "and\n"
+           "other escapes in keys and values, continued lines), and writes "
+           "the\n"
            "same keys and texts as a \".properties\" file of this library in\n"
-           "UTF-8 to OUT (replaced whole, in one step), or to standard output.\n"
+           "UTF-8 to OUT (replaced whole, in one step), or to standard "
+           "output.\n"
            "Comments and blank lines are carried over.\n"
            "\n"
            "  --encoding ISO-8859-1|UTF-8  the character set of IN\n"
            "                               (default ISO-8859-1)\n"
            "\n"
            "What this library's format cannot hold is a warning on standard\n"
-           "error: a key with \"=\" or white space at an end, keys that differ\n"
-           "only in letter case, a lone surrogate, U+0000. Exit 0 when all was\n"
+           "error: a key with \"=\" or white space at an end, keys that "
+           "differ\n"
+           "only in letter case, a lone surrogate, U+0000. Exit 0 when all "
+           "was\n"
            "carried over, 1 with warnings, 2 when IN cannot be read or is not\n"
            "a valid file (nothing is written then).\n";
   }
@@ -262,9 +300,11 @@ const char* HelpText(const std::string& command) {
            "                      [--expand PERCENT] APP\n"
            "\n"
            "Writes DIR/APP_LOCALE.properties (LOCALE \"qps\" unless given), a\n"
-           "bundle whose texts are APP's reference texts (APP.properties, else\n"
+           "bundle whose texts are APP's reference texts (APP.properties, "
+           "else\n"
            "APP_en.properties, else the English dictionary) with accented\n"
-           "look-alike letters, in brackets, padded with \"~\" to PERCENT more\n"
+           "look-alike letters, in brackets, padded with \"~\" to PERCENT "
+           "more\n"
            "characters (default 30). Placeholders (%0, {1}, %s, %5.2f, %d:2)\n"
            "and the escapes %% and {{ are kept as they are. Run a host in\n"
            "LOCALE to see hard-coded texts (plain), cut texts (no closing\n"
@@ -279,7 +319,8 @@ const char* HelpText(const std::string& command) {
   if (command == "extract") {
     return "usage: ryxlate extract --resources DIR [--json] APP SOURCE...\n"
            "\n"
-           "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
+           "Finds the keys the C and C++ SOURCEs pass to the library as "
+           "string\n"
            "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
            "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
            "pointer and buffer forms alike), with gettext's xgettext, and\n"
@@ -293,7 +334,8 @@ const char* HelpText(const std::string& command) {
            "  --json  one JSON array of {\"file\", \"line\", \"severity\",\n"
            "          \"code\", \"message\", \"key\"}\n"
            "\n"
-           "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
+           "Exit 0 when sources and reference agree, 1 with findings, 2 when "
+           "a\n"
            "source cannot be read by xgettext (its messages are shown) or the\n"
            "reference cannot be found.\n";
   }
@@ -316,7 +358,8 @@ int RerunWithResources(const std::string& command, const std::string& directory,
   }
   PrivateRoot root;
   if (!root.Ok()) {
-    std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(), root.Error().c_str());
+    std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(),
+                 root.Error().c_str());
     return kExitUsage;
   }
   std::vector<std::string> args = {"__resources", directory, command};
@@ -330,7 +373,8 @@ int RerunWithResources(const std::string& command, const std::string& directory,
     return kExitUsage;
   }
   if (*status > 2) {
-    std::fprintf(stderr, "ryxlate %s: the lookup ended abnormally (status %d)\n",
+    std::fprintf(stderr,
+                 "ryxlate %s: the lookup ended abnormally (status %d)\n",
                  command.c_str(), *status);
     return kExitUsage;
   }
@@ -341,10 +385,18 @@ std::string Escaped(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\\': out += "\\\\"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char hex[8];

@@ -31,13 +31,14 @@ struct ParsedArgs {
   bool json = false;
   bool hasResources = false;
   std::string resources;
-  std::string as;  // check --as lang|properties
-  bool strict = false;  // check --strict
+  std::string as;         // check --as lang|properties
+  bool strict = false;    // check --strict
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
   bool force = false;  // --force
-  // The other options that take a value, by name ("--from" -> "java-properties").
+  // The other options that take a value, by name ("--from" ->
+  // "java-properties").
   std::map<std::string, std::string> values;
   std::vector<std::string> positional;
   std::string error;  // set when the arguments are not understood

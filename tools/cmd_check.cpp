@@ -26,24 +26,28 @@ namespace {
 
 // Why `file`, which is not a regular file, cannot be checked.
 const char* WhyNotCheckable(const std::string& file) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(file.c_str(), &st) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    return errno == ENOENT || errno == ENOTDIR ? "no such file"
+                                               : std::strerror(errno);
   }
   return S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
 }
 
 // Checks one file; false (with a message on standard error) when it could
 // not be checked.
-bool CheckFile(const std::string& file, const std::string& kind, std::vector<Finding>& findings) {
+bool CheckFile(const std::string& file, const std::string& kind,
+               std::vector<Finding>& findings) {
   if (!IsRegularFile(file)) {
-    std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(), WhyNotCheckable(file));
+    std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(),
+                 WhyNotCheckable(file));
     return false;
   }
-  const FileCheck check =
-      kind == "lang" ? CheckLangFile(file, findings) : CheckPropertiesFile(file, findings);
+  const FileCheck check = kind == "lang" ? CheckLangFile(file, findings)
+                                         : CheckPropertiesFile(file, findings);
   if (!check.read) {
-    std::fprintf(stderr, "ryxlate check: %s: cannot read the file\n", file.c_str());
+    std::fprintf(stderr, "ryxlate check: %s: cannot read the file\n",
+                 file.c_str());
     return false;
   }
   return true;
@@ -51,12 +55,14 @@ bool CheckFile(const std::string& file, const std::string& kind, std::vector<Fin
 
 int CheckFiles(const ParsedArgs& p) {
   if (!p.as.empty() && p.as != "lang" && p.as != "properties") {
-    return UsageError("check", "--as takes lang or properties, not '" + p.as + "'");
+    return UsageError("check",
+                      "--as takes lang or properties, not '" + p.as + "'");
   }
   if (p.values.count("--reference") || p.values.count("--typed-form")) {
     return UsageError("check", "--reference and --typed-form need --resources");
   }
-  if (p.positional.empty()) return UsageError("check", "needs at least one FILE");
+  if (p.positional.empty())
+    return UsageError("check", "needs at least one FILE");
   std::vector<Finding> findings;
   bool failed = false;
   for (const std::string& file : p.positional) {
@@ -82,7 +88,8 @@ int CheckFiles(const ParsedArgs& p) {
 }
 
 int CheckResources(const ParsedArgs& p) {
-  if (!p.as.empty()) return UsageError("check", "--as does not go with --resources");
+  if (!p.as.empty())
+    return UsageError("check", "--as does not go with --resources");
   if (p.resources.empty() || !IsDirectory(p.resources)) {
     return UsageError("check", "no such directory: " + p.resources);
   }
@@ -92,8 +99,10 @@ int CheckResources(const ParsedArgs& p) {
   if (reference != p.values.end()) options.reference = &reference->second;
   const auto form = p.values.find("--typed-form");
   if (form != p.values.end() && !ParseTypedForm(form->second, options.form)) {
-    return UsageError("check", "--typed-form takes insert-variable or insert-variable-va, not '" +
-                                   form->second + "'");
+    return UsageError(
+        "check",
+        "--typed-form takes insert-variable or insert-variable-va, not '" +
+            form->second + "'");
   }
   options.applications = p.positional;
   std::vector<Finding> findings;
@@ -107,8 +116,9 @@ int CheckResources(const ParsedArgs& p) {
 }  // namespace
 
 int RunCheck(const Args& args) {
-  const ParsedArgs p = ParseArgs(
-      args, {"--json", "--as", "--strict", "--resources", "--reference", "--typed-form"});
+  const ParsedArgs p =
+      ParseArgs(args, {"--json", "--as", "--strict", "--resources",
+                       "--reference", "--typed-form"});
   if (!p.error.empty()) return UsageError("check", p.error);
   if (p.help) {
     std::fputs(HelpText("check"), stdout);

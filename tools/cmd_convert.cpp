@@ -24,7 +24,8 @@ constexpr char kCommand[] = "convert";
 
 // Reads all of `path`; false with `reason` set when it cannot be opened or a
 // read fails (a directory fails at its first read).
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+bool ReadWholeFile(const std::string& path, std::string& bytes,
+                   std::string& reason) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     reason = std::strerror(errno);
@@ -60,12 +61,14 @@ void WarnIfUtf8(const std::string& bytes, const std::string& file,
                 std::vector<Finding>& findings) {
   std::u32string ignored;
   std::size_t badOffset = 0;
-  if (!HasHighBytes(bytes) || !DecodeText(bytes, "UTF-8", ignored, badOffset)) return;
+  if (!HasHighBytes(bytes) || !DecodeText(bytes, "UTF-8", ignored, badOffset))
+    return;
   Finding finding;
   finding.file = file;
   finding.code = "maybe-utf8";
   finding.message =
-      "read as ISO-8859-1, but its bytes above 0x7F form UTF-8; if the file is UTF-8, "
+      "read as ISO-8859-1, but its bytes above 0x7F form UTF-8; if the file is "
+      "UTF-8, "
       "convert it with --encoding UTF-8";
   findings.push_back(std::move(finding));
 }
@@ -80,7 +83,8 @@ int RunConvert(const Args& args) {
     return kExitFine;
   }
   const auto from = p.values.find("--from");
-  if (from == p.values.end()) return UsageError(kCommand, "needs --from java-properties");
+  if (from == p.values.end())
+    return UsageError(kCommand, "needs --from java-properties");
   if (from->second != "java-properties") {
     return UsageError(kCommand, "cannot convert from '" + from->second +
                                     "' (known: java-properties)");
@@ -98,14 +102,15 @@ int RunConvert(const Args& args) {
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(in, bytes, reason)) {
-    std::fprintf(stderr, "ryxlate convert: cannot read %s: %s\n", in.c_str(), reason.c_str());
+    std::fprintf(stderr, "ryxlate convert: cannot read %s: %s\n", in.c_str(),
+                 reason.c_str());
     return kExitUsage;
   }
   std::vector<JavaItem> items;
   JavaReadError error;
   if (!ReadJavaProperties(bytes, encoding, items, error)) {
-    std::fprintf(stderr, "ryxlate convert: %s:%lu: %s; nothing written\n", in.c_str(),
-                 error.line, error.message.c_str());
+    std::fprintf(stderr, "ryxlate convert: %s:%lu: %s; nothing written\n",
+                 in.c_str(), error.line, error.message.c_str());
     return kExitUsage;
   }
   std::vector<Finding> findings;

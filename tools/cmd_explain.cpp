@@ -15,7 +15,9 @@ namespace ryxtool {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + Escaped(text) + "\""; }
+std::string Quoted(const std::string& text) {
+  return "\"" + Escaped(text) + "\"";
+}
 
 // " line N", and the later lines when the key was defined again there (the
 // last definition gives the text).
@@ -40,8 +42,9 @@ int Prepare(const char* command, const Args& args, const ToolContext& context,
     return kExitFine;
   }
   if (p.positional.size() < minArgs || p.positional.size() > maxArgs) {
-    return UsageError(command, minArgs == maxArgs ? "needs APP and LOCALE"
-                                                  : "needs APP, LOCALE and at most one KEY");
+    return UsageError(command, minArgs == maxArgs
+                                   ? "needs APP and LOCALE"
+                                   : "needs APP, LOCALE and at most one KEY");
   }
   if (p.positional[0].empty()) {
     return UsageError(command, "the application name is empty");
@@ -68,12 +71,14 @@ void PrintSetup(const Setup& s) {
 void PrintBundles(const Setup& s, const std::string& app, const Answer& a) {
   if (!s.haveResources) return;
   if (a.bundleEntries.empty()) {
-    std::printf("Bundles of %s: none in %s\n", app.c_str(), s.resourceDir.c_str());
+    std::printf("Bundles of %s: none in %s\n", app.c_str(),
+                s.resourceDir.c_str());
     return;
   }
   std::printf("Bundles of %s:\n", app.c_str());
   for (const BundleEntry& e : a.bundleEntries) {
-    const std::string locale = e.locale.empty() ? "(default)" : Quoted(e.locale);
+    const std::string locale =
+        e.locale.empty() ? "(default)" : Quoted(e.locale);
     if (e.isFile) {
       std::printf("  %-12s %s\n", locale.c_str(), e.fileName.c_str());
     } else if (e.locale.empty()) {
@@ -106,8 +111,9 @@ void PrintFiles(const std::vector<DictionaryFile>& files) {
 
 void PrintDictionary(const Answer& a) {
   std::printf("Dictionary files for %s:\n",
-              ryx::DictionaryDirectory(ryx::DictionaryUpperCase(a.language.c_str()),
-                                       ryx::DictionaryUpperCase(a.requestedCountry.c_str()))
+              ryx::DictionaryDirectory(
+                  ryx::DictionaryUpperCase(a.language.c_str()),
+                  ryx::DictionaryUpperCase(a.requestedCountry.c_str()))
                   .c_str());
   PrintFiles(a.requestedFiles);
   if (a.englishFallback) {
@@ -133,7 +139,8 @@ std::string DictionarySource(const Answer& a, const std::string& key,
   return source;
 }
 
-std::string BundleSource(const Setup& s, const Answer& a, const std::string& key) {
+std::string BundleSource(const Setup& s, const Answer& a,
+                         const std::string& key) {
   if (a.bundleFile.empty()) return "";
   std::vector<FileEntry> entries;
   ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, entries);
@@ -145,13 +152,15 @@ std::string BundleSource(const Setup& s, const Answer& a, const std::string& key
 
 int RunExplain(const Args& args, const ToolContext& context) {
   ParsedArgs p;
-  if (int done = Prepare("explain", args, context, 2, 3, p); done >= 0) return done;
+  if (int done = Prepare("explain", args, context, 2, 3, p); done >= 0)
+    return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
   const ryx::XlateRef t =
       ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
   if (!t) {
-    return UsageError("explain", "the library gave no translator for '" + app + "'");
+    return UsageError("explain",
+                      "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
   const Answer a = DescribeAnswer(setup, app, locale, t.get());
@@ -161,18 +170,21 @@ int RunExplain(const Args& args, const ToolContext& context) {
   PrintBundles(setup, app, a);
   if (a.isBundle) {
     std::printf("Answer: the bundle file %s\n",
-                a.bundleFile.empty() ? "(not identified)"
-                                     : (setup.resourceDir + "/" + a.bundleFile).c_str());
+                a.bundleFile.empty()
+                    ? "(not identified)"
+                    : (setup.resourceDir + "/" + a.bundleFile).c_str());
   } else {
     if (setup.haveResources) std::printf("No bundle serves the request.\n");
     PrintDictionary(a);
     std::printf("Answer: the dictionary translator of %s\n",
                 Quoted(a.application + " " + a.iso +
-                       (a.country.empty() ? "" : "-" + a.country)).c_str());
+                       (a.country.empty() ? "" : "-" + a.country))
+                    .c_str());
   }
-  std::printf("  the library's translator: application %s, language %s, country %s",
-              Quoted(a.application).c_str(), Quoted(a.iso).c_str(),
-              Quoted(a.country).c_str());
+  std::printf(
+      "  the library's translator: application %s, language %s, country %s",
+      Quoted(a.application).c_str(), Quoted(a.iso).c_str(),
+      Quoted(a.country).c_str());
   if (a.isBundle) {
     std::printf(" (a bundle translator)\n");
   } else {
@@ -184,13 +196,14 @@ int RunExplain(const Args& args, const ToolContext& context) {
   if (p.positional.size() == 3) {
     const std::string& key = p.positional[2];
     if (const char* text = t->Translate(key.c_str())) {
-      const std::string source =
-          a.isBundle ? BundleSource(setup, a, key) : DictionarySource(a, key, text);
-      std::printf("Key %s: %s\n  from %s\n", Quoted(key).c_str(),
-                  Quoted(text).c_str(),
-                  source.empty() ? "(could not tell which file)" : source.c_str());
+      const std::string source = a.isBundle ? BundleSource(setup, a, key)
+                                            : DictionarySource(a, key, text);
+      std::printf(
+          "Key %s: %s\n  from %s\n", Quoted(key).c_str(), Quoted(text).c_str(),
+          source.empty() ? "(could not tell which file)" : source.c_str());
     } else {
-      std::printf("Key %s: no text (the library answers null)\n", Quoted(key).c_str());
+      std::printf("Key %s: no text (the library answers null)\n",
+                  Quoted(key).c_str());
       status = kExitProblems;
     }
   }
@@ -199,13 +212,15 @@ int RunExplain(const Args& args, const ToolContext& context) {
 
 int RunDump(const Args& args, const ToolContext& context) {
   ParsedArgs p;
-  if (int done = Prepare("dump", args, context, 2, 2, p); done >= 0) return done;
+  if (int done = Prepare("dump", args, context, 2, 2, p); done >= 0)
+    return done;
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
   ryx::XlateRef t =
       ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
   if (!t) {
-    return UsageError("dump", "the library gave no translator for '" + app + "'");
+    return UsageError("dump",
+                      "the library gave no translator for '" + app + "'");
   }
   const Setup setup = DescribeSetup(context);
   const Answer a = DescribeAnswer(setup, app, locale, t.get());
@@ -236,7 +251,8 @@ int RunDump(const Args& args, const ToolContext& context) {
   }
   for (const FileEntry& e : buttons) {
     if (const char* label = t->ButtonTranslate(e.key.c_str())) {
-      std::printf("[button] %s=%s\n", Escaped(e.key).c_str(), Escaped(label).c_str());
+      std::printf("[button] %s=%s\n", Escaped(e.key).c_str(),
+                  Escaped(label).c_str());
     }
   }
   t.reset();

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "lookup.h"
 #include "exchange_catalogue.h"
 #include "exchange_tree.h"
+#include "lookup.h"
 #include "po_exchange.h"
 #include "template_checks.h"
 #include "xliff_exchange.h"
@@ -19,7 +19,8 @@ constexpr char kCommand[] = "export";
 
 // The units of the reference's `entries` (texts or buttons) with the
 // translations of `targets` (null for a template).
-void AddUnits(const std::string& resources, const std::vector<ServedEntry>& entries,
+void AddUnits(const std::string& resources,
+              const std::vector<ServedEntry>& entries,
               const std::vector<ServedEntry>* targets, bool buttons,
               ExchangeCatalogue& catalogue) {
   for (const ServedEntry& ref : entries) {
@@ -44,30 +45,34 @@ void AddUnits(const std::string& resources, const std::vector<ServedEntry>& entr
 
 // The catalogue of `target` (null for a template) against `reference`: its
 // texts, then its buttons, which only dictionary files hold.
-ExchangeCatalogue Catalogue(const std::string& resources, const LocaleView& reference,
-                            const std::string& locale, const LocaleView* target) {
+ExchangeCatalogue Catalogue(const std::string& resources,
+                            const LocaleView& reference,
+                            const std::string& locale,
+                            const LocaleView* target) {
   ExchangeCatalogue catalogue;
   catalogue.application = reference.application;
   catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
   catalogue.targetLocale = locale;
-  AddUnits(resources, reference.entries, target != nullptr ? &target->entries : nullptr, false,
-           catalogue);
+  AddUnits(resources, reference.entries,
+           target != nullptr ? &target->entries : nullptr, false, catalogue);
   if (target == nullptr || target->kind == LocaleKind::kDictionary) {
-    AddUnits(resources, reference.buttons, target != nullptr ? &target->buttons : nullptr, true,
-             catalogue);
+    AddUnits(resources, reference.buttons,
+             target != nullptr ? &target->buttons : nullptr, true, catalogue);
   }
   return catalogue;
 }
 
 // The keys of `target` the reference lacks: left out, and told.
-void NoteKeysBeyondReference(const LocaleView& reference, const LocaleView& target) {
+void NoteKeysBeyondReference(const LocaleView& reference,
+                             const LocaleView& target) {
   std::size_t count = 0;
   for (const ServedEntry& e : target.entries) {
     if (reference.Find(e.key) == nullptr) ++count;
   }
   if (count > 0) {
     std::fprintf(stderr,
-                 "ryxlate export: note: %zu key(s) of '%s' are not in the reference and are "
+                 "ryxlate export: note: %zu key(s) of '%s' are not in the "
+                 "reference and are "
                  "left out\n",
                  count, target.locale.c_str());
   }
@@ -82,7 +87,8 @@ std::string FileNameFor(const std::string& app, const std::string& locale,
 }  // namespace
 
 int RunExport(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--reference", "-o"});
+  const ParsedArgs p =
+      ParseArgs(args, {"--resources", "--format", "--reference", "-o"});
   if (!p.error.empty()) return UsageError(kCommand, p.error);
   if (p.help) {
     std::fputs(HelpText(kCommand), stdout);
@@ -94,12 +100,15 @@ int RunExport(const Args& args) {
   };
   if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
   const std::string* format = value("--format");
-  if (format == nullptr || (*format != "po" && *format != "pot" && *format != "xliff")) {
+  if (format == nullptr ||
+      (*format != "po" && *format != "pot" && *format != "xliff")) {
     return UsageError(kCommand, "needs --format po, pot or xliff");
   }
   const bool asTemplate = *format == "pot";
-  if (p.positional.empty()) return UsageError(kCommand, "needs APP and at least one LOCALE");
-  const std::vector<std::string> locales(p.positional.begin() + 1, p.positional.end());
+  if (p.positional.empty())
+    return UsageError(kCommand, "needs APP and at least one LOCALE");
+  const std::vector<std::string> locales(p.positional.begin() + 1,
+                                         p.positional.end());
   if (asTemplate ? !locales.empty() : locales.empty()) {
     return UsageError(kCommand, asTemplate ? "a template (pot) takes no LOCALE"
                                            : "needs at least one LOCALE");
@@ -110,35 +119,42 @@ int RunExport(const Args& args) {
   const std::string& app = p.positional[0];
   const std::string* out = value("-o");
   const std::size_t files = asTemplate ? 1 : locales.size();
-  const bool outIsDirectory = out != nullptr && (files > 1 || IsDirectory(*out));
+  const bool outIsDirectory =
+      out != nullptr && (files > 1 || IsDirectory(*out));
   if (out != nullptr && files > 1 && !IsDirectory(*out)) {
-    return UsageError(kCommand, "-o names no directory, and several files are written: " + *out);
+    return UsageError(
+        kCommand,
+        "-o names no directory, and several files are written: " + *out);
   }
 
   LocaleView reference;
   std::string error;
-  if (!ReferenceView(p.resources, app, value("--reference"), reference, error) ||
+  if (!ReferenceView(p.resources, app, value("--reference"), reference,
+                     error) ||
       !ViewToUtf8(reference, ViewCharset(reference), error)) {
     std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
     return kExitUsage;
   }
-  const std::vector<std::string> targets = asTemplate ? std::vector<std::string>{""} : locales;
+  const std::vector<std::string> targets =
+      asTemplate ? std::vector<std::string>{""} : locales;
   for (const std::string& locale : targets) {
     LocaleView target;
-    const bool served = !asTemplate && ServingView(p.resources, app, locale, target);
+    const bool served =
+        !asTemplate && ServingView(p.resources, app, locale, target);
     if (served && !ViewToUtf8(target, ViewCharset(target), error)) {
       std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
       return kExitUsage;
     }
     if (served) NoteKeysBeyondReference(reference, target);
-    const ExchangeCatalogue catalogue =
-        Catalogue(p.resources, reference, locale, asTemplate ? nullptr : &target);
+    const ExchangeCatalogue catalogue = Catalogue(
+        p.resources, reference, locale, asTemplate ? nullptr : &target);
     const std::string name = FileNameFor(app, locale, *format);
-    const std::string path = out == nullptr    ? name
+    const std::string path = out == nullptr   ? name
                              : outIsDirectory ? *out + "/" + name
                                               : *out;
-    const bool ok = *format == "xliff" ? WriteXliffFile(path, catalogue, error)
-                                       : WritePoFile(path, catalogue, asTemplate, error);
+    const bool ok = *format == "xliff"
+                        ? WriteXliffFile(path, catalogue, error)
+                        : WritePoFile(path, catalogue, asTemplate, error);
     if (!ok) {
       std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
       return kExitUsage;

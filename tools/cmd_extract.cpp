@@ -26,9 +26,13 @@ constexpr char kCommonFile[] = "(Common).lang";
 class DirectoryNames final : public ryx::LangVisitor {
  public:
   void Directive(ryx::LangDirective, const char*) override {}
-  void Directory(std::string_view name, const char*) override { names.emplace_back(name); }
-  void Text(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
-  void Button(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
+  void Directory(std::string_view name, const char*) override {
+    names.emplace_back(name);
+  }
+  void Text(std::string&, const std::string&,
+            const ryx::LangEntryFacts&) override {}
+  void Button(std::string&, const std::string&,
+              const ryx::LangEntryFacts&) override {}
   std::vector<std::string> names;
 };
 
@@ -63,15 +67,18 @@ const ServedEntry* FindButton(const LocaleView& view, const std::string& name) {
 // application's to use.
 bool IsSharedFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  return path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos,
-                      kCommonFile) == 0;
+  return path.compare(slash == std::string::npos ? 0 : slash + 1,
+                      std::string::npos, kCommonFile) == 0;
 }
 
 const char* UseName(KeyUse use) {
   switch (use) {
-    case KeyUse::kText: return "key";
-    case KeyUse::kButton: return "button";
-    case KeyUse::kDirectory: return "directory";
+    case KeyUse::kText:
+      return "key";
+    case KeyUse::kButton:
+      return "button";
+    case KeyUse::kDirectory:
+      return "directory";
   }
   return "key";
 }
@@ -98,9 +105,11 @@ int RunExtract(const Args& args) {
     return kExitFine;
   }
   if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
-  if (p.positional.size() < 2) return UsageError(kCommand, "needs APP and at least one SOURCE");
+  if (p.positional.size() < 2)
+    return UsageError(kCommand, "needs APP and at least one SOURCE");
   const std::string& app = p.positional[0];
-  const std::vector<std::string> sources(p.positional.begin() + 1, p.positional.end());
+  const std::vector<std::string> sources(p.positional.begin() + 1,
+                                         p.positional.end());
   std::vector<Finding> findings;
   LocaleView view;
   std::string error;
@@ -110,7 +119,8 @@ int RunExtract(const Args& args) {
   }
   std::vector<SourceKey> keys;
   if (!ExtractSourceKeys(sources, keys, error)) {
-    std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n", error.c_str());
+    std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n",
+                 error.c_str());
     return kExitUsage;
   }
   const bool dictionary = view.kind == LocaleKind::kDictionary;
@@ -123,7 +133,8 @@ int RunExtract(const Args& args) {
   std::set<std::string> usedButtons;
   const auto folded = [](const std::string& key) {
     std::string out = key;
-    for (char& c : out) c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
     return out;
   };
   for (const SourceKey& k : keys) {
@@ -146,22 +157,24 @@ int RunExtract(const Args& args) {
     }
     if (!found) {
       if (k.sharedText) {
-        why += " (the same text is passed for other uses too, at places xgettext lists together)";
+        why +=
+            " (the same text is passed for other uses too, at places xgettext "
+            "lists together)";
       }
       findings.push_back(Warning(k.file, k.line, "undefined-key",
-                                 std::string("the ") + UseName(k.use) + " '" + k.key +
-                                     "' is not in " + reference + why,
+                                 std::string("the ") + UseName(k.use) + " '" +
+                                     k.key + "' is not in " + reference + why,
                                  k.key));
     }
   }
-  const auto unused = [&](const std::vector<ServedEntry>& entries, const std::set<std::string>& used,
-                          const char* what) {
+  const auto unused = [&](const std::vector<ServedEntry>& entries,
+                          const std::set<std::string>& used, const char* what) {
     for (const ServedEntry& e : entries) {
       if (used.count(folded(e.key)) != 0 || IsSharedFile(e.file)) continue;
-      findings.push_back(Warning(e.file, e.line, "unused-key",
-                                 std::string("the ") + what + " '" + e.key +
-                                     "' is used by no source",
-                                 e.key));
+      findings.push_back(Warning(
+          e.file, e.line, "unused-key",
+          std::string("the ") + what + " '" + e.key + "' is used by no source",
+          e.key));
     }
   };
   unused(view.entries, usedTexts, "key");

@@ -26,7 +26,8 @@ std::size_t ResultRoom(const std::string& templ, const Args& inserts) {
   }
   const std::size_t placeholders = templ.size() / 2 + 1;
   if (longest != 0 && placeholders > kMaxResult / longest) return kMaxResult;
-  return std::min(kMaxResult, templ.size() + placeholders * longest + total + 16);
+  return std::min(kMaxResult,
+                  templ.size() + placeholders * longest + total + 16);
 }
 
 }  // namespace
@@ -46,7 +47,8 @@ int RunFormat(const Args& args) {
   const std::size_t room = ResultRoom(templ, inserts);
   std::vector<char> buffer(room, '\0');
   CRyXlate::FormatMessage(buffer.data(), buffer.size(), templ.c_str(),
-                          pointers.size(), pointers.empty() ? nullptr : pointers.data());
+                          pointers.size(),
+                          pointers.empty() ? nullptr : pointers.data());
   buffer.back() = '\0';
   const std::size_t length = std::strlen(buffer.data());
   std::fwrite(buffer.data(), 1, length, stdout);

@@ -39,7 +39,8 @@ std::vector<std::string> OptionsToPass(const ParsedArgs& p) {
 }  // namespace
 
 int RunGet(const Args& args, const ToolContext& context) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--fallback", "--count"});
+  const ParsedArgs p =
+      ParseArgs(args, {"--resources", "--fallback", "--count"});
   if (!p.error.empty()) return UsageError("get", p.error);
   if (p.help) {
     std::fputs(HelpText("get"), stdout);
@@ -51,10 +52,13 @@ int RunGet(const Args& args, const ToolContext& context) {
   std::optional<long long> count;
   if (p.hasCount) {
     count = ParseCount(p.count);
-    if (!count) return UsageError("get", "--count needs a whole number, not '" + p.count + "'");
+    if (!count)
+      return UsageError("get",
+                        "--count needs a whole number, not '" + p.count + "'");
   }
   if (p.hasResources && !context.resourcesGiven) {
-    return RerunWithResources("get", p.resources, p.positional, OptionsToPass(p));
+    return RerunWithResources("get", p.resources, p.positional,
+                              OptionsToPass(p));
   }
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
@@ -66,13 +70,17 @@ int RunGet(const Args& args, const ToolContext& context) {
   if (p.fallback) {
     chain.emplace(app.c_str(), locale.c_str());
   } else {
-    translator = ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+    translator =
+        ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
     if (!translator) {
-      return UsageError("get", "the library gave no translator for '" + app + "'");
+      return UsageError("get",
+                        "the library gave no translator for '" + app + "'");
     }
   }
   auto textOf = [&](const char* key) -> const char* {
-    if (chain) return count ? chain->TranslatePlural(key, *count) : chain->Translate(key);
+    if (chain)
+      return count ? chain->TranslatePlural(key, *count)
+                   : chain->Translate(key);
     return count ? ryx::TranslatePlural(translator.get(), key, *count)
                  : translator->Translate(key);
   };

@@ -57,20 +57,24 @@ int RunPseudo(const Args& args) {
   if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
   if (p.positional.size() != 1) return UsageError(kCommand, "needs one APP");
   const std::string& app = p.positional[0];
-  const auto locale = p.values.count("--locale") ? p.values.at("--locale") : std::string("qps");
+  const auto locale =
+      p.values.count("--locale") ? p.values.at("--locale") : std::string("qps");
   unsigned percent = 30;
-  if (p.values.count("--expand") && !ParsePercent(p.values.at("--expand"), percent)) {
-    return UsageError(kCommand, "--expand takes a whole percentage from 0 to 1000");
+  if (p.values.count("--expand") &&
+      !ParsePercent(p.values.at("--expand"), percent)) {
+    return UsageError(kCommand,
+                      "--expand takes a whole percentage from 0 to 1000");
   }
   // The file must be one the library files under APP and the locale.
   std::string fileLocale = locale;
   for (char& c : fileLocale) {
     if (c == '-') c = '_';
   }
-  const std::string name = app + "_" + fileLocale + std::string(ryx::kBundleSuffix);
+  const std::string name =
+      app + "_" + fileLocale + std::string(ryx::kBundleSuffix);
   const auto parsed = ryx::ParseBundleFileName(name);
-  if (app.empty() || locale.empty() || name.find('/') != std::string::npos || !parsed ||
-      parsed->bundle != app || parsed->locale != fileLocale) {
+  if (app.empty() || locale.empty() || name.find('/') != std::string::npos ||
+      !parsed || parsed->bundle != app || parsed->locale != fileLocale) {
     return UsageError(kCommand, "no bundle file can serve application '" + app +
                                     "' in locale '" + locale + "'");
   }
@@ -89,7 +93,8 @@ int RunPseudo(const Args& args) {
   const std::string path = p.resources + "/" + name;
   if (!MayReplace(path)) {
     std::fprintf(stderr,
-                 "ryxlate pseudo: %s exists and is no pseudo-translation; nothing written\n",
+                 "ryxlate pseudo: %s exists and is no pseudo-translation; "
+                 "nothing written\n",
                  path.c_str());
     return kExitUsage;
   }
@@ -104,7 +109,8 @@ int RunPseudo(const Args& args) {
       finding.file = entry.file;
       finding.line = entry.line;
       finding.code = "key-not-writable";
-      finding.message = "the key '" + entry.key + "' cannot be written in a bundle: " + reason +
+      finding.message = "the key '" + entry.key +
+                        "' cannot be written in a bundle: " + reason +
                         "; it is left out";
       finding.key = entry.key;
       findings.push_back(std::move(finding));
@@ -118,7 +124,8 @@ int RunPseudo(const Args& args) {
     finding.severity = Severity::kNote;
     finding.code = "buttons-not-bundled";
     finding.message = "a bundle serves no button labels; the " +
-                      std::to_string(view.buttons.size()) + " buttons are left out";
+                      std::to_string(view.buttons.size()) +
+                      " buttons are left out";
     findings.push_back(std::move(finding));
   }
 

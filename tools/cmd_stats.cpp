@@ -32,7 +32,7 @@ struct LocaleStats {
   std::size_t referenceKeys = 0;
   std::size_t translated = 0;  // present with a text that is not empty
   std::size_t empty = 0;
-  std::size_t same = 0;        // translated, with the reference's very text
+  std::size_t same = 0;  // translated, with the reference's very text
   std::vector<std::string> missing;
   std::vector<std::string> extra;
 
@@ -43,7 +43,8 @@ struct LocaleStats {
     return static_cast<double>(translated * 1000 / referenceKeys) / 10.0;
   }
   bool Below(double minimum) const {
-    return static_cast<double>(translated) * 100.0 < minimum * static_cast<double>(referenceKeys);
+    return static_cast<double>(translated) * 100.0 <
+           minimum * static_cast<double>(referenceKeys);
   }
 };
 
@@ -70,7 +71,8 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
     }
   }
   for (const ServedEntry& e : view.entries) {
-    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key)) s.extra.push_back(e.key);
+    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key))
+      s.extra.push_back(e.key);
   }
   return s;
 }
@@ -81,7 +83,9 @@ struct ApplicationStats {
   std::vector<LocaleStats> locales;
 };
 
-std::string Shown(const std::string& locale) { return locale.empty() ? "(default)" : locale; }
+std::string Shown(const std::string& locale) {
+  return locale.empty() ? "(default)" : locale;
+}
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
@@ -94,19 +98,21 @@ void PrintText(const ApplicationStats& a) {
               Shown(a.reference.locale).c_str(), a.reference.entries.size(),
               Joined(a.reference.files).c_str());
   std::size_t width = 6;
-  for (const LocaleStats& s : a.locales) width = std::max(width, Shown(s.locale).size());
-  std::printf("%-*s %7s %-*s %10s %7s %5s %4s %5s  %s\n", static_cast<int>(width), "LOCALE",
-              "PERCENT", kBarWidth + 2, "", "TRANSLATED", "MISSING", "EMPTY", "SAME", "EXTRA",
-              "FILES");
+  for (const LocaleStats& s : a.locales)
+    width = std::max(width, Shown(s.locale).size());
+  std::printf("%-*s %7s %-*s %10s %7s %5s %4s %5s  %s\n",
+              static_cast<int>(width), "LOCALE", "PERCENT", kBarWidth + 2, "",
+              "TRANSLATED", "MISSING", "EMPTY", "SAME", "EXTRA", "FILES");
   for (const LocaleStats& s : a.locales) {
     const int filled = static_cast<int>(s.Percent() * kBarWidth / 100.0);
-    const std::string bar =
-        "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "]";
+    const std::string bar = "[" + std::string(filled, '#') +
+                            std::string(kBarWidth - filled, '.') + "]";
     const std::string translated =
         std::to_string(s.translated) + "/" + std::to_string(s.referenceKeys);
-    std::printf("%-*s %6.1f%% %s %10s %7zu %5zu %4zu %5zu  %s\n", static_cast<int>(width),
-                Shown(s.locale).c_str(), s.Percent(), bar.c_str(), translated.c_str(),
-                s.missing.size(), s.empty, s.same, s.extra.size(), Joined(s.files).c_str());
+    std::printf("%-*s %6.1f%% %s %10s %7zu %5zu %4zu %5zu  %s\n",
+                static_cast<int>(width), Shown(s.locale).c_str(), s.Percent(),
+                bar.c_str(), translated.c_str(), s.missing.size(), s.empty,
+                s.same, s.extra.size(), Joined(s.files).c_str());
   }
 }
 
@@ -123,7 +129,9 @@ nlohmann::ordered_json Json(const ApplicationStats& a) {
                        {"extra", s.extra},
                        {"percent", s.Percent()}});
   }
-  return {{"application", a.application}, {"reference", a.reference.locale}, {"locales", locales}};
+  return {{"application", a.application},
+          {"reference", a.reference.locale},
+          {"locales", locales}};
 }
 
 // The resource directory of the command: --resources, else the one the
@@ -141,7 +149,8 @@ bool ResourceDirectory(const ParsedArgs& p, std::string& directory) {
 }  // namespace
 
 int RunStats(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--reference", "--json", "--min-percent"});
+  const ParsedArgs p = ParseArgs(
+      args, {"--resources", "--reference", "--json", "--min-percent"});
   if (!p.error.empty()) return UsageError("stats", p.error);
   if (p.help) {
     std::fputs(HelpText("stats"), stdout);
@@ -155,25 +164,34 @@ int RunStats(const Args& args) {
     char* end = nullptr;
     minimum = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(minimum >= 0 && minimum <= 100)) {
-      return UsageError("stats", "--min-percent takes a number from 0 to 100, not '" + text + "'");
+      return UsageError(
+          "stats",
+          "--min-percent takes a number from 0 to 100, not '" + text + "'");
     }
   }
   const auto reference = p.values.find("--reference");
-  const std::string* requested = reference == p.values.end() ? nullptr : &reference->second;
+  const std::string* requested =
+      reference == p.values.end() ? nullptr : &reference->second;
   std::string resources;
   if (!ResourceDirectory(p, resources)) {
-    return UsageError("stats", p.hasResources ? "no such directory: " + p.resources
-                                              : "found no resource directory; name one with --resources");
+    return UsageError(
+        "stats",
+        p.hasResources
+            ? "no such directory: " + p.resources
+            : "found no resource directory; name one with --resources");
   }
   const std::vector<std::string> known = ApplicationsIn(resources);
-  const std::vector<std::string> applications = p.positional.empty() ? known : p.positional;
-  if (applications.empty()) return UsageError("stats", "the tree " + resources + " has no application");
+  const std::vector<std::string> applications =
+      p.positional.empty() ? known : p.positional;
+  if (applications.empty())
+    return UsageError("stats", "the tree " + resources + " has no application");
 
   IgnoreDiagnostics ignore;
   std::vector<ApplicationStats> all;
   for (const std::string& app : applications) {
     if (std::find(known.begin(), known.end(), app) == known.end()) {
-      return UsageError("stats", "the tree " + resources + " has no files of " + app);
+      return UsageError("stats",
+                        "the tree " + resources + " has no files of " + app);
     }
     ApplicationStats a;
     a.application = app;
@@ -182,10 +200,12 @@ int RunStats(const Args& args) {
       return UsageError("stats", error);
     }
     for (const std::string& locale : LocalesOf(resources, app)) {
-      for (const LocaleKind kind : {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+      for (const LocaleKind kind :
+           {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         LocaleView view;
         if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
-        if (kind == a.reference.kind && SameLocale(locale, a.reference.locale)) continue;
+        if (kind == a.reference.kind && SameLocale(locale, a.reference.locale))
+          continue;
         a.locales.push_back(Count(a.reference, view));
       }
     }
@@ -194,7 +214,8 @@ int RunStats(const Args& args) {
 
   bool below = false;
   for (const ApplicationStats& a : all) {
-    for (const LocaleStats& s : a.locales) below = below || (hasMinimum && s.Below(minimum));
+    for (const LocaleStats& s : a.locales)
+      below = below || (hasMinimum && s.Below(minimum));
   }
   if (p.json) {
     nlohmann::ordered_json out;
@@ -204,7 +225,9 @@ int RunStats(const Args& args) {
       out = nlohmann::ordered_json::array();
       for (const ApplicationStats& a : all) out.push_back(Json(a));
     }
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    std::cout << out.dump(2, ' ', false,
+                          nlohmann::ordered_json::error_handler_t::replace)
+              << '\n';
   } else {
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (i != 0) std::printf("\n");

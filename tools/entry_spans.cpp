@@ -51,8 +51,8 @@ class LangSpans final : public ryx::LangVisitor {
   }
 
  private:
-  void Add(std::string& key, const std::string& value, const ryx::LangEntryFacts& facts,
-           bool button) {
+  void Add(std::string& key, const std::string& value,
+           const ryx::LangEntryFacts& facts, bool button) {
     EntrySpan span;
     span.key = std::move(key);
     span.value = value;
@@ -66,7 +66,8 @@ class LangSpans final : public ryx::LangVisitor {
 
 }  // namespace
 
-const EntrySpan* WinningSpan(const FileSpans& spans, std::string_view key, bool button) {
+const EntrySpan* WinningSpan(const FileSpans& spans, std::string_view key,
+                             bool button) {
   const EntrySpan* found = nullptr;
   for (const EntrySpan& e : spans.entries) {
     if (e.button == button && ryx::AsciiEquals(e.key, key)) found = &e;

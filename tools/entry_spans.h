@@ -13,22 +13,25 @@ namespace ryxtool {
 // One definition of a key (or, in a ".lang" file, of a button).
 struct EntrySpan {
   std::string key;
-  std::string value;             // as the reader gives it (the file's bytes)
-  unsigned long firstLine = 0;   // the line of the key
-  unsigned long lastLine = 0;    // the last line the reader took for it
-  bool endedByEmptyLine = false; // ".properties": a continuation ended by an empty line
-  bool continuedToEnd = false;   // ".properties": a continuation ended by the end of the file
-  bool button = false;           // ".lang": a "Button"/"Label" entry
+  std::string value;            // as the reader gives it (the file's bytes)
+  unsigned long firstLine = 0;  // the line of the key
+  unsigned long lastLine = 0;   // the last line the reader took for it
+  bool endedByEmptyLine =
+      false;  // ".properties": a continuation ended by an empty line
+  bool continuedToEnd =
+      false;  // ".properties": a continuation ended by the end of the file
+  bool button = false;  // ".lang": a "Button"/"Label" entry
 };
 
 struct FileSpans {
   std::vector<EntrySpan> entries;  // every definition, in file order
-  std::string charset;             // ".lang": the "Charset" the file names, else ""
+  std::string charset;  // ".lang": the "Charset" the file names, else ""
 };
 
 // The definition that wins for `key` (the last one, ASCII case ignored) among
 // the texts (buttons false) or buttons; null when there is none.
-const EntrySpan* WinningSpan(const FileSpans& spans, std::string_view key, bool button);
+const EntrySpan* WinningSpan(const FileSpans& spans, std::string_view key,
+                             bool button);
 
 // Read the file at `path` with the library's readers; false when it cannot
 // be opened. Diagnostics of the readers are dropped (check reports them).

@@ -13,11 +13,16 @@ namespace {
 // The ".lang" reader skips these before a text, and strips only the first
 // four from the end of every line.
 bool SkippedByLang(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+         c == '\r';
 }
-bool StrippedByLang(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool StrippedByLang(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
@@ -40,22 +45,26 @@ bool EscapePropertiesValue(std::string_view value, std::string& escaped,
 }
 
 bool CheckPropertiesKey(std::string_view key, std::string& error) {
-  std::string why = ryx::IsUtf8(key.data(), key.size()) ? KeyUnwritableReason(key)
-                                                         : "it is not UTF-8";
+  std::string why = ryx::IsUtf8(key.data(), key.size())
+                        ? KeyUnwritableReason(key)
+                        : "it is not UTF-8";
   if (why.empty()) return true;
   error = "the key " + Quoted(key) + " cannot be written: " + why;
   return false;
 }
 
-bool LangClauseLines(std::string_view keyword, std::string_view text, bool allowEmpty,
-                     std::vector<std::string>& lines, std::string& error,
-                     std::size_t lineBytes) {
-  if (text.find('\n') != std::string_view::npos || text.find('\0') != std::string_view::npos) {
-    error = "the text " + Quoted(text) + " holds a line feed or a NUL, which a .lang file cannot hold";
+bool LangClauseLines(std::string_view keyword, std::string_view text,
+                     bool allowEmpty, std::vector<std::string>& lines,
+                     std::string& error, std::size_t lineBytes) {
+  if (text.find('\n') != std::string_view::npos ||
+      text.find('\0') != std::string_view::npos) {
+    error = "the text " + Quoted(text) +
+            " holds a line feed or a NUL, which a .lang file cannot hold";
     return false;
   }
   if (!text.empty() && StrippedByLang(text.back())) {
-    error = "the text " + Quoted(text) + " ends in white space, which a .lang file cannot keep";
+    error = "the text " + Quoted(text) +
+            " ends in white space, which a .lang file cannot keep";
     return false;
   }
   if (!allowEmpty && (text.empty() || SkippedByLang(text.front()))) {
@@ -87,7 +96,8 @@ bool LangClauseLines(std::string_view keyword, std::string_view text, bool allow
       --end;
     }
     if (end < text.size() && StrippedByLang(text[end - 1])) {
-      error = "the text " + Quoted(text) + " has a run of white space too long for one line";
+      error = "the text " + Quoted(text) +
+              " has a run of white space too long for one line";
       return false;
     }
     line.append(text.substr(pos, end - pos));

@@ -39,9 +39,9 @@ bool CheckPropertiesKey(std::string_view key, std::string& error);
 // end and at most `lineBytes` bytes long. False with `error` when the text
 // cannot be written (see above); `allowEmpty` false refuses an empty text
 // and one that starts with white space (keys and button names).
-bool LangClauseLines(std::string_view keyword, std::string_view text, bool allowEmpty,
-                     std::vector<std::string>& lines, std::string& error,
-                     std::size_t lineBytes = 4095);
+bool LangClauseLines(std::string_view keyword, std::string_view text,
+                     bool allowEmpty, std::vector<std::string>& lines,
+                     std::string& error, std::size_t lineBytes = 4095);
 
 }  // namespace ryxtool
 

@@ -10,30 +10,33 @@
 
 namespace ryxtool {
 
-const ServedEntry* FindServed(const std::vector<ServedEntry>& entries, std::string_view key) {
+const ServedEntry* FindServed(const std::vector<ServedEntry>& entries,
+                              std::string_view key) {
   for (const ServedEntry& e : entries) {
     if (ryx::AsciiEquals(e.key, key)) return &e;
   }
   return nullptr;
 }
 
-bool HasFilesOfKind(const std::string& resources, const std::string& application,
-                    LocaleKind kind) {
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind) {
   IgnoreDiagnostics ignore;
   for (const std::string& locale : LocalesOf(resources, application)) {
     LocaleView view;
-    if (ViewLocale(resources, application, locale, kind, view, ignore)) return true;
+    if (ViewLocale(resources, application, locale, kind, view, ignore))
+      return true;
   }
   return false;
 }
 
 bool ReferenceView(const std::string& resources, const std::string& application,
-                   const std::string* locale, LocaleView& view, std::string& error) {
+                   const std::string* locale, LocaleView& view,
+                   std::string& error) {
   IgnoreDiagnostics ignore;
   if (locale != nullptr) {
     if (ViewLocale(resources, application, *locale, view, ignore)) return true;
-    error = "the tree has no file of " + application + " for the reference locale '" +
-            *locale + "'";
+    error = "the tree has no file of " + application +
+            " for the reference locale '" + *locale + "'";
     return false;
   }
   std::string reference;
@@ -42,9 +45,9 @@ bool ReferenceView(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, reference, kind, view, ignore)) {
     return true;
   }
-  error = "the tree has no reference for " + application +
-          " (" + application + ".properties, " + application +
-          "_en.properties or EN/" + application + ".lang); name one with --reference";
+  error = "the tree has no reference for " + application + " (" + application +
+          ".properties, " + application + "_en.properties or EN/" +
+          application + ".lang); name one with --reference";
   return false;
 }
 
@@ -60,12 +63,14 @@ bool ServingView(const std::string& resources, const std::string& application,
   };
   for (const std::string& candidate : ryx::LocaleFallbackChain(locale)) {
     if (candidate.empty()) break;
-    if (ViewLocale(resources, application, candidate, LocaleKind::kBundle, view, ignore)) {
+    if (ViewLocale(resources, application, candidate, LocaleKind::kBundle, view,
+                   ignore)) {
       return true;
     }
   }
   LocaleView fallback;
-  if (ViewLocale(resources, application, "", LocaleKind::kBundle, fallback, ignore) ||
+  if (ViewLocale(resources, application, "", LocaleKind::kBundle, fallback,
+                 ignore) ||
       ViewLocale(resources, application, std::string(ryx::kDefaultSourceLocale),
                  LocaleKind::kBundle, fallback, ignore)) {
     return empty(LocaleKind::kBundle);
@@ -73,14 +78,16 @@ bool ServingView(const std::string& resources, const std::string& application,
   // A new country of a language is served by the language's files.
   std::string language, country;
   SplitLocale(locale, language, country);
-  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view, ignore) ||
-      (!country.empty() &&
-       ViewLocale(resources, application, language, LocaleKind::kDictionary, view, ignore))) {
+  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view,
+                 ignore) ||
+      (!country.empty() && ViewLocale(resources, application, language,
+                                      LocaleKind::kDictionary, view, ignore))) {
     view.locale = locale;
     return true;
   }
-  const bool bundles = HasFilesOfKind(resources, application, LocaleKind::kBundle) &&
-                       !HasFilesOfKind(resources, application, LocaleKind::kDictionary);
+  const bool bundles =
+      HasFilesOfKind(resources, application, LocaleKind::kBundle) &&
+      !HasFilesOfKind(resources, application, LocaleKind::kDictionary);
   return empty(bundles ? LocaleKind::kBundle : LocaleKind::kDictionary);
 }
 
@@ -89,7 +96,8 @@ std::string ViewCharset(const LocaleView& view, const std::string& fallback) {
   std::string charset;
   for (const std::string& file : view.files) {
     FileSpans spans;
-    if (ReadLangSpans(file, spans) && !spans.charset.empty()) charset = spans.charset;
+    if (ReadLangSpans(file, spans) && !spans.charset.empty())
+      charset = spans.charset;
   }
   if (!charset.empty()) return charset;
   return view.files.empty() ? fallback : std::string(kDefaultLangCharset);
@@ -98,22 +106,23 @@ std::string ViewCharset(const LocaleView& view, const std::string& fallback) {
 std::string BelowTree(const std::string& resources, const std::string& path) {
   std::string root = resources;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  if (path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
-      path[root.size()] == '/') {
+  if (path.size() > root.size() + 1 &&
+      path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
     return path.substr(root.size() + 1);
   }
   return path;
 }
 
-bool ViewToUtf8(LocaleView& view, const std::string& charset, std::string& error) {
+bool ViewToUtf8(LocaleView& view, const std::string& charset,
+                std::string& error) {
   if (IsUtf8Charset(charset)) return true;
   for (auto* list : {&view.entries, &view.buttons}) {
     for (ServedEntry& e : *list) {
       std::string converted;
       std::string why;
       if (!ConvertText(e.value, charset, "UTF-8", converted, why)) {
-        error = BelowTree("", e.file) + ":" + std::to_string(e.line) + ": the text of " +
-                e.key + " is not valid " + charset;
+        error = BelowTree("", e.file) + ":" + std::to_string(e.line) +
+                ": the text of " + e.key + " is not valid " + charset;
         return false;
       }
       e.value = std::move(converted);

@@ -33,21 +33,24 @@ struct TypedFormMark {
 
 // What checking one file found besides its findings.
 struct FileCheck {
-  bool read = false;                     // false: the file could not be opened
+  bool read = false;                      // false: the file could not be opened
   std::vector<TypedFormMark> typedForms;  // in file order
 };
 
 // Reads the ".properties" file at `path` and appends its findings, named
 // `path`. Throws only std::bad_alloc.
-FileCheck CheckPropertiesFile(const std::string& path, std::vector<Finding>& findings);
+FileCheck CheckPropertiesFile(const std::string& path,
+                              std::vector<Finding>& findings);
 
 // Reads the ".lang" file at `path` on its own (with no character set from
 // earlier files) and appends its findings, named `path`. Throws only
 // std::bad_alloc.
-FileCheck CheckLangFile(const std::string& path, std::vector<Finding>& findings);
+FileCheck CheckLangFile(const std::string& path,
+                        std::vector<Finding>& findings);
 
 // The form in force at `line` of a file with `marks`; kUnknown when none.
-TypedForm TypedFormAt(const std::vector<TypedFormMark>& marks, unsigned long line);
+TypedForm TypedFormAt(const std::vector<TypedFormMark>& marks,
+                      unsigned long line);
 
 }  // namespace ryxtool
 

@@ -60,7 +60,8 @@ class LangCollector final : public ryx::LangVisitor {
 
 class PropertiesCollector final : public ryx::PropertiesVisitor {
  public:
-  explicit PropertiesCollector(std::vector<FileEntry>& entries) : m_Entries(entries) {}
+  explicit PropertiesCollector(std::vector<FileEntry>& entries)
+      : m_Entries(entries) {}
 
   std::string& BeginEntry(const char* key, unsigned long line) override {
     m_Entry = FileEntry();
@@ -102,13 +103,15 @@ bool ReadLangFile(const std::string& path, LangContents& contents) {
   return ReadLangFile(path, contents, ignore, path);
 }
 
-bool ReadPropertiesFile(const std::string& path, std::vector<FileEntry>& entries,
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries,
                         ryx::DiagnosticSink& sink) {
   PropertiesCollector collector(entries);
   return ryx::ReadPropertiesFile(path.c_str(), collector, sink);
 }
 
-bool ReadPropertiesFile(const std::string& path, std::vector<FileEntry>& entries) {
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries) {
   IgnoreDiagnostics ignore;
   return ReadPropertiesFile(path, entries, ignore);
 }

@@ -33,7 +33,7 @@ struct FileEntry {
 struct LangContents {
   std::vector<FileEntry> texts;    // "Key"/"Value" entries, later ones win
   std::vector<FileEntry> buttons;  // "Button"/"Label" entries
-  std::string charset;             // what its last "Charset" directive set; "" when none
+  std::string charset;  // what its last "Charset" directive set; "" when none
 };
 
 // A sink that drops every diagnostic.
@@ -56,9 +56,11 @@ bool ReadLangFile(const std::string& path, LangContents& contents);
 // Reads the entries of a ".properties" file in file order, one per key
 // (compared ignoring ASCII case; the first spelling and line stay, the last
 // value wins), its diagnostics to `sink`; false when it cannot be opened.
-bool ReadPropertiesFile(const std::string& path, std::vector<FileEntry>& entries,
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries,
                         ryx::DiagnosticSink& sink);
-bool ReadPropertiesFile(const std::string& path, std::vector<FileEntry>& entries);
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries);
 
 // Finds a key ignoring ASCII case; null when absent.
 const FileEntry* FindEntry(const std::vector<FileEntry>& entries,

@@ -10,14 +10,18 @@ namespace ryxtool {
 
 const char* SeverityName(Severity severity) {
   switch (severity) {
-    case Severity::kError: return "error";
-    case Severity::kWarning: return "warning";
-    case Severity::kNote: return "note";
+    case Severity::kError:
+      return "error";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kNote:
+      return "note";
   }
   return "error";
 }
 
-void PrintFindings(std::ostream& out, const std::vector<Finding>& findings, bool json) {
+void PrintFindings(std::ostream& out, const std::vector<Finding>& findings,
+                   bool json) {
   if (json) {
     nlohmann::ordered_json all = nlohmann::ordered_json::array();
     for (const Finding& f : findings) {
@@ -29,7 +33,9 @@ void PrintFindings(std::ostream& out, const std::vector<Finding>& findings, bool
       if (!f.key.empty()) one["key"] = f.key;
       all.push_back(std::move(one));
     }
-    out << all.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    out << all.dump(2, ' ', false,
+                    nlohmann::ordered_json::error_handler_t::replace)
+        << '\n';
     return;
   }
   for (const Finding& f : findings) {
@@ -43,7 +49,8 @@ void PrintFindings(std::ostream& out, const std::vector<Finding>& findings, bool
 
 int FindingsExitStatus(const std::vector<Finding>& findings, bool strict) {
   for (const Finding& f : findings) {
-    if (f.severity == Severity::kError || (strict && f.severity == Severity::kWarning)) {
+    if (f.severity == Severity::kError ||
+        (strict && f.severity == Severity::kWarning)) {
       return kExitProblems;
     }
   }

@@ -16,12 +16,14 @@ enum class Severity { kError, kWarning, kNote };
 // One finding of the release gate (check, stats, import, extract all report
 // in this form).
 struct Finding {
-  std::string file;        // the file as given on the command line, or as found below --resources
+  std::string file;  // the file as given on the command line, or as found below
+                     // --resources
   unsigned long line = 0;  // 0 when the finding concerns no single line
   Severity severity = Severity::kWarning;
-  std::string code;        // stable code, such as "duplicate-key" or "typed-mismatch"; errors have codes too
+  std::string code;  // stable code, such as "duplicate-key" or
+                     // "typed-mismatch"; errors have codes too
   std::string message;
-  std::string key;         // empty when the finding concerns no key
+  std::string key;  // empty when the finding concerns no key
 };
 
 // "error", "warning" or "note".
@@ -36,7 +38,8 @@ const char* SeverityName(Severity severity);
 // JSON (`json` true): one array of {"file","line","severity","code","message"}
 // plus "key" when not empty; bytes that are not UTF-8 become U+FFFD.
 // Throws only what `out` throws and std::bad_alloc.
-void PrintFindings(std::ostream& out, const std::vector<Finding>& findings, bool json);
+void PrintFindings(std::ostream& out, const std::vector<Finding>& findings,
+                   bool json);
 
 // 1 when any finding is an error, or, with `strict`, any warning; otherwise 0.
 int FindingsExitStatus(const std::vector<Finding>& findings, bool strict);

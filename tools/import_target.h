@@ -16,7 +16,7 @@ namespace ryxtool {
 
 // The locale's own file and what it holds now.
 struct ImportTarget {
-  std::string path;               // below the resource directory
+  std::string path;  // below the resource directory
   bool exists = false;
   bool dictionary = false;        // a ".lang" file, else a ".properties" one
   std::string charset = "UTF-8";  // of the texts written
@@ -32,8 +32,10 @@ struct ImportTarget {
 // the files below it (UTF-8 when there are none). False with `error` when the
 // locale or the application makes no file name, or a text of the tree is not
 // valid in its character set.
-bool ChooseImportTarget(const std::string& resources, const std::string& application,
-                        const std::string& locale, ImportTarget& target, std::string& error);
+bool ChooseImportTarget(const std::string& resources,
+                        const std::string& application,
+                        const std::string& locale, ImportTarget& target,
+                        std::string& error);
 
 // The edit of one target, built change by change.
 class ImportEdit {
@@ -45,7 +47,8 @@ class ImportEdit {
   // (UTF-8). False with `error` when the file cannot hold the key or the
   // text: a character its character set lacks, or what the dialect cannot
   // write (entry_writing.h). A key changed twice keeps the later text.
-  bool Set(const std::string& key, bool button, const std::string& text, std::string& error);
+  bool Set(const std::string& key, bool button, const std::string& text,
+           std::string& error);
 
   bool Empty() const { return m_Changes.empty(); }
   std::size_t Rewritten() const { return m_Replacements.size(); }

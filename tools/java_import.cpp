@@ -67,9 +67,15 @@ class Converter {
     std::string out;
     for (const Piece& piece : m_Pieces) {
       switch (piece.kind) {
-        case JavaItem::Kind::kBlank: out += '\n'; break;
-        case JavaItem::Kind::kComment: AppendComment(out, piece.text); break;
-        case JavaItem::Kind::kEntry: AppendEntry(out, piece.key, piece.text); break;
+        case JavaItem::Kind::kBlank:
+          out += '\n';
+          break;
+        case JavaItem::Kind::kComment:
+          AppendComment(out, piece.text);
+          break;
+        case JavaItem::Kind::kEntry:
+          AppendEntry(out, piece.key, piece.text);
+          break;
       }
     }
     return out;
@@ -101,7 +107,8 @@ class Converter {
         if (IsSurrogate(c)) c = kReplacement;
       }
       Warn(item, "lone-surrogate",
-           "the key '" + Utf8(shown) + "' holds the lone surrogate " + surrogateInKey +
+           "the key '" + Utf8(shown) + "' holds the lone surrogate " +
+               surrogateInKey +
                ", which UTF-8 cannot hold; the entry is left out",
            Utf8(shown));
       return;
@@ -123,7 +130,8 @@ class Converter {
         if (IsSurrogate(c)) c = kReplacement;
       }
       Warn(item, "lone-surrogate",
-           "the value of '" + key + "' holds the lone surrogate " + surrogateInValue +
+           "the value of '" + key + "' holds the lone surrogate " +
+               surrogateInValue +
                ", which UTF-8 cannot hold; it is written as U+FFFD",
            key);
     }
@@ -131,7 +139,8 @@ class Converter {
     if (nul != std::u32string::npos) {
       value.resize(nul);
       Warn(item, "value-holds-nul",
-           "the value of '" + key + "' holds U+0000; it is cut there, as hosts would see it",
+           "the value of '" + key +
+               "' holds U+0000; it is cut there, as hosts would see it",
            key);
     }
 
@@ -148,15 +157,16 @@ class Converter {
       return;
     }
     Warn(item, "key-case-clash",
-         "the key '" + key + "' differs only in letter case from '" + earlier.key +
-             "' (line " + std::to_string(seen->second.line) +
+         "the key '" + key + "' differs only in letter case from '" +
+             earlier.key + "' (line " + std::to_string(seen->second.line) +
              "), and keys of this format ignore case; the entry is left out",
          key);
   }
 
   static std::string Folded(const std::string& key) {
     std::string folded = key;
-    for (char& c : folded) c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+    for (char& c : folded)
+      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
     return folded;
   }
 
@@ -168,7 +178,8 @@ class Converter {
 
 }  // namespace
 
-std::string ConvertJavaItems(const std::vector<JavaItem>& items, const std::string& file,
+std::string ConvertJavaItems(const std::vector<JavaItem>& items,
+                             const std::string& file,
                              std::vector<Finding>& findings) {
   Converter converter(file, findings);
   for (const JavaItem& item : items) converter.Add(item);

@@ -17,7 +17,8 @@
 //                     see it
 //
 //   std::vector<ryxtool::Finding> findings;
-//   std::string dialect = ryxtool::ConvertJavaItems(items, "in.properties", findings);
+//   std::string dialect = ryxtool::ConvertJavaItems(items, "in.properties",
+//   findings);
 #ifndef RYXLATE_TOOLS_JAVA_IMPORT_H_
 #define RYXLATE_TOOLS_JAVA_IMPORT_H_
 
@@ -32,7 +33,8 @@ namespace ryxtool {
 // The dialect's text (UTF-8) for `items`, read from the file named `file`
 // (used in the findings, which are appended to `findings` in file order).
 // Keeps no state; throws std::bad_alloc.
-std::string ConvertJavaItems(const std::vector<JavaItem>& items, const std::string& file,
+std::string ConvertJavaItems(const std::vector<JavaItem>& items,
+                             const std::string& file,
                              std::vector<Finding>& findings);
 
 }  // namespace ryxtool

@@ -24,11 +24,13 @@ class Lines {
   bool Next(View& line) {
     if (m_Pos >= m_Text.size()) return false;
     std::size_t end = m_Pos;
-    while (end < m_Text.size() && m_Text[end] != '\n' && m_Text[end] != '\r') ++end;
+    while (end < m_Text.size() && m_Text[end] != '\n' && m_Text[end] != '\r')
+      ++end;
     line = m_Text.substr(m_Pos, end - m_Pos);
     m_Pos = end;
     if (m_Pos < m_Text.size()) {
-      if (m_Text[m_Pos] == '\r' && m_Pos + 1 < m_Text.size() && m_Text[m_Pos + 1] == '\n') {
+      if (m_Text[m_Pos] == '\r' && m_Pos + 1 < m_Text.size() &&
+          m_Text[m_Pos + 1] == '\n') {
         ++m_Pos;
       }
       ++m_Pos;
@@ -72,7 +74,8 @@ void JoinSurrogates(Text& text) {
   std::size_t out = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    if (IsHighSurrogate(c) && i + 1 < text.size() &&
+        IsLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
@@ -92,10 +95,18 @@ bool Unescape(View in, Text& out) {
     }
     c = in[++i];
     switch (c) {
-      case 't': out.push_back('\t'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 'f': out.push_back('\f'); break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 'f':
+        out.push_back('\f');
+        break;
       case 'u': {
         if (in.size() - i - 1 < 4) return false;
         char32_t unit = 0;
@@ -108,7 +119,9 @@ bool Unescape(View in, Text& out) {
         out.push_back(unit);
         break;
       }
-      default: out.push_back(c); break;
+      default:
+        out.push_back(c);
+        break;
     }
   }
   JoinSurrogates(out);

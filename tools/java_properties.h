@@ -24,7 +24,8 @@
 //
 //   std::vector<ryxtool::JavaItem> items;
 //   ryxtool::JavaReadError error;
-//   if (!ryxtool::ReadJavaProperties(bytes, ryxtool::JavaEncoding::kIso88591, items, error)) ...
+//   if (!ryxtool::ReadJavaProperties(bytes, ryxtool::JavaEncoding::kIso88591,
+//   items, error)) ...
 #ifndef RYXLATE_TOOLS_JAVA_PROPERTIES_H_
 #define RYXLATE_TOOLS_JAVA_PROPERTIES_H_
 

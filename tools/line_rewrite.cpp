@@ -62,8 +62,10 @@ std::string RewriteLines(const std::string& content,
 bool ReplaceFileAtomically(const std::string& path, const std::string& content,
                            std::string& error, const VerifyWritten& verify) {
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string base =
+      slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = dir + "/." + base + ".XXXXXX";
   mode_t mode;
   struct stat old {};
@@ -76,7 +78,8 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content,
   }
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    error = "cannot create a temporary file in " + dir + ": " + std::strerror(errno);
+    error = "cannot create a temporary file in " + dir + ": " +
+            std::strerror(errno);
     return false;
   }
   auto fail = [&](const char* what) {
@@ -106,7 +109,8 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content,
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
+    error =
+        "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }

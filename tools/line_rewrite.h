@@ -37,9 +37,11 @@ std::string RewriteLines(const std::string& content,
 // the replacement (false, with its reason in `error`). False with `error`
 // when any step fails; `path` is then as it was and the temporary file is
 // gone.
-using VerifyWritten = std::function<bool(const std::string& tempPath, std::string& error)>;
+using VerifyWritten =
+    std::function<bool(const std::string& tempPath, std::string& error)>;
 bool ReplaceFileAtomically(const std::string& path, const std::string& content,
-                           std::string& error, const VerifyWritten& verify = nullptr);
+                           std::string& error,
+                           const VerifyWritten& verify = nullptr);
 
 }  // namespace ryxtool
 

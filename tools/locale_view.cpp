@@ -46,7 +46,8 @@ std::string BundleLocaleName(std::string locale) {
 
 // The files that serve the locales of `application`'s bundle, as the
 // catalogue registers them: the first file of a locale wins.
-std::vector<BundleEntry> BundleFiles(const std::string& resources, const std::string& application) {
+std::vector<BundleEntry> BundleFiles(const std::string& resources,
+                                     const std::string& application) {
   std::vector<BundleEntry> files;
   const BundleCatalogue catalogue = ScanBundles(resources);
   if (const std::vector<BundleEntry>* entries = catalogue.Find(application)) {
@@ -68,7 +69,8 @@ std::string DictionaryLocaleName(const std::string& directory) {
   std::string locale = directory;
   const std::size_t dash = locale.find('-');
   for (std::size_t i = 0; i < std::min(dash, locale.size()); ++i) {
-    locale[i] = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(locale[i])));
+    locale[i] = static_cast<char>(
+        ryx::AsciiLower(static_cast<unsigned char>(locale[i])));
   }
   return locale;
 }
@@ -76,15 +78,16 @@ std::string DictionaryLocaleName(const std::string& directory) {
 // The dictionary directories of the tree that hold APP.lang or
 // "(Common).lang", with their locales; none when no directory holds APP.lang
 // (the application is no dictionary application).
-std::vector<std::pair<std::string, std::string>> DictionaryLocales(const std::string& resources,
-                                                                   const std::string& application) {
+std::vector<std::pair<std::string, std::string>> DictionaryLocales(
+    const std::string& resources, const std::string& application) {
   std::vector<std::pair<std::string, std::string>> found;
   bool ownFile = false;
   for (const std::string& directory : List(resources).directories) {
     if (!IsDictionaryDirectory(directory)) continue;
     const std::string own = ryx::DictionaryFileName(directory, application);
     const std::string common = ryx::DictionaryFileName(directory, "");
-    const bool hasOwn = !application.empty() && !own.empty() && IsRegularFile(Join(resources, own));
+    const bool hasOwn = !application.empty() && !own.empty() &&
+                        IsRegularFile(Join(resources, own));
     ownFile = ownFile || hasOwn;
     if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common)))) {
       found.emplace_back(directory, DictionaryLocaleName(directory));
@@ -99,19 +102,20 @@ ServedEntry Served(const FileEntry& entry, const std::string& file) {
   served.key = entry.key;
   served.value = entry.value;
   served.file = file;
-  served.line = static_cast<unsigned long>(entry.replacedAt.empty() ? entry.line
-                                                                    : entry.replacedAt.back());
+  served.line = static_cast<unsigned long>(
+      entry.replacedAt.empty() ? entry.line : entry.replacedAt.back());
   return served;
 }
 
 // Lays `entries` of `file` over `served`: a key already there keeps its
 // spelling and takes the new text and place.
-void Layer(std::vector<ServedEntry>& served, const std::vector<FileEntry>& entries,
-           const std::string& file) {
+void Layer(std::vector<ServedEntry>& served,
+           const std::vector<FileEntry>& entries, const std::string& file) {
   for (const FileEntry& e : entries) {
     ServedEntry next = Served(e, file);
-    auto it = std::find_if(served.begin(), served.end(),
-                           [&](const ServedEntry& s) { return ryx::AsciiEquals(s.key, e.key); });
+    auto it = std::find_if(
+        served.begin(), served.end(),
+        [&](const ServedEntry& s) { return ryx::AsciiEquals(s.key, e.key); });
     if (it == served.end()) {
       served.push_back(std::move(next));
     } else {
@@ -122,7 +126,8 @@ void Layer(std::vector<ServedEntry>& served, const std::vector<FileEntry>& entri
 }
 
 bool ViewBundle(const std::string& resources, const std::string& application,
-                const std::string& locale, LocaleView& view, ryx::DiagnosticSink& sink) {
+                const std::string& locale, LocaleView& view,
+                ryx::DiagnosticSink& sink) {
   for (const BundleEntry& e : BundleFiles(resources, application)) {
     if (!SameLocale(e.fileLocale, locale)) continue;
     view = LocaleView();
@@ -139,19 +144,23 @@ bool ViewBundle(const std::string& resources, const std::string& application,
   return false;
 }
 
-bool ViewDictionary(const std::string& resources, const std::string& application,
-                    const std::string& locale, LocaleView& view, ryx::DiagnosticSink& sink) {
-  for (const auto& [directory, name] : DictionaryLocales(resources, application)) {
+bool ViewDictionary(const std::string& resources,
+                    const std::string& application, const std::string& locale,
+                    LocaleView& view, ryx::DiagnosticSink& sink) {
+  for (const auto& [directory, name] :
+       DictionaryLocales(resources, application)) {
     if (!SameLocale(name, locale)) continue;
     const std::size_t dash = directory.find('-');
     const std::string iso = directory.substr(0, dash);
-    const std::string country = dash == std::string::npos ? "" : directory.substr(dash + 1);
+    const std::string country =
+        dash == std::string::npos ? "" : directory.substr(dash + 1);
     view = LocaleView();
     view.application = application;
     view.locale = name;
     view.kind = LocaleKind::kDictionary;
     std::string charset;
-    for (const std::string& file : ryx::DictionaryFileNames(application, iso, country)) {
+    for (const std::string& file :
+         ryx::DictionaryFileNames(application, iso, country)) {
       const std::string path = Join(resources, file);
       if (file.empty() || !IsRegularFile(path)) continue;
       LangContents contents;
@@ -179,7 +188,9 @@ bool SameLocale(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const auto fold = [](char c) {
-      return c == '_' ? '-' : static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+      return c == '_' ? '-'
+                      : static_cast<char>(
+                            ryx::AsciiLower(static_cast<unsigned char>(c)));
     };
     if (fold(a[i]) != fold(b[i])) return false;
   }
@@ -191,19 +202,22 @@ std::vector<TreeFile> TreeFiles(const std::string& resources) {
   const Listing top = List(resources);
   for (const std::string& name : top.files) {
     if (const auto bundle = ryx::ParseBundleFileName(name)) {
-      files.push_back({Join(resources, name), bundle->bundle, LocaleKind::kBundle});
+      files.push_back(
+          {Join(resources, name), bundle->bundle, LocaleKind::kBundle});
     }
   }
   for (const std::string& directory : top.directories) {
     if (!IsDictionaryDirectory(directory)) continue;
     for (const std::string& file : List(Join(resources, directory)).files) {
       if (file.size() <= kLangSuffix.size() ||
-          file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(), kLangSuffix) != 0) {
+          file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(),
+                       kLangSuffix) != 0) {
         continue;
       }
       std::string name = file.substr(0, file.size() - kLangSuffix.size());
       if (name == kCommonName) name.clear();
-      files.push_back({Join(resources, directory + "/" + file), name, LocaleKind::kDictionary});
+      files.push_back({Join(resources, directory + "/" + file), name,
+                       LocaleKind::kDictionary});
     }
   }
   return files;
@@ -219,25 +233,30 @@ std::vector<std::string> ApplicationsIn(const std::string& resources) {
   return names;
 }
 
-std::vector<std::string> LocalesOf(const std::string& resources, const std::string& application) {
+std::vector<std::string> LocalesOf(const std::string& resources,
+                                   const std::string& application) {
   std::vector<std::string> locales;
   for (const BundleEntry& e : BundleFiles(resources, application)) {
     locales.push_back(BundleLocaleName(e.fileLocale));
   }
   for (const auto& entry : DictionaryLocales(resources, application)) {
-    const std::string& name = entry.second;  // a lambda may not capture a structured binding
-    const bool listed = std::any_of(locales.begin(), locales.end(),
-                                    [&](const std::string& l) { return SameLocale(l, name); });
+    const std::string& name =
+        entry.second;  // a lambda may not capture a structured binding
+    const bool listed =
+        std::any_of(locales.begin(), locales.end(),
+                    [&](const std::string& l) { return SameLocale(l, name); });
     if (!listed) locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
   return locales;
 }
 
-bool DefaultReference(const std::string& resources, const std::string& application,
-                      std::string& locale, LocaleKind& kind) {
+bool DefaultReference(const std::string& resources,
+                      const std::string& application, std::string& locale,
+                      LocaleKind& kind) {
   const std::vector<BundleEntry> bundles = BundleFiles(resources, application);
-  for (const std::string_view wanted : {std::string_view(), ryx::kDefaultSourceLocale}) {
+  for (const std::string_view wanted :
+       {std::string_view(), ryx::kDefaultSourceLocale}) {
     for (const BundleEntry& e : bundles) {
       if (SameLocale(e.fileLocale, wanted)) {
         locale = BundleLocaleName(e.fileLocale);
@@ -246,7 +265,8 @@ bool DefaultReference(const std::string& resources, const std::string& applicati
       }
     }
   }
-  for (const auto& [directory, name] : DictionaryLocales(resources, application)) {
+  for (const auto& [directory, name] :
+       DictionaryLocales(resources, application)) {
     if (SameLocale(name, ryx::kDefaultSourceLocale)) {
       locale = name;
       kind = LocaleKind::kDictionary;
@@ -257,7 +277,8 @@ bool DefaultReference(const std::string& resources, const std::string& applicati
 }
 
 bool ViewLocale(const std::string& resources, const std::string& application,
-                const std::string& locale, LocaleView& view, ryx::DiagnosticSink& sink) {
+                const std::string& locale, LocaleView& view,
+                ryx::DiagnosticSink& sink) {
   return ViewBundle(resources, application, locale, view, sink) ||
          ViewDictionary(resources, application, locale, view, sink);
 }
@@ -265,8 +286,9 @@ bool ViewLocale(const std::string& resources, const std::string& application,
 bool ViewLocale(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleKind kind, LocaleView& view,
                 ryx::DiagnosticSink& sink) {
-  return kind == LocaleKind::kBundle ? ViewBundle(resources, application, locale, view, sink)
-                                     : ViewDictionary(resources, application, locale, view, sink);
+  return kind == LocaleKind::kBundle
+             ? ViewBundle(resources, application, locale, view, sink)
+             : ViewDictionary(resources, application, locale, view, sink);
 }
 
 }  // namespace ryxtool

@@ -23,10 +23,11 @@ namespace ryxtool {
 
 // One entry that serves a key: the text a host gets and where it is written.
 struct ServedEntry {
-  std::string key;          // as first spelled
-  std::string value;        // the text that wins
-  std::string file;         // path of the file holding the winning entry (as below the tree)
-  unsigned long line = 0;   // the line that started the winning entry
+  std::string key;    // as first spelled
+  std::string value;  // the text that wins
+  std::string
+      file;  // path of the file holding the winning entry (as below the tree)
+  unsigned long line = 0;  // the line that started the winning entry
 };
 
 enum class LocaleKind { kBundle, kDictionary };
@@ -36,11 +37,13 @@ enum class LocaleKind { kBundle, kDictionary };
 // winning key by key.
 struct LocaleView {
   std::string application;
-  std::string locale;                // such as "fr-CA", "" for a default bundle
+  std::string locale;  // such as "fr-CA", "" for a default bundle
   LocaleKind kind = LocaleKind::kBundle;
-  std::vector<std::string> files;    // the files that serve it, in reading order
-  std::vector<ServedEntry> entries;  // texts (dictionary: "Key"/"Value" texts; buttons separately below), file order
-  std::vector<ServedEntry> buttons;  // dictionary "Button"/"Label" entries; empty for bundles
+  std::vector<std::string> files;  // the files that serve it, in reading order
+  std::vector<ServedEntry> entries;  // texts (dictionary: "Key"/"Value" texts;
+                                     // buttons separately below), file order
+  std::vector<ServedEntry>
+      buttons;  // dictionary "Button"/"Label" entries; empty for bundles
   const ServedEntry* Find(std::string_view key) const;  // ASCII case ignored
 };
 
@@ -48,7 +51,8 @@ struct LocaleView {
 // a ".lang" file of a dictionary directory the library reads.
 struct TreeFile {
   std::string path;         // `resources` + "/" + the name below it
-  std::string application;  // bundle name or dictionary application; "" for "(Common).lang"
+  std::string application;  // bundle name or dictionary application; "" for
+                            // "(Common).lang"
   LocaleKind kind = LocaleKind::kBundle;
 };
 
@@ -69,25 +73,29 @@ std::vector<std::string> ApplicationsIn(const std::string& resources);
 // dictionary locales ("en", "fr", "fr-CA"). A dictionary locale is one whose
 // directory holds APP.lang, or "(Common).lang" when some directory holds
 // APP.lang.
-std::vector<std::string> LocalesOf(const std::string& resources, const std::string& application);
+std::vector<std::string> LocalesOf(const std::string& resources,
+                                   const std::string& application);
 
 // The default reference: the default bundle (APP.properties, else
 // APP_en.properties), else the English dictionary. Returns the locale string
 // of the reference ("" for APP.properties) and its kind; false when there is
 // none.
-bool DefaultReference(const std::string& resources, const std::string& application, std::string& locale,
+bool DefaultReference(const std::string& resources,
+                      const std::string& application, std::string& locale,
                       LocaleKind& kind);
 
 // Reads the view of one locale (`locale` compared as SameLocale does); the
 // diagnostics of the readers go to `sink`, each file named by its path.
 // False when the tree has no file for it. The bundle is shown when the tree
 // has both kinds. May throw std::bad_alloc and what `sink` throws.
-bool ViewLocale(const std::string& resources, const std::string& application, const std::string& locale,
-                LocaleView& view, ryx::DiagnosticSink& sink);
+bool ViewLocale(const std::string& resources, const std::string& application,
+                const std::string& locale, LocaleView& view,
+                ryx::DiagnosticSink& sink);
 // The same for the kind `kind` only; false when the tree has no file of that
 // kind for the locale.
-bool ViewLocale(const std::string& resources, const std::string& application, const std::string& locale,
-                LocaleKind kind, LocaleView& view, ryx::DiagnosticSink& sink);
+bool ViewLocale(const std::string& resources, const std::string& application,
+                const std::string& locale, LocaleKind kind, LocaleView& view,
+                ryx::DiagnosticSink& sink);
 
 }  // namespace ryxtool
 

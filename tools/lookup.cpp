@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "rules/dictionary_names.h"
 #include "rules/locale.h"
 #include "ryi18n.h"
@@ -13,12 +18,12 @@
 namespace ryxtool {
 
 bool IsRegularFile(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool IsDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -40,14 +45,16 @@ class Environment {
   CRyGetEnv m_Holder;
 };
 
-std::string Describe(const ryx::RootCandidate& c, const std::string& executable) {
+std::string Describe(const ryx::RootCandidate& c,
+                     const std::string& executable) {
   static const char* const kLevels[] = {
       "the executable's directory", "the executable's parent directory",
       "the executable's grandparent directory",
       "the executable's great-grandparent directory"};
   switch (c.source) {
     case ryx::RootSource::kExecutable:
-      return std::string(kLevels[c.level]) + " " + c.base + " (from " + executable + ")";
+      return std::string(kLevels[c.level]) + " " + c.base + " (from " +
+             executable + ")";
     case ryx::RootSource::kVariable:
       return std::string("the variable ") + c.variable + "=" + c.base;
     case ryx::RootSource::kCurrentDirectory:
@@ -62,8 +69,9 @@ RootSearch SearchRoot(const std::string& executable, const char* name) {
   RootSearch result;
   Environment environment;
   const std::vector<ryx::RootCandidate> candidates = ryx::RootCandidates(
-      executable, name,
-      [&environment](const char* variable) { return environment.Get(variable); });
+      executable, name, [&environment](const char* variable) {
+        return environment.Get(variable);
+      });
   const char* sub = name;
   for (const ryx::RootCandidate& c : candidates) {
     sub = c.sub;
@@ -96,14 +104,21 @@ const std::vector<BundleEntry>* BundleCatalogue::Find(
 namespace {
 
 const BundleEntry* FindLocale(const std::vector<BundleEntry>& entries,
-                              const std::string& locale) {
+                              std::string_view locale) {
   for (const BundleEntry& e : entries) {
     if (ryx::AsciiEquals(e.locale, locale)) return &e;
   }
   return nullptr;
 }
 
-// Registers each file the traversal reports.
+// The question the library's registration asks of a bundle's entries.
+auto LocaleTaken(const std::vector<BundleEntry>& entries) {
+  return [&entries](std::string_view locale) {
+    return FindLocale(entries, locale) != nullptr;
+  };
+}
+
+// Registers each file the traversal reports, as the library's catalogue does.
 class Scan final : public CRyTraverseCallback {
  public:
   explicit Scan(BundleCatalogue& catalogue) : m_Catalogue(catalogue) {}
@@ -113,12 +128,11 @@ class Scan final : public CRyTraverseCallback {
     const auto file = ryx::ParseBundleFileName(name);
     if (!file) return true;
     std::vector<BundleEntry>& entries = Entries(file->bundle);
-    if (FindLocale(entries, file->locale) != nullptr) return true;
-    entries.push_back({file->locale, name, file->locale, true});
-    const std::string alias = ryx::BundleLocaleAlias(file->locale);
-    if (!alias.empty() && FindLocale(entries, alias) == nullptr) {
-      entries.push_back({alias, name, file->locale, false});
-    }
+    ryx::RegisterBundleFile(
+        file->locale, LocaleTaken(entries),
+        [&](std::string_view locale, bool isFile) {
+          entries.push_back({std::string(locale), name, file->locale, isFile});
+        });
     return true;
   }
 
@@ -141,15 +155,12 @@ BundleCatalogue ScanBundles(const std::string& directory) {
   catalogue.directory = directory;
   Scan scan(catalogue);
   RyTraverseDirectory(directory.c_str(), &scan);
-  const std::string english(ryx::kDefaultSourceLocale);
   for (auto& [bundle, entries] : catalogue.bundles) {
-    if (FindLocale(entries, "") != nullptr) continue;
-    if (const BundleEntry* en = FindLocale(entries, english)) {
-      BundleEntry fallback = *en;
-      fallback.locale = "";
-      fallback.isFile = false;
-      entries.push_back(fallback);
-    }
+    if (!ryx::TakesEnglishDefault(LocaleTaken(entries))) continue;
+    BundleEntry fallback = *FindLocale(entries, ryx::kDefaultSourceLocale);
+    fallback.locale = "";
+    fallback.isFile = false;
+    entries.push_back(fallback);
   }
   return catalogue;
 }
@@ -179,7 +190,10 @@ std::string DictionaryBase(const std::string& executable,
     if (how) *how = "the directory \"Language\" found by " + language.how;
     return language.root + "/";
   }
-  if (how) *how = "neither \"resources\" nor \"Language\" was found: the file-system root";
+  if (how)
+    *how =
+        "neither \"resources\" nor \"Language\" was found: the file-system "
+        "root";
   return "/";
 }
 

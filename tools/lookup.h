@@ -33,9 +33,9 @@ RootSearch SearchRoot(const std::string& executable, const char* name);
 // One entry of a bundle name's catalogue: a file, or a locale served by one.
 struct BundleEntry {
   std::string locale;
-  std::string fileName;   // the file that serves it, relative to the directory
-  std::string fileLocale; // that file's own locale
-  bool isFile = false;    // false: an alias or the default taken from "en"
+  std::string fileName;    // the file that serves it, relative to the directory
+  std::string fileLocale;  // that file's own locale
+  bool isFile = false;     // false: an alias or the default taken from "en"
 };
 
 // The bundle files of one resource directory, as its scan registers them.
@@ -56,8 +56,8 @@ BundleCatalogue ScanBundles(const std::string& directory);
 // The locale fallback of one request.
 struct BundleResolution {
   bool found = false;
-  BundleEntry entry;                // the entry that finally matched
-  std::vector<std::string> chain;   // the locales tried, the request first
+  BundleEntry entry;               // the entry that finally matched
+  std::vector<std::string> chain;  // the locales tried, the request first
 };
 
 // Tries the locales of ryx::LocaleFallbackChain(locale) in order, each
@@ -69,7 +69,7 @@ BundleResolution ResolveBundle(const std::vector<BundleEntry>& entries,
 struct DictionaryFile {
   std::string displayName;  // such as "FR-CA/(Common).lang"
   std::string path;
-  bool exists = false;      // opens as a regular file
+  bool exists = false;  // opens as a regular file
 };
 
 // The dictionary base directory of the library: `resources` + "/" when the

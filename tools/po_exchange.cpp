@@ -46,8 +46,9 @@ void Append(const char* file, std::size_t line, const char* message) {
 void XError(int severity, po_message_t, const char* file, std::size_t line,
             std::size_t, int, const char* message) {
   if (severity == PO_SEVERITY_WARNING) {
-    std::fprintf(stderr, "ryxlate: warning: %s%s%s", file != nullptr ? file : "",
-                 file != nullptr ? ": " : "", message != nullptr ? message : "");
+    std::fprintf(stderr, "ryxlate: warning: %s%s%s",
+                 file != nullptr ? file : "", file != nullptr ? ": " : "",
+                 message != nullptr ? message : "");
     std::fputc('\n', stderr);
     return;
   }
@@ -102,7 +103,8 @@ std::string Header(const ExchangeCatalogue& catalogue, bool asTemplate) {
   h += "PO-Revision-Date: " + now + "\n";
   h += "Last-Translator: \n";
   h += "Language-Team: \n";
-  h += "Language: " + (asTemplate ? std::string() : PoLanguage(catalogue.targetLocale)) + "\n";
+  h += "Language: " +
+       (asTemplate ? std::string() : PoLanguage(catalogue.targetLocale)) + "\n";
   h += "MIME-Version: 1.0\n";
   h += "Content-Type: text/plain; charset=UTF-8\n";
   h += "Content-Transfer-Encoding: 8bit\n";
@@ -151,7 +153,8 @@ bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
       po_message_set_msgstr(
           m, asTemplate || !unit.translated ? "" : unit.target.c_str());
       const std::string comment = PlaceholderComment(unit.placeholders);
-      if (!comment.empty()) po_message_set_extracted_comments(m, comment.c_str());
+      if (!comment.empty())
+        po_message_set_extracted_comments(m, comment.c_str());
       for (const TextPlace& place : unit.places) {
         po_message_add_filepos(m, place.file.c_str(), place.line);
       }
@@ -204,7 +207,8 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
     while (po_message_t m = po_next_message(it)) {
       const char* msgid = po_message_msgid(m);
       const char* context = po_message_msgctxt(m);
-      if (context == nullptr && msgid != nullptr && *msgid == 0) continue;  // header
+      if (context == nullptr && msgid != nullptr && *msgid == 0)
+        continue;  // header
       if (po_message_is_obsolete(m)) continue;
       if (context == nullptr) {
         error = path + ": the message \"" + std::string(msgid) +

@@ -4,8 +4,8 @@
 //
 // A unit is one message: msgctxt the key, msgid the reference text, msgstr
 // the translation ("" when there is none), "#:" the places, "#." the
-// placeholders; a button's msgctxt is "[button] NAME". The header names the application (Project-Id-Version) and
-// the locale (Language).
+// placeholders; a button's msgctxt is "[button] NAME". The header names the
+// application (Project-Id-Version) and the locale (Language).
 #ifndef RYXLATE_TOOLS_PO_EXCHANGE_H_
 #define RYXLATE_TOOLS_PO_EXCHANGE_H_
 

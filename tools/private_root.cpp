@@ -35,7 +35,8 @@ PrivateRoot::PrivateRoot() {
   if (own.found && own.source == ryx::RootSource::kExecutable) {
     const std::string copy = Base() + "/bin/ryxlate";
     fs::create_directories(Base() + "/bin", ec);
-    if (!ec) fs::copy_file(self, copy, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+      fs::copy_file(self, copy, fs::copy_options::overwrite_existing, ec);
     if (!ec) fs::permissions(copy, fs::perms(0700), ec);
     if (ec) {
       m_Error = "cannot copy the tool into " + Base() + ": " + ec.message();

@@ -70,11 +70,13 @@ std::vector<std::string> ChildEnvironment(
 // Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
 // error goes there.
 ExitStatus Run(const std::vector<std::string>& argv,
-               const std::map<std::string, std::string>& setEnv, int errorFd = -1) {
+               const std::map<std::string, std::string>& setEnv,
+               int errorFd = -1) {
   if (argv.empty()) return std::nullopt;
   const std::vector<std::string> env = ChildEnvironment(setEnv);
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -118,8 +120,10 @@ ExitStatus Run(const std::vector<std::string>& argv,
 }  // namespace
 
 std::string LoadedLibraryDirs() {
-  std::string dirs = DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
-  const std::string platform = DirectoryOf(reinterpret_cast<const void*>(&RyStat));
+  std::string dirs =
+      DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
+  const std::string platform =
+      DirectoryOf(reinterpret_cast<const void*>(&RyStat));
   if (!platform.empty() && platform != dirs) {
     dirs += dirs.empty() ? platform : ":" + platform;
   }
@@ -133,16 +137,19 @@ ExitStatus RunInherited(const std::vector<std::string>& argv,
 
 ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& setEnv,
-                               const std::string& scratchDir, std::string& errors) {
+                               const std::string& scratchDir,
+                               std::string& errors) {
   const std::string path = scratchDir + "/stderr";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return std::nullopt;
   const ExitStatus status = Run(argv, setEnv, fd);
   errors.clear();
   char chunk[4096];
   ssize_t n = 0;
   ::lseek(fd, 0, SEEK_SET);
-  while ((n = ::read(fd, chunk, sizeof chunk)) > 0) errors.append(chunk, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+    errors.append(chunk, static_cast<std::size_t>(n));
   ::close(fd);
   ::unlink(path.c_str());
   return status;
@@ -156,10 +163,12 @@ std::string FindProgram(const std::string& name) {
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
-    const std::string dir = end == start ? "." : dirs.substr(start, end - start);
+    const std::string dir =
+        end == start ? "." : dirs.substr(start, end - start);
     const std::string candidate = dir + "/" + name;
     std::error_code ec;
-    if (::access(candidate.c_str(), X_OK) == 0 && fs::is_regular_file(candidate, ec)) {
+    if (::access(candidate.c_str(), X_OK) == 0 &&
+        fs::is_regular_file(candidate, ec)) {
       return candidate;
     }
     start = end + 1;

@@ -49,7 +49,8 @@ ExitStatus RunInherited(const std::vector<std::string>& argv,
 // a private directory).
 ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& setEnv,
-                               const std::string& scratchDir, std::string& errors);
+                               const std::string& scratchDir,
+                               std::string& errors);
 
 // The path of the program `name` found in the directories of PATH (as a
 // shell would find it), or "" when there is none. A name with a "/" is

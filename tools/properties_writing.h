@@ -14,7 +14,8 @@
 // the value) by ending the value with a backslash and an empty line.
 //
 //   std::string out;
-//   if (ryxtool::KeyUnwritableReason(key).empty()) ryxtool::AppendEntry(out, key, value);
+//   if (ryxtool::KeyUnwritableReason(key).empty()) ryxtool::AppendEntry(out,
+//   key, value);
 #ifndef RYXLATE_TOOLS_PROPERTIES_WRITING_H_
 #define RYXLATE_TOOLS_PROPERTIES_WRITING_H_
 
@@ -38,7 +39,8 @@ std::string EscapedValue(std::string_view value);
 // "KEY=VALUE\n" to `out`. `key` must be writable (KeyUnwritableReason).
 // When `out` is empty and `key` begins with U+FEFF, an empty line comes
 // first, so that the reader does not take it for a byte order mark.
-void AppendEntry(std::string& out, std::string_view key, std::string_view value);
+void AppendEntry(std::string& out, std::string_view key,
+                 std::string_view value);
 
 // Appends a comment line "#TEXT\n"; a line end inside `text` starts another
 // comment line. Keeps no state.

@@ -52,14 +52,17 @@ std::vector<bool> Protected(const std::string& text) {
   const char* base = text.c_str();
   const auto mark = [&marks, base](const char* from, std::size_t length) {
     const std::size_t start = static_cast<std::size_t>(from - base);
-    for (std::size_t i = start; i < start + length && i < marks.size(); ++i) marks[i] = true;
+    for (std::size_t i = start; i < start + length && i < marks.size(); ++i)
+      marks[i] = true;
   };
   ryx::TokenizePositional(base, [&](const ryx::PositionalToken& t) {
     if (t.kind == ryx::PositionalToken::Kind::kInsert) {
       mark(t.written.data(), t.written.size());
-    } else if (t.written.size() == 1 && (t.written[0] == '%' || t.written[0] == '{') &&
+    } else if (t.written.size() == 1 &&
+               (t.written[0] == '%' || t.written[0] == '{') &&
                t.written.data()[1] == t.written[0]) {
-      mark(t.written.data(), 2);  // "%%" or "{{": the token shows one of the two
+      mark(t.written.data(),
+           2);  // "%%" or "{{": the token shows one of the two
     }
   });
   for (const ryx::TypedToken& t : Specifications(text)) {
@@ -76,11 +79,13 @@ using Shape = std::vector<std::tuple<int, std::string, std::size_t, bool, int>>;
 
 Shape ShapeOf(const std::string& text) {
   Shape shape;
-  const std::size_t next = ryx::TokenizePositional(text.c_str(), [&](const ryx::PositionalToken& t) {
-    if (t.kind == ryx::PositionalToken::Kind::kInsert) {
-      shape.emplace_back(0, std::string(t.written), t.index, t.sequential, 0);
-    }
-  });
+  const std::size_t next =
+      ryx::TokenizePositional(text.c_str(), [&](const ryx::PositionalToken& t) {
+        if (t.kind == ryx::PositionalToken::Kind::kInsert) {
+          shape.emplace_back(0, std::string(t.written), t.index, t.sequential,
+                             0);
+        }
+      });
   shape.emplace_back(1, "", next, false, 0);
   for (const ryx::TypedToken& t : Specifications(text)) {
     shape.emplace_back(2, std::string(t.written), t.index, t.numbered,

@@ -16,7 +16,8 @@ void DiagnosticFindings::Report(const ryx::Diagnostic& d) {
 }
 
 bool ReadReference(const std::string& resources, const std::string& application,
-                   LocaleView& view, std::vector<Finding>& findings, std::string& error) {
+                   LocaleView& view, std::vector<Finding>& findings,
+                   std::string& error) {
   if (!IsDirectory(resources)) {
     error = "no such directory: " + resources;
     return false;

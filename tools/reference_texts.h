@@ -19,7 +19,8 @@ namespace ryxtool {
 // library's message and the kind's stable code.
 class DiagnosticFindings final : public ryx::DiagnosticSink {
  public:
-  explicit DiagnosticFindings(std::vector<Finding>& findings) : m_Findings(findings) {}
+  explicit DiagnosticFindings(std::vector<Finding>& findings)
+      : m_Findings(findings) {}
   void Report(const ryx::Diagnostic& d) override;
 
  private:
@@ -31,7 +32,8 @@ class DiagnosticFindings final : public ryx::DiagnosticSink {
 // `resources` is no directory or holds no reference for the application.
 // May throw std::bad_alloc.
 bool ReadReference(const std::string& resources, const std::string& application,
-                   LocaleView& view, std::vector<Finding>& findings, std::string& error);
+                   LocaleView& view, std::vector<Finding>& findings,
+                   std::string& error);
 
 }  // namespace ryxtool
 

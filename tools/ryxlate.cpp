@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
 // ryxlate: the command-line tool for developers and translators of the
 // programs that use libRyXlate. See `ryxlate --help`.
+#include "RyXlate.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "RyXlate.h"
 #include "commands.h"
 
 using ryxtool::Args;
@@ -36,7 +37,8 @@ int Dispatch(const std::string& command, const Args& rest,
 int RunWithResources(const Args& args) {
   if (args.size() < 2) return ryxtool::kExitUsage;
   if (!CRyXlate::SetResourceDirectory(args[0].c_str())) {
-    std::fprintf(stderr, "ryxlate: the library refused the resource directory %s\n",
+    std::fprintf(stderr,
+                 "ryxlate: the library refused the resource directory %s\n",
                  args[0].c_str());
     return ryxtool::kExitUsage;
   }

@@ -18,10 +18,11 @@ namespace {
 // after which libgettextpo does not let its caller go on.
 std::string* g_ScratchForFatalError = nullptr;
 
-void OnPoError(int severity, po_message_t, const char* filename, size_t lineno, size_t,
-               int, const char* text) {
+void OnPoError(int severity, po_message_t, const char* filename, size_t lineno,
+               size_t, int, const char* text) {
   if (severity != PO_SEVERITY_FATAL_ERROR) return;
-  std::fprintf(stderr, "ryxlate extract: cannot read xgettext's output: %s%s%s\n",
+  std::fprintf(stderr,
+               "ryxlate extract: cannot read xgettext's output: %s%s%s\n",
                filename != nullptr ? filename : "",
                filename != nullptr && lineno != static_cast<size_t>(-1)
                    ? (":" + std::to_string(lineno) + ": ").c_str()
@@ -34,8 +35,9 @@ void OnPoError(int severity, po_message_t, const char* filename, size_t lineno, 
   std::exit(2);
 }
 
-void OnPoError2(int severity, po_message_t m1, const char* f1, size_t l1, size_t c1, int ml1,
-                const char* t1, po_message_t, const char*, size_t, size_t, int, const char*) {
+void OnPoError2(int severity, po_message_t m1, const char* f1, size_t l1,
+                size_t c1, int ml1, const char* t1, po_message_t, const char*,
+                size_t, size_t, int, const char*) {
   OnPoError(severity, m1, f1, l1, c1, ml1, t1);
 }
 
@@ -60,7 +62,8 @@ class PoFile {
 
 class MessageIterator {
  public:
-  explicit MessageIterator(po_file_t file) : m_Iterator(po_message_iterator(file, nullptr)) {}
+  explicit MessageIterator(po_file_t file)
+      : m_Iterator(po_message_iterator(file, nullptr)) {}
   ~MessageIterator() { po_message_iterator_free(m_Iterator); }
   MessageIterator(const MessageIterator&) = delete;
   MessageIterator& operator=(const MessageIterator&) = delete;
@@ -92,16 +95,20 @@ std::vector<std::string> MessageBlocks(const std::string& messages) {
 
 // Whether a message of xgettext is no warning: a source it could not read.
 bool IsError(const std::string& block) {
-  return block.substr(0, block.find('\n')).find("warning:") == std::string::npos;
+  return block.substr(0, block.find('\n')).find("warning:") ==
+         std::string::npos;
 }
 
 constexpr char kUseTag[] = "ryxlate-use:";
 
 const char* UseTag(KeyUse use) {
   switch (use) {
-    case KeyUse::kText: return "text";
-    case KeyUse::kButton: return "button";
-    case KeyUse::kDirectory: return "directory";
+    case KeyUse::kText:
+      return "text";
+    case KeyUse::kButton:
+      return "button";
+    case KeyUse::kDirectory:
+      return "directory";
   }
   return "text";
 }
@@ -125,7 +132,8 @@ std::vector<KeyUse> UsesOf(po_message_t message) {
   const std::string text = ExtractedComments(message);
   std::vector<KeyUse> uses;
   for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
-    if (text.find(std::string(kUseTag) + UseTag(use) + "\n") != std::string::npos) {
+    if (text.find(std::string(kUseTag) + UseTag(use) + "\n") !=
+        std::string::npos) {
       uses.push_back(use);
     }
   }
@@ -140,13 +148,16 @@ bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
   MessageIterator messages(file.Get());
   while (po_message_t message = messages.Next()) {
     const char* id = po_message_msgid(message);
-    if (id == nullptr || *id == '\0' || po_message_is_obsolete(message)) continue;  // the header
+    if (id == nullptr || *id == '\0' || po_message_is_obsolete(message))
+      continue;  // the header
     const std::vector<KeyUse> uses = UsesOf(message);
     for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i) {
       const size_t line = po_filepos_start_line(place);
       for (KeyUse use : uses) {
         keys.push_back({id, use, po_filepos_file(place),
-                        line == static_cast<size_t>(-1) ? 0ul : static_cast<unsigned long>(line),
+                        line == static_cast<size_t>(-1)
+                            ? 0ul
+                            : static_cast<unsigned long>(line),
                         uses.size() > 1});
       }
     }
@@ -162,15 +173,16 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
       return {"--keyword=Translate:1,1t", "--keyword=Translate:3,4t",
               "--keyword=PromptTranslate:3,4t", "--keyword=Format:2,2t"};
     case KeyUse::kButton:
-      return {"--keyword=ButtonTranslate:1,1t", "--keyword=ButtonTranslate:3,3t"};
+      return {"--keyword=ButtonTranslate:1,1t",
+              "--keyword=ButtonTranslate:3,3t"};
     case KeyUse::kDirectory:
       return {"--keyword=getDirectory:1,1t", "--keyword=getDirectory:3,3t"};
   }
   return {};
 }
 
-bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<SourceKey>& keys,
-                       std::string& error) {
+bool ExtractSourceKeys(const std::vector<std::string>& sources,
+                       std::vector<SourceKey>& keys, std::string& error) {
   const std::string xgettext = FindProgram("xgettext");
   if (xgettext.empty()) {
     error = "xgettext is not installed (it comes with gettext)";
@@ -188,8 +200,8 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<Sour
   } reset;
 
   const std::string output = scratch.Path() + "/keys.pot";
-  std::vector<std::string> argv = {xgettext, "--language=C++", "--from-code=UTF-8",
-                                   "--no-wrap", "-k"};
+  std::vector<std::string> argv = {xgettext, "--language=C++",
+                                   "--from-code=UTF-8", "--no-wrap", "-k"};
   // Every keyword tags its keys with their use, so that one run (and one
   // read of its output) tells texts, buttons and directories apart.
   for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
@@ -201,7 +213,8 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<Sour
   argv.insert(argv.end(), sources.begin(), sources.end());
   std::string messages;
   // English messages, so that warnings can be told from errors.
-  const ExitStatus status = RunCollectingErrors(argv, {{"LC_ALL", "C"}}, scratch.Path(), messages);
+  const ExitStatus status =
+      RunCollectingErrors(argv, {{"LC_ALL", "C"}}, scratch.Path(), messages);
   if (!status) {
     error = "cannot run " + xgettext;
     return false;
@@ -211,7 +224,8 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<Sour
     error = messages + "xgettext could not read the sources";
     return false;
   }
-  std::fputs(messages.c_str(), stderr);  // its warnings, such as an unterminated literal
+  std::fputs(messages.c_str(),
+             stderr);  // its warnings, such as an unterminated literal
   std::error_code ec;
   if (!std::filesystem::exists(output, ec)) return true;  // no key at all
   if (!ReadKeys(output, keys)) {

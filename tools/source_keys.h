@@ -47,8 +47,8 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 // be run, fails, or reports a source it could not read, such as one that is
 // not UTF-8. xgettext's warnings go to standard error. Runs child
 // processes; not for several threads at once.
-bool ExtractSourceKeys(const std::vector<std::string>& sources, std::vector<SourceKey>& keys,
-                       std::string& error);
+bool ExtractSourceKeys(const std::vector<std::string>& sources,
+                       std::vector<SourceKey>& keys, std::string& error);
 
 }  // namespace ryxtool
 

@@ -20,9 +20,12 @@ std::string Terminated(std::string_view text) {
 
 const char* ArgumentName(ryx::TypedArgument argument) {
   switch (argument) {
-    case ryx::TypedArgument::kText: return "a text";
-    case ryx::TypedArgument::kInteger: return "an integer";
-    case ryx::TypedArgument::kFloating: return "a floating-point number";
+    case ryx::TypedArgument::kText:
+      return "a text";
+    case ryx::TypedArgument::kInteger:
+      return "an integer";
+    case ryx::TypedArgument::kFloating:
+      return "a floating-point number";
   }
   return "a text";
 }
@@ -49,11 +52,14 @@ bool LooksTyped(std::string_view spec) {
 
 // A specification that starts "%%" formats no argument ("%%" is printed as
 // "%"), although it takes its place in the count of the others.
-bool ReadsNoArgument(const ryx::TypedToken& t) { return t.written.size() > 1 && t.written[1] == '%'; }
+bool ReadsNoArgument(const ryx::TypedToken& t) {
+  return t.written.size() > 1 && t.written[1] == '%';
+}
 
 // The specifications of `text`; with `reading`, only those that read an
 // argument.
-std::vector<ryx::TypedToken> Specifications(const std::string& text, bool reading) {
+std::vector<ryx::TypedToken> Specifications(const std::string& text,
+                                            bool reading) {
   std::vector<ryx::TypedToken> specs;
   ryx::TokenizeTypedSpecifications(text.c_str(), [&](const ryx::TypedToken& t) {
     if (t.kind != ryx::TypedToken::Kind::kSpecification) return;
@@ -71,7 +77,8 @@ bool IsTyped(const std::vector<ryx::TypedToken>& specs) {
 }
 
 // The classes of the conversions of a template of value slots, in order.
-std::vector<ryx::TypedArgument> SlotArguments(const std::string& text, std::vector<char>* letters) {
+std::vector<ryx::TypedArgument> SlotArguments(const std::string& text,
+                                              std::vector<char>* letters) {
   std::vector<ryx::TypedArgument> arguments;
   ryx::TokenizeSlotConversions(text.c_str(), [&](char letter, std::size_t) {
     ryx::TypedArgument a = ryx::TypedArgument::kText;
@@ -83,20 +90,24 @@ std::vector<ryx::TypedArgument> SlotArguments(const std::string& text, std::vect
 }
 
 // What is wrong with `translation` under insert-variable; "" when nothing.
-std::string InsertVariableProblem(const std::string& reference, const std::string& translation) {
-  const std::vector<ryx::TypedArgument> passed = SlotArguments(reference, nullptr);
+std::string InsertVariableProblem(const std::string& reference,
+                                  const std::string& translation) {
+  const std::vector<ryx::TypedArgument> passed =
+      SlotArguments(reference, nullptr);
   std::vector<char> letters;
-  const std::vector<ryx::TypedArgument> read = SlotArguments(translation, &letters);
+  const std::vector<ryx::TypedArgument> read =
+      SlotArguments(translation, &letters);
   for (std::size_t k = 0; k < read.size(); ++k) {
     const std::string conversion = std::string("%") + letters[k];
     const std::string number = std::to_string(k + 1);
     if (k >= passed.size()) {
-      return "conversion " + number + " (" + conversion + ") reads argument " + number +
-             ", which the reference does not pass";
+      return "conversion " + number + " (" + conversion + ") reads argument " +
+             number + ", which the reference does not pass";
     }
     if (read[k] != passed[k]) {
-      return "conversion " + number + " (" + conversion + ") reads argument " + number + " as " +
-             ArgumentName(read[k]) + " where the reference passes " + ArgumentName(passed[k]);
+      return "conversion " + number + " (" + conversion + ") reads argument " +
+             number + " as " + ArgumentName(read[k]) +
+             " where the reference passes " + ArgumentName(passed[k]);
     }
   }
   return "";
@@ -105,20 +116,25 @@ std::string InsertVariableProblem(const std::string& reference, const std::strin
 // What is wrong with `translation` under insert-variable-va; "" when nothing.
 // A position that the reference itself reads as several classes ("%s:1 and
 // %d") may be read as any of them.
-std::string InsertVariableVAProblem(const std::vector<ryx::TypedToken>& reference,
-                                    const std::vector<ryx::TypedToken>& translation) {
+std::string InsertVariableVAProblem(
+    const std::vector<ryx::TypedToken>& reference,
+    const std::vector<ryx::TypedToken>& translation) {
   std::map<std::size_t, std::vector<ryx::TypedArgument>> passed;
-  for (const ryx::TypedToken& t : reference) passed[t.index].push_back(t.argument);
+  for (const ryx::TypedToken& t : reference)
+    passed[t.index].push_back(t.argument);
   for (const ryx::TypedToken& t : translation) {
     const std::string number = std::to_string(t.index + 1);
     const auto it = passed.find(t.index);
     if (it == passed.end()) {
-      return Written(t) + " reads argument " + number + ", which the reference does not pass";
+      return Written(t) + " reads argument " + number +
+             ", which the reference does not pass";
     }
     const std::vector<ryx::TypedArgument>& classes = it->second;
-    if (std::find(classes.begin(), classes.end(), t.argument) == classes.end()) {
-      return Written(t) + " reads argument " + number + " as " + ArgumentName(t.argument) +
-             " where the reference passes " + ArgumentName(classes.front());
+    if (std::find(classes.begin(), classes.end(), t.argument) ==
+        classes.end()) {
+      return Written(t) + " reads argument " + number + " as " +
+             ArgumentName(t.argument) + " where the reference passes " +
+             ArgumentName(classes.front());
     }
   }
   return "";
@@ -143,29 +159,34 @@ Positional PositionalOf(const std::string& text) {
   return p;
 }
 
-void ComparePositional(const std::string& reference, const std::string& translation,
+void ComparePositional(const std::string& reference,
+                       const std::string& translation,
                        std::vector<TemplateProblem>& problems) {
   const Positional r = PositionalOf(reference);
   const Positional t = PositionalOf(translation);
   for (const auto& [index, written] : r.numbered) {
     if (t.numbered.count(index) == 0) {
-      problems.push_back({Severity::kWarning, "placeholder-missing",
-                          "placeholder " + written + " of the reference is missing"});
+      problems.push_back(
+          {Severity::kWarning, "placeholder-missing",
+           "placeholder " + written + " of the reference is missing"});
     }
   }
   for (const auto& [index, written] : t.numbered) {
     if (r.numbered.count(index) == 0) {
-      problems.push_back({Severity::kWarning, "placeholder-extra",
-                          "placeholder " + written + " is not in the reference"});
+      problems.push_back(
+          {Severity::kWarning, "placeholder-extra",
+           "placeholder " + written + " is not in the reference"});
     }
   }
   if (r.sequential != t.sequential) {
     const bool fewer = t.sequential < r.sequential;
     const std::string& example = fewer ? r.firstSequential : t.firstSequential;
-    problems.push_back({Severity::kWarning, fewer ? "placeholder-missing" : "placeholder-extra",
-                        std::to_string(t.sequential) + " sequential placeholder" +
-                            (t.sequential == 1 ? "" : "s") + " where the reference has " +
-                            std::to_string(r.sequential) + " (such as " + example + ")"});
+    problems.push_back(
+        {Severity::kWarning,
+         fewer ? "placeholder-missing" : "placeholder-extra",
+         std::to_string(t.sequential) + " sequential placeholder" +
+             (t.sequential == 1 ? "" : "s") + " where the reference has " +
+             std::to_string(r.sequential) + " (such as " + example + ")"});
   }
 }
 
@@ -185,59 +206,72 @@ bool ParseTypedForm(std::string_view text, TypedForm& form) {
 
 const char* TypedFormName(TypedForm form) {
   switch (form) {
-    case TypedForm::kInsertVariable: return "insert-variable";
-    case TypedForm::kInsertVariableVA: return "insert-variable-va";
-    case TypedForm::kUnknown: return "unknown";
+    case TypedForm::kInsertVariable:
+      return "insert-variable";
+    case TypedForm::kInsertVariableVA:
+      return "insert-variable-va";
+    case TypedForm::kUnknown:
+      return "unknown";
   }
   return "unknown";
 }
 
 std::vector<TemplateProblem> CompareTemplates(std::string_view referenceText,
-                                              std::string_view translationText, TypedForm form) {
+                                              std::string_view translationText,
+                                              TypedForm form) {
   const std::string reference = Terminated(referenceText);
   const std::string translation = Terminated(translationText);
   std::vector<TemplateProblem> problems;
   ComparePositional(reference, translation, problems);
 
-  const std::vector<ryx::TypedToken> referenceSpecs = Specifications(reference, true);
+  const std::vector<ryx::TypedToken> referenceSpecs =
+      Specifications(reference, true);
   if (!IsTyped(referenceSpecs)) return problems;
-  const std::vector<ryx::TypedToken> translationSpecs = Specifications(translation, true);
+  const std::vector<ryx::TypedToken> translationSpecs =
+      Specifications(translation, true);
 
   if (form != TypedForm::kInsertVariable) {
     for (const ryx::TypedToken& t : Specifications(translation, false)) {
       if (!ryx::internal::IsSafeSpecification(t.written)) {
-        problems.push_back({Severity::kError, "unsafe-conversion",
-                            "the specification " + std::string(t.written) +
-                                " is printed as it stands instead of being formatted"});
+        problems.push_back(
+            {Severity::kError, "unsafe-conversion",
+             "the specification " + std::string(t.written) +
+                 " is printed as it stands instead of being formatted"});
       }
     }
   }
 
   const std::string underA =
-      form == TypedForm::kInsertVariableVA ? "" : InsertVariableProblem(reference, translation);
-  const std::string underB = form == TypedForm::kInsertVariable
-                                 ? ""
-                                 : InsertVariableVAProblem(referenceSpecs, translationSpecs);
+      form == TypedForm::kInsertVariableVA
+          ? ""
+          : InsertVariableProblem(reference, translation);
+  const std::string underB =
+      form == TypedForm::kInsertVariable
+          ? ""
+          : InsertVariableVAProblem(referenceSpecs, translationSpecs);
   switch (form) {
     case TypedForm::kInsertVariable:
-      if (!underA.empty()) problems.push_back({Severity::kError, "typed-mismatch", underA});
+      if (!underA.empty())
+        problems.push_back({Severity::kError, "typed-mismatch", underA});
       break;
     case TypedForm::kInsertVariableVA:
-      if (!underB.empty()) problems.push_back({Severity::kError, "typed-mismatch", underB});
+      if (!underB.empty())
+        problems.push_back({Severity::kError, "typed-mismatch", underB});
       break;
     case TypedForm::kUnknown:
       if (!underA.empty() && !underB.empty()) {
         problems.push_back({Severity::kError, "typed-mismatch",
-                            "under insert-variable, " + underA + "; under insert-variable-va, " +
-                                underB});
+                            "under insert-variable, " + underA +
+                                "; under insert-variable-va, " + underB});
       } else if (!underA.empty() || !underB.empty()) {
         const bool a = !underA.empty();
-        problems.push_back(
-            {Severity::kWarning, "typed-form-unknown",
-             std::string("breaks ") + (a ? "insert-variable" : "insert-variable-va") + ": " +
-                 (a ? underA : underB) + "; fine under " +
-                 (a ? "insert-variable-va" : "insert-variable") +
-                 " (name the form with --typed-form or '# ryxlate: typed-form=')"});
+        problems.push_back({Severity::kWarning, "typed-form-unknown",
+                            std::string("breaks ") +
+                                (a ? "insert-variable" : "insert-variable-va") +
+                                ": " + (a ? underA : underB) + "; fine under " +
+                                (a ? "insert-variable-va" : "insert-variable") +
+                                " (name the form with --typed-form or '# "
+                                "ryxlate: typed-form=')"});
       }
       break;
   }
@@ -253,7 +287,8 @@ std::vector<std::string> ListPlaceholders(std::string_view textView) {
     return out;
   }
   ryx::TokenizePositional(text.c_str(), [&](const ryx::PositionalToken& t) {
-    if (t.kind == ryx::PositionalToken::Kind::kInsert) out.emplace_back(t.written);
+    if (t.kind == ryx::PositionalToken::Kind::kInsert)
+      out.emplace_back(t.written);
   });
   return out;
 }

@@ -44,7 +44,8 @@ const char* TypedFormName(TypedForm form);
 
 struct TemplateProblem {
   Severity severity;
-  std::string code;     // placeholder-missing, placeholder-extra, typed-mismatch, typed-form-unknown, unsafe-conversion
+  std::string code;  // placeholder-missing, placeholder-extra, typed-mismatch,
+                     // typed-form-unknown, unsafe-conversion
   std::string message;  // names the placeholder or specification concerned
 };
 
@@ -62,7 +63,8 @@ struct TemplateProblem {
 //     reported under kInsertVariable, which formats no specification).
 // Comparing a text with itself reports only its unsafe conversions. Texts are
 // taken as bytes up to the first NUL. Throws only std::bad_alloc.
-std::vector<TemplateProblem> CompareTemplates(std::string_view reference, std::string_view translation,
+std::vector<TemplateProblem> CompareTemplates(std::string_view reference,
+                                              std::string_view translation,
                                               TypedForm form);
 
 // The placeholders of a text for display, e.g. {"%0", "{1}", "%s", "%d:1"},

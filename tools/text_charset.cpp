@@ -11,12 +11,14 @@
 namespace ryxtool {
 
 bool IsUtf8Charset(std::string_view charset) {
-  return ryx::AsciiEquals(charset, "UTF-8") || ryx::AsciiEquals(charset, "UTF8");
+  return ryx::AsciiEquals(charset, "UTF-8") ||
+         ryx::AsciiEquals(charset, "UTF8");
 }
 
 bool ConvertText(std::string_view text, const std::string& from,
                  const std::string& to, std::string& out, std::string& error) {
-  if (ryx::AsciiEquals(from, to) || (IsUtf8Charset(from) && IsUtf8Charset(to))) {
+  if (ryx::AsciiEquals(from, to) ||
+      (IsUtf8Charset(from) && IsUtf8Charset(to))) {
     out.assign(text.data(), text.size());
     return true;
   }
@@ -34,11 +36,13 @@ bool ConvertText(std::string_view text, const std::string& from,
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
     const std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    converted.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
+    converted.append(buffer.data(),
+                     static_cast<std::size_t>(outPtr - buffer.data()));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      error = errno == EILSEQ
-                  ? "the text \"" + std::string(text) + "\" cannot be written in " + to
-                  : "the text \"" + std::string(text) + "\" is not valid " + from;
+      error = errno == EILSEQ ? "the text \"" + std::string(text) +
+                                    "\" cannot be written in " + to
+                              : "the text \"" + std::string(text) +
+                                    "\" is not valid " + from;
       ok = false;
       break;
     }

@@ -13,7 +13,8 @@ namespace {
 // One iconv converter, closed when it goes.
 class Converter {
  public:
-  Converter(const char* to, const char* from) : m_Handle(::iconv_open(to, from)) {}
+  Converter(const char* to, const char* from)
+      : m_Handle(::iconv_open(to, from)) {}
   ~Converter() {
     if (Ok()) ::iconv_close(m_Handle);
   }
@@ -33,7 +34,8 @@ class Converter {
     while (srcLeft > 0) {
       char* dst = chunk.data();
       std::size_t dstLeft = chunk.size();
-      const std::size_t done = ::iconv(m_Handle, &src, &srcLeft, &dst, &dstLeft);
+      const std::size_t done =
+          ::iconv(m_Handle, &src, &srcLeft, &dst, &dstLeft);
       out.append(chunk.data(), chunk.size() - dstLeft);
       if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
         consumed = in.size() - srcLeft;
@@ -50,8 +52,8 @@ class Converter {
 
 }  // namespace
 
-bool DecodeText(std::string_view bytes, const char* charset, std::u32string& text,
-                std::size_t& badOffset) {
+bool DecodeText(std::string_view bytes, const char* charset,
+                std::u32string& text, std::size_t& badOffset) {
   Converter converter("UTF-32LE", charset);
   if (!converter.Ok()) {
     badOffset = bytes.size() + 1;

@@ -18,8 +18,8 @@ namespace ryxtool {
 // with `badOffset` the offset of the first byte that is not; when the set is
 // unknown to iconv, returns false with `badOffset` == bytes.size() + 1.
 // Thread-safe (each call opens its own converter); throws std::bad_alloc.
-bool DecodeText(std::string_view bytes, const char* charset, std::u32string& text,
-                std::size_t& badOffset);
+bool DecodeText(std::string_view bytes, const char* charset,
+                std::u32string& text, std::size_t& badOffset);
 
 // Encodes code points as UTF-8. Every value must be a Unicode scalar value
 // (up to U+10FFFF, no surrogate); false when one is not, and `out` is then

@@ -26,11 +26,13 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 // that differs from the one earlier files left the translator.
 class LayeredDiagnostics final : public ryx::DiagnosticSink {
  public:
-  explicit LayeredDiagnostics(std::vector<Finding>& findings) : m_Findings(findings) {}
+  explicit LayeredDiagnostics(std::vector<Finding>& findings)
+      : m_Findings(findings) {}
   void Report(const ryx::Diagnostic& d) override {
     if (d.kind != ryx::DiagnosticKind::kLangDifferingCharset) return;
     m_Findings.push_back({std::string(d.file), d.line, Severity::kError,
-                          std::string(ryx::DiagnosticCode(d.kind)), std::string(d.message), ""});
+                          std::string(ryx::DiagnosticCode(d.kind)),
+                          std::string(d.message), ""});
   }
 
  private:
@@ -38,11 +40,14 @@ class LayeredDiagnostics final : public ryx::DiagnosticSink {
 };
 
 // The language and country of a locale string ("pt-BR" -> "pt", "BR").
-std::pair<std::string, std::string> LanguageAndCountry(const std::string& locale) {
+std::pair<std::string, std::string> LanguageAndCountry(
+    const std::string& locale) {
   const std::size_t dash = locale.find('-');
   if (dash == std::string::npos) return {locale, ""};
   const std::size_t next = locale.find('-', dash + 1);
-  return {locale.substr(0, dash), locale.substr(dash + 1, next == std::string::npos ? next : next - dash - 1)};
+  return {locale.substr(0, dash),
+          locale.substr(dash + 1,
+                        next == std::string::npos ? next : next - dash - 1)};
 }
 
 std::vector<ryx::PluralCategory> CategoriesOf(const std::string& locale) {
@@ -57,38 +62,46 @@ bool CategoryForm(std::string_view key, ryx::PluralKeyName& name) {
 
 class Comparison {
  public:
-  Comparison(const TreeCheckOptions& options, const std::map<std::string, FileCheck>& files,
+  Comparison(const TreeCheckOptions& options,
+             const std::map<std::string, FileCheck>& files,
              std::vector<Finding>& findings)
       : m_Options(options), m_Files(files), m_Findings(findings) {}
 
   // The unsafe conversions of the reference's own texts.
   void CheckReference(const LocaleView& reference) {
     for (const ServedEntry& r : reference.entries) {
-      for (const TemplateProblem& p : CompareTemplates(r.value, r.value, FormOf(r, nullptr))) {
+      for (const TemplateProblem& p :
+           CompareTemplates(r.value, r.value, FormOf(r, nullptr))) {
         Add({r.file, r.line, p.severity, p.code, p.message, r.key});
       }
     }
   }
 
   void Compare(const LocaleView& reference, const LocaleView& view) {
-    const std::string where = view.files.empty() ? m_Options.resources : view.files.back();
+    const std::string where =
+        view.files.empty() ? m_Options.resources : view.files.back();
     const PluralForms plurals(reference);
-    CompareKeys(reference.entries, view.entries, where, "key", reference, &plurals, view.locale);
-    if (reference.kind == LocaleKind::kDictionary && view.kind == LocaleKind::kDictionary) {
-      CompareKeys(reference.buttons, view.buttons, where, "button", reference, nullptr, view.locale);
+    CompareKeys(reference.entries, view.entries, where, "key", reference,
+                &plurals, view.locale);
+    if (reference.kind == LocaleKind::kDictionary &&
+        view.kind == LocaleKind::kDictionary) {
+      CompareKeys(reference.buttons, view.buttons, where, "button", reference,
+                  nullptr, view.locale);
     }
     for (const PluralForms::Missing& m : plurals.MissingIn(view)) {
       Add({m.beside->file, m.beside->line, Severity::kWarning, "plural-missing",
-           "plural form " + Quoted(m.key) + " is missing: the CLDR rules of " + Quoted(view.locale) +
+           "plural form " + Quoted(m.key) + " is missing: the CLDR rules of " +
+               Quoted(view.locale) +
                " use its category (the host gets another form for its counts)",
            m.key});
     }
     for (const ServedEntry& e : view.entries) {
       const ServedEntry* r = reference.Find(e.key);
       if (r == nullptr || e.value.empty()) continue;
-      for (const TemplateProblem& p : CompareTemplates(r->value, e.value, FormOf(e, r))) {
-        Add({e.file, e.line, p.severity, p.code, p.message + " (reference: " + Quoted(r->value) + ")",
-             e.key});
+      for (const TemplateProblem& p :
+           CompareTemplates(r->value, e.value, FormOf(e, r))) {
+        Add({e.file, e.line, p.severity, p.code,
+             p.message + " (reference: " + Quoted(r->value) + ")", e.key});
       }
     }
   }
@@ -96,20 +109,24 @@ class Comparison {
  private:
   // Plural forms the locale does not need are not missing, and forms of the
   // reference's plural messages are not extra.
-  void CompareKeys(const std::vector<ServedEntry>& wanted, const std::vector<ServedEntry>& have,
-                   const std::string& where, const char* what, const LocaleView& reference,
-                   const PluralForms* plurals, const std::string& locale) {
-    const auto find = [](const std::vector<ServedEntry>& in, const std::string& key) {
-      return std::any_of(in.begin(), in.end(),
-                         [&](const ServedEntry& e) { return ryx::AsciiEquals(e.key, key); });
+  void CompareKeys(const std::vector<ServedEntry>& wanted,
+                   const std::vector<ServedEntry>& have,
+                   const std::string& where, const char* what,
+                   const LocaleView& reference, const PluralForms* plurals,
+                   const std::string& locale) {
+    const auto find = [](const std::vector<ServedEntry>& in,
+                         const std::string& key) {
+      return std::any_of(in.begin(), in.end(), [&](const ServedEntry& e) {
+        return ryx::AsciiEquals(e.key, key);
+      });
     };
     for (const ServedEntry& r : wanted) {
       if (plurals != nullptr && plurals->NotNeeded(r.key, locale)) continue;
       if (!find(have, r.key)) {
         Add({where, 0, Severity::kWarning, "missing-key",
              std::string(what) + " " + Quoted(r.key) + " of the reference (" +
-                 LocaleName(reference.locale) + ", " + r.file + ":" + std::to_string(r.line) +
-                 ") is missing",
+                 LocaleName(reference.locale) + ", " + r.file + ":" +
+                 std::to_string(r.line) + ") is missing",
              r.key});
       }
     }
@@ -117,8 +134,9 @@ class Comparison {
       if (plurals != nullptr && plurals->IsForm(e.key)) continue;
       if (!find(wanted, e.key)) {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
-             std::string(what) + " " + Quoted(e.key) + " is not in the reference (" +
-                 LocaleName(reference.locale) + "): obsolete or misspelt?",
+             std::string(what) + " " + Quoted(e.key) +
+                 " is not in the reference (" + LocaleName(reference.locale) +
+                 "): obsolete or misspelt?",
              e.key});
       }
     }
@@ -126,11 +144,13 @@ class Comparison {
 
   // The typed form of an entry: --typed-form, else the comment before the
   // entry in its file, else the one before the reference's entry.
-  TypedForm FormOf(const ServedEntry& entry, const ServedEntry* reference) const {
+  TypedForm FormOf(const ServedEntry& entry,
+                   const ServedEntry* reference) const {
     if (m_Options.form != TypedForm::kUnknown) return m_Options.form;
     const auto at = [this](const ServedEntry& e) {
       const auto it = m_Files.find(e.file);
-      return it == m_Files.end() ? TypedForm::kUnknown : TypedFormAt(it->second.typedForms, e.line);
+      return it == m_Files.end() ? TypedForm::kUnknown
+                                 : TypedFormAt(it->second.typedForms, e.line);
     };
     const TypedForm own = at(entry);
     if (own != TypedForm::kUnknown || reference == nullptr) return own;
@@ -139,7 +159,8 @@ class Comparison {
 
   // Adds a finding once: a dictionary entry serves several locales.
   void Add(Finding finding) {
-    if (m_Seen.insert({finding.file, finding.line, finding.code, finding.key}).second) {
+    if (m_Seen.insert({finding.file, finding.line, finding.code, finding.key})
+            .second) {
       m_Findings.push_back(std::move(finding));
     }
   }
@@ -147,7 +168,8 @@ class Comparison {
   const TreeCheckOptions& m_Options;
   const std::map<std::string, FileCheck>& m_Files;
   std::vector<Finding>& m_Findings;
-  std::set<std::tuple<std::string, unsigned long, std::string, std::string>> m_Seen;
+  std::set<std::tuple<std::string, unsigned long, std::string, std::string>>
+      m_Seen;
 };
 
 }  // namespace
@@ -156,8 +178,9 @@ PluralForms::PluralForms(const LocaleView& reference) {
   for (const ServedEntry& e : reference.entries) {
     ryx::PluralKeyName name;
     if (!ryx::SplitPluralKey(e.key, name)) continue;
-    const bool known = std::any_of(m_Bases.begin(), m_Bases.end(),
-                                   [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
+    const bool known = std::any_of(
+        m_Bases.begin(), m_Bases.end(),
+        [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
     if (!known) m_Bases.emplace_back(name.base);
   }
 }
@@ -165,18 +188,21 @@ PluralForms::PluralForms(const LocaleView& reference) {
 bool PluralForms::IsForm(std::string_view key) const {
   ryx::PluralKeyName name;
   if (!CategoryForm(key, name)) return false;
-  return std::any_of(m_Bases.begin(), m_Bases.end(),
-                     [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
+  return std::any_of(m_Bases.begin(), m_Bases.end(), [&](const std::string& b) {
+    return ryx::AsciiEquals(b, name.base);
+  });
 }
 
-bool PluralForms::NotNeeded(std::string_view key, const std::string& locale) const {
+bool PluralForms::NotNeeded(std::string_view key,
+                            const std::string& locale) const {
   ryx::PluralKeyName name;
   if (!CategoryForm(key, name)) return false;
   const std::vector<ryx::PluralCategory> needed = CategoriesOf(locale);
   return std::find(needed.begin(), needed.end(), name.category) == needed.end();
 }
 
-std::vector<PluralForms::Missing> PluralForms::MissingIn(const LocaleView& view) const {
+std::vector<PluralForms::Missing> PluralForms::MissingIn(
+    const LocaleView& view) const {
   std::vector<Missing> missing;
   if (m_Bases.empty()) return missing;
   const std::vector<ryx::PluralCategory> needed = CategoriesOf(view.locale);
@@ -185,8 +211,10 @@ std::vector<PluralForms::Missing> PluralForms::MissingIn(const LocaleView& view)
     std::vector<ryx::PluralCategory> present;
     for (const ServedEntry& e : view.entries) {
       ryx::PluralKeyName name;
-      if (ryx::SplitPluralKey(e.key, name) && ryx::AsciiEquals(name.base, base)) {
-        if (beside == nullptr || (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
+      if (ryx::SplitPluralKey(e.key, name) &&
+          ryx::AsciiEquals(name.base, base)) {
+        if (beside == nullptr ||
+            (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
           beside = &e;
         }
         if (!name.isCount) present.push_back(name.category);
@@ -194,10 +222,12 @@ std::vector<PluralForms::Missing> PluralForms::MissingIn(const LocaleView& view)
         beside = &e;
       }
     }
-    if (beside == nullptr) continue;  // the whole message is missing: missing-key says so
+    if (beside == nullptr)
+      continue;  // the whole message is missing: missing-key says so
     for (const ryx::PluralCategory c : needed) {
       if (std::find(present.begin(), present.end(), c) == present.end()) {
-        missing.push_back({base + "[" + ryx::PluralCategoryName(c) + "]", beside});
+        missing.push_back(
+            {base + "[" + ryx::PluralCategoryName(c) + "]", beside});
       }
     }
   }
@@ -205,11 +235,13 @@ std::vector<PluralForms::Missing> PluralForms::MissingIn(const LocaleView& view)
 }
 
 bool ReadReference(const std::string& resources, const std::string& application,
-                   const std::string* requested, LocaleView& reference, std::string& error,
-                   ryx::DiagnosticSink& sink) {
+                   const std::string* requested, LocaleView& reference,
+                   std::string& error, ryx::DiagnosticSink& sink) {
   if (requested != nullptr) {
-    if (ViewLocale(resources, application, *requested, reference, sink)) return true;
-    error = application + " has no locale '" + *requested + "' to take as the reference";
+    if (ViewLocale(resources, application, *requested, reference, sink))
+      return true;
+    error = application + " has no locale '" + *requested +
+            "' to take as the reference";
     return false;
   }
   std::string locale;
@@ -218,14 +250,17 @@ bool ReadReference(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, locale, kind, reference, sink)) {
     return true;
   }
-  error = application + " has no reference: no " + application + ".properties, no " + application +
+  error = application + " has no reference: no " + application +
+          ".properties, no " + application +
           "_en.properties and no English dictionary; name one with --reference";
   return false;
 }
 
-bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, std::string& error) {
+bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
+               std::string& error) {
   const std::vector<std::string> known = ApplicationsIn(options.resources);
-  std::vector<std::string> applications = options.applications.empty() ? known : options.applications;
+  std::vector<std::string> applications =
+      options.applications.empty() ? known : options.applications;
   for (const std::string& app : applications) {
     if (std::find(known.begin(), known.end(), app) == known.end()) {
       error = "the tree " + options.resources + " has no files of " + app;
@@ -233,15 +268,16 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, 
     }
   }
   const auto selected = [&](const std::string& app) {
-    return std::find(applications.begin(), applications.end(), app) != applications.end();
+    return std::find(applications.begin(), applications.end(), app) !=
+           applications.end();
   };
   // References first, so that a bad --reference stops before any output.
   IgnoreDiagnostics ignore;
   std::vector<LocaleView> references(applications.size());
   std::vector<std::string> noReference(applications.size());
   for (std::size_t i = 0; i < applications.size(); ++i) {
-    if (!ReadReference(options.resources, applications[i], options.reference, references[i],
-                       noReference[i], ignore) &&
+    if (!ReadReference(options.resources, applications[i], options.reference,
+                       references[i], noReference[i], ignore) &&
         options.reference != nullptr) {
       error = noReference[i];
       return false;
@@ -251,15 +287,18 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, 
   std::map<std::string, FileCheck> files;
   bool dictionaryApplications = false;
   for (const TreeFile& file : TreeFiles(options.resources)) {
-    dictionaryApplications = dictionaryApplications ||
-                             (file.kind == LocaleKind::kDictionary && selected(file.application));
+    dictionaryApplications =
+        dictionaryApplications ||
+        (file.kind == LocaleKind::kDictionary && selected(file.application));
   }
   for (const TreeFile& file : TreeFiles(options.resources)) {
-    const bool wanted = options.applications.empty() || selected(file.application) ||
+    const bool wanted = options.applications.empty() ||
+                        selected(file.application) ||
                         (file.application.empty() && dictionaryApplications);
     if (!wanted) continue;
-    files[file.path] = file.kind == LocaleKind::kBundle ? CheckPropertiesFile(file.path, findings)
-                                                        : CheckLangFile(file.path, findings);
+    files[file.path] = file.kind == LocaleKind::kBundle
+                           ? CheckPropertiesFile(file.path, findings)
+                           : CheckLangFile(file.path, findings);
   }
 
   std::vector<Finding> layered;
@@ -268,25 +307,31 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, 
   for (std::size_t i = 0; i < applications.size(); ++i) {
     const std::string& app = applications[i];
     if (!noReference[i].empty()) {
-      findings.push_back({options.resources, 0, Severity::kNote, "no-reference", noReference[i], ""});
+      findings.push_back({options.resources, 0, Severity::kNote, "no-reference",
+                          noReference[i], ""});
       continue;
     }
     const LocaleView& reference = references[i];
     comparison.CheckReference(reference);
     for (const std::string& locale : LocalesOf(options.resources, app)) {
-      for (const LocaleKind kind : {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+      for (const LocaleKind kind :
+           {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         LocaleView view;
-        if (!ViewLocale(options.resources, app, locale, kind, view, layeredSink)) continue;
-        if (kind == reference.kind && SameLocale(locale, reference.locale)) continue;
+        if (!ViewLocale(options.resources, app, locale, kind, view,
+                        layeredSink))
+          continue;
+        if (kind == reference.kind && SameLocale(locale, reference.locale))
+          continue;
         comparison.Compare(reference, view);
       }
     }
   }
   // A layered read repeats a file's own diagnostics for every locale over it.
   for (Finding& f : layered) {
-    const bool reported = std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
-      return g.file == f.file && g.line == f.line && g.code == f.code;
-    });
+    const bool reported =
+        std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
+          return g.file == f.file && g.line == f.line && g.code == f.code;
+        });
     if (!reported) findings.push_back(std::move(f));
   }
   return true;

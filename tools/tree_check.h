@@ -28,8 +28,8 @@ namespace ryxtool {
 // null, else the default reference (DefaultReference). False with `error`
 // set when there is none. Diagnostics of the read go to `sink`.
 bool ReadReference(const std::string& resources, const std::string& application,
-                   const std::string* requested, LocaleView& reference, std::string& error,
-                   ryx::DiagnosticSink& sink);
+                   const std::string* requested, LocaleView& reference,
+                   std::string& error, ryx::DiagnosticSink& sink);
 
 // The plural messages of a reference: the bases of its keys written as
 // `base[category]` (RyXlatePlus.h), and what each locale needs of them.
@@ -44,8 +44,9 @@ class PluralForms {
   bool NotNeeded(std::string_view key, const std::string& locale) const;
 
   struct Missing {
-    std::string key;            // such as "files[few]"
-    const ServedEntry* beside;  // the locale's form of the same base that serves
+    std::string key;  // such as "files[few]"
+    const ServedEntry*
+        beside;  // the locale's form of the same base that serves
   };
   // The forms `view` lacks: for each plural base of which it has some form,
   // each category its CLDR rules use without its form.
@@ -59,13 +60,14 @@ struct TreeCheckOptions {
   std::string resources;
   const std::string* reference = nullptr;  // the --reference locale, or null
   TypedForm form = TypedForm::kUnknown;    // the --typed-form, or unknown
-  std::vector<std::string> applications;   // none: every application of the tree
+  std::vector<std::string> applications;  // none: every application of the tree
 };
 
 // Appends the findings of the tree to `findings`. False with `error` set
 // when the options do not fit the tree (an application or a reference
 // locale it does not have). Throws only std::bad_alloc.
-bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings, std::string& error);
+bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
+               std::string& error);
 
 }  // namespace ryxtool
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "xliff_exchange.h"
 
-#include <pugixml.hpp>
-
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <pugixml.hpp>
 #include <sstream>
 
 namespace ryxtool {
@@ -46,14 +45,16 @@ std::string NoteText(const ExchangeUnit& unit) {
 // The line of a byte offset, for messages.
 unsigned long LineOf(const std::string& bytes, std::ptrdiff_t offset) {
   unsigned long line = 1;
-  for (std::ptrdiff_t i = 0; i < offset && i < static_cast<std::ptrdiff_t>(bytes.size()); ++i) {
+  for (std::ptrdiff_t i = 0;
+       i < offset && i < static_cast<std::ptrdiff_t>(bytes.size()); ++i) {
     if (bytes[static_cast<std::size_t>(i)] == '\n') ++line;
   }
   return line;
 }
 
 bool TranslatedState(const char* state) {
-  return std::strcmp(state, "translated") == 0 || std::strcmp(state, "final") == 0 ||
+  return std::strcmp(state, "translated") == 0 ||
+         std::strcmp(state, "final") == 0 ||
          std::strcmp(state, "signed-off") == 0;
 }
 
@@ -92,7 +93,8 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
     tu.append_attribute("xml:space") = "preserve";
     tu.append_child("source").text() = unit.source.c_str();
     pugi::xml_node target = tu.append_child("target");
-    target.append_attribute("state") = unit.translated ? "translated" : "needs-translation";
+    target.append_attribute("state") =
+        unit.translated ? "translated" : "needs-translation";
     if (unit.translated) target.text() = unit.target.c_str();
     const std::string note = NoteText(unit);
     if (!note.empty()) {
@@ -130,9 +132,9 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
   const std::string bytes = content.str();
   pugi::xml_document doc;
   // parse_ws_pcdata keeps a text of white space alone.
-  const pugi::xml_parse_result parsed =
-      doc.load_buffer(bytes.data(), bytes.size(),
-                      pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
+  const pugi::xml_parse_result parsed = doc.load_buffer(
+      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
+      pugi::encoding_auto);
   if (!parsed) {
     error = path + ":" + std::to_string(LineOf(bytes, parsed.offset)) +
             ": not well-formed XML: " + parsed.description();
@@ -153,7 +155,8 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
   catalogue.targetLocale = file.attribute("target-language").value();
   catalogue.units.clear();
   const pugi::xml_node body = file.child("body");
-  for (pugi::xml_node tu = body.child("trans-unit"); tu; tu = tu.next_sibling("trans-unit")) {
+  for (pugi::xml_node tu = body.child("trans-unit"); tu;
+       tu = tu.next_sibling("trans-unit")) {
     const unsigned long line = LineOf(bytes, tu.offset_debug());
     const pugi::xml_attribute resname = tu.attribute("resname");
     const pugi::xml_attribute id = tu.attribute("id");
@@ -171,20 +174,22 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
     unit.button = std::strcmp(tu.attribute("restype").value(), "button") == 0;
     unit.key = resname ? resname.value() : id.value();
     const std::string prefix = kButtonContextPrefix;
-    if (unit.button && !resname && unit.key.compare(0, prefix.size(), prefix) == 0) {
+    if (unit.button && !resname &&
+        unit.key.compare(0, prefix.size(), prefix) == 0) {
       unit.key.erase(0, prefix.size());
     }
     unit.source = source.text().get();
     const pugi::xml_node target = tu.child("target");
     if (target) {
-      if (target.first_child() && target.first_child().type() == pugi::node_element) {
-        error = path + ":" + std::to_string(line) + ": the <target> of \"" + unit.key +
-                "\" holds markup; only plain text is read";
+      if (target.first_child() &&
+          target.first_child().type() == pugi::node_element) {
+        error = path + ":" + std::to_string(line) + ": the <target> of \"" +
+                unit.key + "\" holds markup; only plain text is read";
         return false;
       }
       unit.target = target.text().get();
-      unit.translated =
-          !unit.target.empty() || TranslatedState(target.attribute("state").value());
+      unit.translated = !unit.target.empty() ||
+                        TranslatedState(target.attribute("state").value());
     }
     catalogue.units.push_back(std::move(unit));
   }

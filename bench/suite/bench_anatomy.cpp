@@ -10,10 +10,10 @@
 #include "benchmarks.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/translation_table.h"
-#include "rules/ascii_case.h"
 #include "dictionary/dictionary.h"
 #include "lookup_loop.h"
 #include "ratio_table.h"
+#include "rules/ascii_case.h"
 
 namespace ryxbench {
 namespace {
@@ -52,7 +52,8 @@ void RegisterAnatomyBenchmarks(World& world) {
   });
   // Pure arithmetic on cached keys: how the machine itself scales.
   for (int n : ScalingThreads()) {
-    Register("anatomy/sdbm_nocase_hash_threads", [&set](benchmark::State& state) {
+    Register("anatomy/sdbm_nocase_hash_threads", [&set](
+                                                     benchmark::State& state) {
       LookupLoop(state, set.order, [](const char* k) {
         return CharPtrWithHash<false, '\0'>::Hash(k);
       });
@@ -64,10 +65,11 @@ void RegisterAnatomyBenchmarks(World& world) {
                        CharPtrWithHash<false, '\0'>::Hash(key.c_str());
   }
   if (same) {
-    Register("anatomy/sdbm_nocase_hash_byte_wise", [&set](benchmark::State& state) {
-      LookupLoop(state, set.order,
-                 [](const char* k) { return SdbmNoCaseByteWise(k); });
-    });
+    Register("anatomy/sdbm_nocase_hash_byte_wise",
+             [&set](benchmark::State& state) {
+               LookupLoop(state, set.order,
+                          [](const char* k) { return SdbmNoCaseByteWise(k); });
+             });
   }
   Register("anatomy/std_hash_with_strlen", [&set](benchmark::State& state) {
     LookupLoop(state, set.order, [](const char* k) {
@@ -108,8 +110,9 @@ void RegisterAnatomyBenchmarks(World& world) {
     });
   });
   Register("anatomy/dictionary_find_string", [&set](benchmark::State& state) {
-    LookupLoop(state, set.orderStrings,
-               [](const std::string* k) { return dictionary.find(*k)->second; });
+    LookupLoop(state, set.orderStrings, [](const std::string* k) {
+      return dictionary.find(*k)->second;
+    });
   });
   // The same two on several threads: a search that allocates nothing
   // scales like the floor.
@@ -119,13 +122,15 @@ void RegisterAnatomyBenchmarks(World& world) {
                LookupLoop(state, set.order, [](const char* k) {
                  return dictionary.find(std::string_view(k))->second;
                });
-             })->Threads(n);
+             })
+        ->Threads(n);
     Register("anatomy/dictionary_find_string_threads",
              [&set](benchmark::State& state) {
                LookupLoop(state, set.orderStrings, [](const std::string* k) {
                  return dictionary.find(*k)->second;
                });
-             })->Threads(n);
+             })
+        ->Threads(n);
   }
 }
 

@@ -25,7 +25,8 @@ namespace ryxbench {
 namespace {
 
 constexpr std::size_t kCollidingBlocks = 13;
-constexpr std::size_t kCollidingKeys = std::size_t{1} << kCollidingBlocks;  // 8,192
+constexpr std::size_t kCollidingKeys = std::size_t{1}
+                                       << kCollidingBlocks;  // 8,192
 
 // The keys of one kind, with the file that holds them and a translator of
 // another file that has none of them.
@@ -41,7 +42,8 @@ std::vector<std::string> CollidingKeys() {
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < kCollidingKeys; ++i) {
     std::string key;
-    for (std::size_t b = 0; b < kCollidingBlocks; ++b) key += blocks[(i >> b) & 1];
+    for (std::size_t b = 0; b < kCollidingBlocks; ++b)
+      key += blocks[(i >> b) & 1];
     keys.push_back(key);
   }
   return keys;
@@ -53,7 +55,8 @@ std::vector<std::string> RandomKeys(std::size_t length) {
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < kCollidingKeys; ++i) {
     std::string key;
-    for (std::size_t c = 0; c < length; ++c) key += static_cast<char>(letter(random));
+    for (std::size_t c = 0; c < length; ++c)
+      key += static_cast<char>(letter(random));
     keys.push_back(key);
   }
   return keys;
@@ -61,8 +64,8 @@ std::vector<std::string> RandomKeys(std::size_t length) {
 
 // Writes the keys' file and builds a translator of a one-entry file beside
 // it; every key is asked once, so the timed asks are repeated misses.
-void Prepare(KeyKind& kind, bnd::Bundles<CRyXlate>& catalogue, const std::string& dir,
-             const std::string& name) {
+void Prepare(KeyKind& kind, bnd::Bundles<CRyXlate>& catalogue,
+             const std::string& dir, const std::string& name) {
   std::filesystem::create_directories(dir);
   kind.file = dir + "/" + name + "_fr.properties";
   {
@@ -72,8 +75,9 @@ void Prepare(KeyKind& kind, bnd::Bundles<CRyXlate>& catalogue, const std::string
     other << "Greeting=Hallo\n";
   }
   catalogue.insertFile(dir, name + "_de.properties", name, "de");
-  bnd::BundleFile<CRyXlate>* file =
-      catalogue.findLocales(name.c_str())->findBundle("de", false)->getBundleFile();
+  bnd::BundleFile<CRyXlate>* file = catalogue.findLocales(name.c_str())
+                                        ->findBundle("de", false)
+                                        ->getBundleFile();
   kind.translator = new PropertiesXlate(file);  // lives as long as the process
   readConfigFile(file->getPath().c_str(), kind.translator->table());
   std::shuffle(kind.keys.begin(), kind.keys.end(), std::mt19937_64(7));
@@ -94,22 +98,28 @@ void RegisterCollidingBenchmarks(World& world) {
   Prepare(random, *catalogue, dir, "Random");
 
   const std::string n = "/" + std::to_string(kCollidingKeys);
-  for (auto [label, kind] : {std::pair<const char*, KeyKind*>{"colliding", &colliding},
-                             {"random", &random}}) {
+  for (auto [label, kind] :
+       {std::pair<const char*, KeyKind*>{"colliding", &colliding},
+        {"random", &random}}) {
     // A fresh table each time; the keys are already interned.
-    Register(std::string("collide/load_") + label + n, [kind = kind](benchmark::State& state) {
-      for (auto _ : state) {
-        auto table = std::make_unique<TranslationTable>();
-        readConfigFile(kind->file.c_str(), *table);
-        benchmark::DoNotOptimize(table->size());
-        state.PauseTiming();  // freeing is not part of loading
-        table.reset();
-        state.ResumeTiming();
-      }
-    })->Iterations(5);
-    Register(std::string("collide/miss_") + label + n, [kind = kind](benchmark::State& state) {
-      LookupLoop(state, kind->order, [kind](const char* k) { return kind->translator->Translate(k); });
-    });
+    Register(std::string("collide/load_") + label + n,
+             [kind = kind](benchmark::State& state) {
+               for (auto _ : state) {
+                 auto table = std::make_unique<TranslationTable>();
+                 readConfigFile(kind->file.c_str(), *table);
+                 benchmark::DoNotOptimize(table->size());
+                 state.PauseTiming();  // freeing is not part of loading
+                 table.reset();
+                 state.ResumeTiming();
+               }
+             })
+        ->Iterations(5);
+    Register(std::string("collide/miss_") + label + n,
+             [kind = kind](benchmark::State& state) {
+               LookupLoop(state, kind->order, [kind](const char* k) {
+                 return kind->translator->Translate(k);
+               });
+             });
   }
 }
 

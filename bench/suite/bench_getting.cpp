@@ -24,7 +24,9 @@ void RegisterGettingBenchmarks(World& world) {
   static const std::string dictionary = DictionaryName(kSmallKeys);
   if (world.small.properties != nullptr) {
     Register("get/bundle", [](benchmark::State& state) {
-      GetLoop(state, [] { return CRyXlate::GetBundle(bundle.c_str(), kLookupLocale); });
+      GetLoop(state, [] {
+        return CRyXlate::GetBundle(bundle.c_str(), kLookupLocale);
+      });
     });
     Register("get/language_bundle", [](benchmark::State& state) {
       GetLoop(state, [] {
@@ -35,7 +37,8 @@ void RegisterGettingBenchmarks(World& world) {
   if (world.small.dictionary != nullptr) {
     Register("get/language_dictionary", [](benchmark::State& state) {
       GetLoop(state, [] {
-        return CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale, nullptr);
+        return CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale,
+                                     nullptr);
       });
     });
     Register("get/bundle_dictionary", [](benchmark::State& state) {
@@ -47,7 +50,8 @@ void RegisterGettingBenchmarks(World& world) {
     KeySet& set = world.small;
     Register("message/dictionary/1000", [&set](benchmark::State& state) {
       LookupLoop(state, set.order, [](const char* k) {
-        CRyXlate* t = CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale, nullptr);
+        CRyXlate* t =
+            CRyXlate::GetLanguage(dictionary.c_str(), kLookupLocale, nullptr);
         const char* text = t->Translate(k);
         t->Release();
         return text;

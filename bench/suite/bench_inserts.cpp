@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // Positional inserts against fmt::format, typed inserts against snprintf.
+#include <fmt/format.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "benchmarks.h"
 #include "dictionary/real_xlate.h"
@@ -21,7 +21,8 @@ const char kTyped[] = "%s holds %d files of %.2f MB in %s";
 const char kDisk[] = "/dev/sdb1";
 const char kFolder[] = "/var/lib/archive";
 
-void InsertVariableVAOf(char* buffer, std::size_t size, const char* templ, ...) {
+void InsertVariableVAOf(char* buffer, std::size_t size, const char* templ,
+                        ...) {
   va_list args;
   va_start(args, templ);
   CRyXlate::InsertVariableVA(buffer, size, templ, args);
@@ -34,7 +35,8 @@ void RegisterInsertBenchmarks() {
   Register("insert/real_insert", [](benchmark::State& state) {
     for (auto _ : state) {
       std::string out;
-      CRealRyXlate::Insert(out, kPositional, 3, const_cast<const char**>(kArgs));
+      CRealRyXlate::Insert(out, kPositional, 3,
+                           const_cast<const char**>(kArgs));
       benchmark::DoNotOptimize(out.data());
     }
   });
@@ -48,7 +50,8 @@ void RegisterInsertBenchmarks() {
   Register("insert/real_insert_reused", [](benchmark::State& state) {
     std::string out;
     for (auto _ : state) {
-      CRealRyXlate::Insert(out, kPositional, 3, const_cast<const char**>(kArgs));
+      CRealRyXlate::Insert(out, kPositional, 3,
+                           const_cast<const char**>(kArgs));
       benchmark::DoNotOptimize(out.data());
     }
   });

@@ -15,8 +15,8 @@
 #include "common/cpa_lock.h"
 #include "data_model.h"
 #include "dictionary/real_xlate.h"
-#include "ryi18n.h"
 #include "ratio_table.h"
+#include "ryi18n.h"
 
 namespace ryxbench {
 namespace {

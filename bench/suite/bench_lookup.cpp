@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "benchmarks.h"
-#include "lookup_loop.h"
 #include "common/diagnostics_log.h"
+#include "lookup_loop.h"
 
 namespace ryxbench {
 namespace {
@@ -18,12 +18,14 @@ void RegisterHits(KeySet& set) {
   std::string n = "/" + std::to_string(set.size);
   if (CRyXlate* t = set.properties) {
     Register("hit/properties" + n, [&set, t](benchmark::State& state) {
-      LookupLoop(state, set.order, [t](const char* k) { return t->Translate(k); });
+      LookupLoop(state, set.order,
+                 [t](const char* k) { return t->Translate(k); });
     });
   }
   if (CRyXlate* t = set.dictionary) {
     Register("hit/dictionary" + n, [&set, t](benchmark::State& state) {
-      LookupLoop(state, set.order, [t](const char* k) { return t->Translate(k); });
+      LookupLoop(state, set.order,
+                 [t](const char* k) { return t->Translate(k); });
     });
   }
   Register("hit/gettext" + n, [&set](benchmark::State& state) {
@@ -52,8 +54,9 @@ void RegisterMisses(World& world) {
   std::vector<const char*>& order = world.missingOrder;
   KeySet& set = world.small;
   std::vector<std::string>* missingStrings = &world.missing;
-  for (auto [name, t] : {std::pair<const char*, CRyXlate*>{"properties", set.properties},
-                         {"dictionary", set.dictionary}}) {
+  for (auto [name, t] :
+       {std::pair<const char*, CRyXlate*>{"properties", set.properties},
+        {"dictionary", set.dictionary}}) {
     if (t == nullptr) continue;
     Register(std::string("miss/") + name + "/1000",
              [&order, t = t](benchmark::State& state) {
@@ -84,8 +87,9 @@ void RegisterMisses(World& world) {
 }
 
 void RegisterBufferForms(KeySet& set) {
-  for (auto [name, t] : {std::pair<const char*, CRyXlate*>{"properties", set.properties},
-                         {"dictionary", set.dictionary}}) {
+  for (auto [name, t] :
+       {std::pair<const char*, CRyXlate*>{"properties", set.properties},
+        {"dictionary", set.dictionary}}) {
     if (t == nullptr) continue;
     Register(std::string("buffer/") + name + "/1000",
              [&set, t = t](benchmark::State& state) {

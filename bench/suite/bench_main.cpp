@@ -2,13 +2,13 @@
 // ryx_bench --ryx_data=DIR [--ryx_table=FILE] [benchmark flags]: loads the
 // data written by ryx_bench_data into our translators and every peer, runs
 // the benchmarks and prints the table of ratios of this run (also into FILE).
+#include <benchmark/benchmark.h>
+
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "benchmarks.h"
 #include "ratio_table.h"

@@ -64,14 +64,16 @@ void RegisterPluralBenchmarks(World&) {
   w.translator = CRyXlate::GetBundle(kPluralBundle, kPluralLocale);
   if (w.translator == nullptr || w.translator->getInc() != 0) return;
   UErrorCode status = U_ZERO_ERROR;
-  w.rules.reset(icu::PluralRules::forLocale(icu::Locale(kPluralLocale), status));
+  w.rules.reset(
+      icu::PluralRules::forLocale(icu::Locale(kPluralLocale), status));
   if (U_FAILURE(status)) return;
   w.keys = MakeKeys(kPluralKeys);
   Fill(w, w.large, w.largeOrder, 100);
   Fill(w, w.small, w.smallOrder, 0);
   Fill(w, w.huge, w.hugeOrder, 1000000);
   CRyXlate* t = w.translator;
-  for (const PluralLookup& l : w.small) ryx::TranslatePlural(t, l.key, l.n);  // first misses
+  for (const PluralLookup& l : w.small)
+    ryx::TranslatePlural(t, l.key, l.n);  // first misses
 
   Register("plural/translate_plural", [&w, t](benchmark::State& state) {
     LookupLoop(state, w.largeOrder, [t](const PluralLookup* l) {
@@ -80,22 +82,25 @@ void RegisterPluralBenchmarks(World&) {
   });
   // The same from several threads: a known language's rules are found
   // without a lock.
-  auto* threaded = Register("plural/translate_plural_threads", [&w, t](benchmark::State& state) {
-    LookupLoop(state, w.largeOrder, [t](const PluralLookup* l) {
-      return ryx::TranslatePlural(t, l->key, l->n);
-    });
-  });
+  auto* threaded = Register(
+      "plural/translate_plural_threads", [&w, t](benchmark::State& state) {
+        LookupLoop(state, w.largeOrder, [t](const PluralLookup* l) {
+          return ryx::TranslatePlural(t, l->key, l->n);
+        });
+      });
   for (int n : ScalingThreads()) threaded->Threads(n);
-  Register("plural/translate_plural_explicit_miss", [&w, t](benchmark::State& state) {
-    LookupLoop(state, w.smallOrder, [t](const PluralLookup* l) {
-      return ryx::TranslatePlural(t, l->key, l->n);
-    });
-  });
-  Register("plural/translate_plural_large_counts", [&w, t](benchmark::State& state) {
-    LookupLoop(state, w.hugeOrder, [t](const PluralLookup* l) {
-      return ryx::TranslatePlural(t, l->key, l->n);
-    });
-  });
+  Register("plural/translate_plural_explicit_miss",
+           [&w, t](benchmark::State& state) {
+             LookupLoop(state, w.smallOrder, [t](const PluralLookup* l) {
+               return ryx::TranslatePlural(t, l->key, l->n);
+             });
+           });
+  Register("plural/translate_plural_large_counts",
+           [&w, t](benchmark::State& state) {
+             LookupLoop(state, w.hugeOrder, [t](const PluralLookup* l) {
+               return ryx::TranslatePlural(t, l->key, l->n);
+             });
+           });
   Register("plural/plain_hit", [&w, t](benchmark::State& state) {
     LookupLoop(state, w.largeOrder, [t](const PluralLookup* l) {
       return t->Translate(l->resolved.c_str());

@@ -17,8 +17,9 @@ void WithScalingThreads(benchmark::internal::Benchmark* b) {
 
 void RegisterThreadBenchmarks(World& world) {
   KeySet& set = world.small;
-  for (auto [name, t] : {std::pair<const char*, CRyXlate*>{"properties", set.properties},
-                         {"dictionary", set.dictionary}}) {
+  for (auto [name, t] :
+       {std::pair<const char*, CRyXlate*>{"properties", set.properties},
+        {"dictionary", set.dictionary}}) {
     if (t == nullptr) continue;
     WithScalingThreads(Register(
         std::string("threads/") + name, [&set, t = t](benchmark::State& state) {
@@ -26,11 +27,12 @@ void RegisterThreadBenchmarks(World& world) {
                      [t](const char* k) { return t->Translate(k); });
         }));
   }
-  WithScalingThreads(Register("threads/gettext", [&set](benchmark::State& state) {
-    const char* domain = set.gettextDomain.c_str();
-    LookupLoop(state, set.order,
-               [domain](const char* k) { return dgettext(domain, k); });
-  }));
+  WithScalingThreads(
+      Register("threads/gettext", [&set](benchmark::State& state) {
+        const char* domain = set.gettextDomain.c_str();
+        LookupLoop(state, set.order,
+                   [domain](const char* k) { return dgettext(domain, k); });
+      }));
   WithScalingThreads(
       Register("threads/std_unordered_map", [&set](benchmark::State& state) {
         LookupLoop(state, set.orderStrings, [&set](const std::string* k) {

@@ -4,11 +4,11 @@
 #ifndef RYX_BENCH_BENCHMARKS_H_
 #define RYX_BENCH_BENCHMARKS_H_
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "world.h"
 

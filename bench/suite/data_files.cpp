@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "data_files.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "data_model.h"
 #include "plural_data.h"
@@ -50,8 +50,7 @@ class Writer {
 };
 
 bool WriteProperties(const std::string& path,
-                     const std::vector<std::string>& keys,
-                     const char* locale) {
+                     const std::vector<std::string>& keys, const char* locale) {
   Writer w(path);
   w.out() << "# Benchmark bundle, locale " << locale << "\n";
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -79,8 +78,8 @@ bool WritePo(const std::string& path, const std::vector<std::string>& keys,
   w.out() << "msgid \"\"\nmsgstr \"Content-Type: text/plain; "
              "charset=UTF-8\\n\"\n\n";
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    w.out() << "msgid \"" << keys[i] << "\"\nmsgstr \""
-            << MakeText(locale, i) << "\"\n\n";
+    w.out() << "msgid \"" << keys[i] << "\"\nmsgstr \"" << MakeText(locale, i)
+            << "\"\n\n";
   }
   return w.Close();
 }
@@ -92,8 +91,9 @@ bool WriteIcuSource(const std::string& path,
                     const std::vector<std::string>& keys, const char* locale) {
   std::vector<std::size_t> order(keys.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&keys](std::size_t a, std::size_t b) { return keys[a] > keys[b]; });
+  std::sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+    return keys[a] > keys[b];
+  });
   Writer w(path);
   w.out() << locale << " {\n";
   for (std::size_t i : order) {
@@ -119,9 +119,8 @@ bool WriteKeySet(const DataPaths& paths, std::size_t count,
     }
     std::string po =
         fmt::format("{}/{}_{}.po", poDir, GettextDomain(count), locale.code);
-    std::string mo = fmt::format("{}/{}/LC_MESSAGES/{}.mo",
-                                 paths.gettextBase(), locale.code,
-                                 GettextDomain(count));
+    std::string mo = fmt::format("{}/{}/LC_MESSAGES/{}.mo", paths.gettextBase(),
+                                 locale.code, GettextDomain(count));
     if (!WritePo(po, keys, locale.code)) return false;
     fs::create_directories(fs::path(mo).parent_path());
     if (!Run(fmt::format("msgfmt -o {} {}", Quote(mo), Quote(po)))) {

@@ -29,48 +29,49 @@ class Random {
 };
 
 const char* const kKeyWords[] = {
-    "app",       "dialog",    "settings",  "network",   "proxy",
-    "error",     "message",   "title",     "label",     "button",
-    "tooltip",   "menu",      "file",      "edit",      "view",
-    "help",      "status",    "report",    "print",     "export",
-    "import",    "user",      "account",   "password",  "login",
-    "server",    "connection", "timeout",  "retry",     "cancel",
-    "confirm",   "delete",    "save",      "open",      "close",
-    "search",    "filter",    "sort",      "column",    "row",
-    "table",     "chart",     "preview",   "warning",   "info",
-    "question",  "wizard",    "step",      "page",      "summary",
-    "details",   "description", "name",    "value",     "unit",
-    "date",      "time",      "format",    "language",  "theme",
-    "color",     "font",      "size",      "layout",    "toolbar",
-    "panel",     "window",    "tab",       "list",      "item",
-    "group",     "folder",    "document",  "image",     "audio",
-    "license",   "update",    "version",   "about",     "schedule",
-    "job",       "queue",     "task",      "progress",  "complete",
-    "failed",    "invalid",   "missing",   "required",  "optional",
-    "advanced",  "general",   "security",  "privacy",   "notification",
-    "email",     "phone",     "address",   "country",   "region",
-    "currency",  "amount",    "total",     "tax",       "discount",
-    "invoice",   "order",     "customer",  "product",   "catalog",
-    "inventory", "warehouse", "shipment",  "payment",   "host",
+    "app",       "dialog",      "settings", "network",  "proxy",
+    "error",     "message",     "title",    "label",    "button",
+    "tooltip",   "menu",        "file",     "edit",     "view",
+    "help",      "status",      "report",   "print",    "export",
+    "import",    "user",        "account",  "password", "login",
+    "server",    "connection",  "timeout",  "retry",    "cancel",
+    "confirm",   "delete",      "save",     "open",     "close",
+    "search",    "filter",      "sort",     "column",   "row",
+    "table",     "chart",       "preview",  "warning",  "info",
+    "question",  "wizard",      "step",     "page",     "summary",
+    "details",   "description", "name",     "value",    "unit",
+    "date",      "time",        "format",   "language", "theme",
+    "color",     "font",        "size",     "layout",   "toolbar",
+    "panel",     "window",      "tab",      "list",     "item",
+    "group",     "folder",      "document", "image",    "audio",
+    "license",   "update",      "version",  "about",    "schedule",
+    "job",       "queue",       "task",     "progress", "complete",
+    "failed",    "invalid",     "missing",  "required", "optional",
+    "advanced",  "general",     "security", "privacy",  "notification",
+    "email",     "phone",       "address",  "country",  "region",
+    "currency",  "amount",      "total",    "tax",      "discount",
+    "invoice",   "order",       "customer", "product",  "catalog",
+    "inventory", "warehouse",   "shipment", "payment",  "host",
 };
 constexpr std::size_t kKeyWordCount = sizeof(kKeyWords) / sizeof(kKeyWords[0]);
 
 // Word pieces of each script; joined into words of one to four pieces.
 const std::vector<std::string> kLatinPieces = {
-    "a",  "e",  "i",  "o",  "u",  "ra", "te", "lo", "ni", "sa", "ver",
-    "con", "pro", "men", "tion", "ing", "der", "ung", "ment", "ste",
-    "ch", "st", "tr", "pl", "qu", "er", "en", "an", "el", "is"};
+    "a",   "e",   "i",   "o",   "u",    "ra",  "te",  "lo",  "ni",   "sa",
+    "ver", "con", "pro", "men", "tion", "ing", "der", "ung", "ment", "ste",
+    "ch",  "st",  "tr",  "pl",  "qu",   "er",  "en",  "an",  "el",   "is"};
 const std::vector<std::string> kFrenchPieces = {
-    "é",  "è",  "à",  "ç",  "ê",  "eau", "ion", "par", "que", "les", "ment",
-    "re", "de", "la", "te", "ne", "ou", "ai", "on", "fi"};
+    "é",    "è",  "à",  "ç",  "ê",  "eau", "ion", "par", "que", "les",
+    "ment", "re", "de", "la", "te", "ne",  "ou",  "ai",  "on",  "fi"};
 const std::vector<std::string> kGermanPieces = {
     "ä",   "ö",  "ü",  "ß",  "sch", "ein", "ung", "keit", "der", "die",
-    "ver", "ge", "en", "er", "st", "zu", "au", "ei", "ch", "te"};
+    "ver", "ge", "en", "er", "st",  "zu",  "au",  "ei",   "ch",  "te"};
 const std::vector<std::string> kJapanesePieces = {
-    "の", "に", "は", "を", "た", "が", "で", "て", "と", "し",
-    "ファ", "イル", "設定", "保存", "画面", "表示", "接続", "確認", "削除", "更新"};
+    "の",   "に",   "は",   "を",   "た",   "が",   "で",
+    "て",   "と",   "し",   "ファ", "イル", "設定", "保存",
+    "画面", "表示", "接続", "確認", "削除", "更新"};
 const std::vector<std::string> kRussianPieces = {
-    "ф", "а", "й", "л", "ни", "ко", "ра", "то", "ст", "ва",
+    "ф",   "а",   "й",    "л",  "ни", "ко", "ра", "то", "ст", "ва",
     "ние", "про", "пере", "ть", "ся", "ен", "ов", "ск", "ий", "ая"};
 
 const std::vector<std::string>& PiecesOf(const char* locale) {
@@ -158,9 +159,11 @@ std::vector<std::string> MakeKeysFrom(uint64_t seed, std::size_t count,
 }  // namespace
 
 const std::vector<Locale>& SmallLocales() {
-  static const std::vector<Locale> locales = {
-      {"en", "EN", "English"}, {"fr", "FR", "French"}, {"de", "DE", "German"},
-      {"ja", "JA", "Japanese"}, {"ru", "RU", "Russian"}};
+  static const std::vector<Locale> locales = {{"en", "EN", "English"},
+                                              {"fr", "FR", "French"},
+                                              {"de", "DE", "German"},
+                                              {"ja", "JA", "Japanese"},
+                                              {"ru", "RU", "Russian"}};
   return locales;
 }
 

@@ -3,11 +3,11 @@
 #ifndef RYX_BENCH_LOOKUP_LOOP_H_
 #define RYX_BENCH_LOOKUP_LOOP_H_
 
-#include <cstddef>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 #include <unicode/ures.h>
+
+#include <cstddef>
+#include <vector>
 
 namespace ryxbench {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ratio_table.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,16 +10,14 @@
 #include <tuple>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "data_model.h"
 
 namespace ryxbench {
 namespace {
 
 // Heap bytes per entry of the loaded 100,000-key sets before the hashed
-// dictionary and the faster readers (the figures measured before): loading may not cost
-// more memory than this.
+// dictionary and the faster readers (the figures measured before): loading may
+// not cost more memory than this.
 constexpr double kBundleBytesPerEntryBefore = 279.5;
 constexpr double kDictionaryBytesPerEntryBefore = 288.4;
 
@@ -33,10 +32,14 @@ std::string ResultKey(const std::string& name, int64_t threads) {
 
 double ToNanoseconds(double value, benchmark::TimeUnit unit) {
   switch (unit) {
-    case benchmark::kNanosecond: return value;
-    case benchmark::kMicrosecond: return value * 1e3;
-    case benchmark::kMillisecond: return value * 1e6;
-    case benchmark::kSecond: return value * 1e9;
+    case benchmark::kNanosecond:
+      return value;
+    case benchmark::kMicrosecond:
+      return value * 1e3;
+    case benchmark::kMillisecond:
+      return value * 1e6;
+    case benchmark::kSecond:
+      return value * 1e9;
   }
   return value;
 }
@@ -109,7 +112,8 @@ std::vector<Row> LookupRows() {
                     "dgettext", "hit/gettext" + s, Measure::kTime,
                     small ? 1.0 : 0.0});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
-                    "PropertiesXlate", "hit/properties" + s, Measure::kTime, 1.3});
+                    "PropertiesXlate", "hit/properties" + s, Measure::kTime,
+                    1.3});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
                     "std::unordered_map", "hit/std_unordered_map" + s});
     rows.push_back({"hit, " + keys, "CRealRyXlate", "hit/dictionary" + s,
@@ -121,15 +125,15 @@ std::vector<Row> LookupRows() {
                            : "buffer form, cut to 31 bytes, 1000 keys";
     std::string k = kind;
     for (const char* ours : {"properties", "dictionary"}) {
-      std::string label =
-          std::string(ours) == "properties" ? "PropertiesXlate" : "CRealRyXlate";
+      std::string label = std::string(ours) == "properties" ? "PropertiesXlate"
+                                                            : "CRealRyXlate";
       std::string name = k + "/" + ours + "/1000";
       rows.push_back({what, label, name, "dgettext", k + "/gettext/1000"});
       rows.push_back({what, label, name, "std::unordered_map",
                       k + "/std_unordered_map/1000"});
       if (k == "miss") {
-        rows.push_back({what, label, name, "ICU ures_getStringByKey",
-                        "miss/icu/1000"});
+        rows.push_back(
+            {what, label, name, "ICU ures_getStringByKey", "miss/icu/1000"});
       }
     }
   }
@@ -139,14 +143,14 @@ std::vector<Row> LookupRows() {
 std::vector<Row> OtherRows() {
   std::vector<Row> rows;
   for (auto [label, name, target] :
-       {std::tuple<const char*, const char*, double>{"GetBundle (bundle) + Release",
-                                                     "get/bundle", 0.0},
+       {std::tuple<const char*, const char*, double>{
+            "GetBundle (bundle) + Release", "get/bundle", 0.0},
         {"GetLanguage (bundle) + Release", "get/language_bundle", 0.0},
         {"GetLanguage (dictionary) + Release", "get/language_dictionary", 2.0},
         {"GetBundle (dictionary) + Release", "get/bundle_dictionary", 0.0}}) {
     rows.push_back({"getting a cached translator", label, name,
-                    "ICU ures_open + ures_close", "get/icu_open", Measure::kTime,
-                    target});
+                    "ICU ures_open + ures_close", "get/icu_open",
+                    Measure::kTime, target});
   }
   rows.push_back({"get, translate, release per message, 1000 keys",
                   "GetLanguage (dictionary) + Translate + Release",
@@ -165,9 +169,9 @@ std::vector<Row> OtherRows() {
   rows.push_back({"inserts, 3 strings", "CRealRyXlate::Insert",
                   "insert/real_insert", "fmt::format", "insert/fmt_format",
                   Measure::kTime, 2.0});
-  rows.push_back({"inserts, 3 strings, output reused",
-                  "CRealRyXlate::Insert", "insert/real_insert_reused",
-                  "fmt::format_to", "insert/fmt_format_to_reused"});
+  rows.push_back({"inserts, 3 strings, output reused", "CRealRyXlate::Insert",
+                  "insert/real_insert_reused", "fmt::format_to",
+                  "insert/fmt_format_to_reused"});
   rows.push_back({"typed inserts", "CRyXlate::InsertVariableVA",
                   "insert/variable_va", "snprintf", "insert/snprintf",
                   Measure::kTime, 2.0});
@@ -202,15 +206,14 @@ void PrintRows(const ResultCollector& results, const std::vector<Row>& rows,
       double r = ours / peer;
       ratio = fmt::format("{:.2f}", r);
       if (row.target > 0) {
-        bool ok = row.measure == Measure::kTime ? r <= row.target
-                                                : r >= row.target;
+        bool ok =
+            row.measure == Measure::kTime ? r <= row.target : r >= row.target;
         met = ok ? "yes" : "**MISSED**";
         if (!ok) {
-          missed.push_back(fmt::format("{}: {} vs {}: {} (target {} {:.2f})",
-                                       row.what, row.oursLabel, row.peerLabel,
-                                       ratio,
-                                       row.measure == Measure::kTime ? "<=" : ">=",
-                                       row.target));
+          missed.push_back(fmt::format(
+              "{}: {} vs {}: {} (target {} {:.2f})", row.what, row.oursLabel,
+              row.peerLabel, ratio,
+              row.measure == Measure::kTime ? "<=" : ">=", row.target));
         }
       }
     } else if (row.target > 0) {
@@ -219,9 +222,8 @@ void PrintRows(const ResultCollector& results, const std::vector<Row>& rows,
                                    row.oursLabel, row.peerLabel));
     }
     if (row.target > 0) {
-      target = fmt::format("{} {:.2f}",
-                           row.measure == Measure::kTime ? "<=" : ">=",
-                           row.target);
+      target = fmt::format(
+          "{} {:.2f}", row.measure == Measure::kTime ? "<=" : ">=", row.target);
     }
     out << fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} |\n", row.what,
                        row.oursLabel, row.peerLabel, oursText, peerText, ratio,
@@ -252,8 +254,10 @@ void PrintScaling(const ResultCollector& results,
         out << fmt::format("| {} | {} | n/a | n/a | n/a | | | n/a | n/a |\n",
                            label, threads);
         if (targeted && threads > 1) {
-          missed.push_back(fmt::format("scaling of {} at {} threads: not "
-                                       "measured", label, threads));
+          missed.push_back(
+              fmt::format("scaling of {} at {} threads: not "
+                          "measured",
+                          label, threads));
         }
         continue;
       }
@@ -274,7 +278,8 @@ void PrintScaling(const ResultCollector& results,
       // the threads, also when other work leaves them fewer free cores.
       double cpuScaling = threads * one->cpuNsPerOp / r->cpuNsPerOp;
       out << fmt::format(
-          "| {} | {} | {:.2f} | {:.1f} | {:.2f} | {} | {} | {:.1f} | {:.2f} |\n",
+          "| {} | {} | {:.2f} | {:.1f} | {:.2f} | {} | {} | {:.1f} | {:.2f} "
+          "|\n",
           label, threads, r->nsPerOp, 1e3 / r->nsPerOp, scaling, target, met,
           r->cpuNsPerOp, cpuScaling);
     }
@@ -292,12 +297,14 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
          "anatomy/sdbm_nocase_hash_byte_wise"},
         {"std::hash<std::string_view> with strlen (the floor's hash)",
          "anatomy/std_hash_with_strlen"},
-        {"seeded hash of the ASCII-folded key, with strlen (the dictionary's hash)",
+        {"seeded hash of the ASCII-folded key, with strlen (the dictionary's "
+         "hash)",
          "anatomy/folded_hash_with_strlen"},
         {"strcasecmp of equal keys", "anatomy/strcasecmp_equal"},
         {"ryx::AsciiCaseCompare of equal keys",
          "anatomy/ascii_case_compare_equal"},
-        {"TranslationKey::equal of equal keys, same spelling (our key comparison)",
+        {"TranslationKey::equal of equal keys, same spelling (our key "
+         "comparison)",
          "anatomy/key_equal_same_spelling"},
         {"strcmp of equal keys", "anatomy/strcmp_equal"},
         {"Dictionary::find(std::string_view(key)) (a lookup's search)",
@@ -313,18 +320,21 @@ void PrintAnatomy(const ResultCollector& results, std::ostream& out) {
 void PrintColliding(const ResultCollector& results, std::ostream& out) {
   out << "\nKeys sharing one hash value against random keys of the same length "
          "(8,192 keys of 260 bytes):\n\n"
-         "| Work | colliding ns | random ns | colliding / random |\n|---|---:|---:|---:|\n";
-  for (auto [label, what] :
-       {std::pair<const char*, const char*>{"reading the file into a fresh table", "load"},
-        {"a repeated miss, per key", "miss"}}) {
-    const Result* c = results.find(std::string("collide/") + what + "_colliding/8192");
-    const Result* r = results.find(std::string("collide/") + what + "_random/8192");
+         "| Work | colliding ns | random ns | colliding / random "
+         "|\n|---|---:|---:|---:|\n";
+  for (auto [label, what] : {std::pair<const char*, const char*>{
+                                 "reading the file into a fresh table", "load"},
+                             {"a repeated miss, per key", "miss"}}) {
+    const Result* c =
+        results.find(std::string("collide/") + what + "_colliding/8192");
+    const Result* r =
+        results.find(std::string("collide/") + what + "_random/8192");
     if (c == nullptr || r == nullptr) {
       out << fmt::format("| {} | n/a | n/a | n/a |\n", label);
       continue;
     }
-    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, c->nsPerOp, r->nsPerOp,
-                       c->nsPerOp / r->nsPerOp);
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} |\n", label, c->nsPerOp,
+                       r->nsPerOp, c->nsPerOp / r->nsPerOp);
   }
 }
 
@@ -333,16 +343,18 @@ void PrintMemory(const World& world, std::vector<std::string>& missed,
   const MemoryFigures& m = world.memory;
   double n = static_cast<double>(kLargeKeys);
   out << "\nHeap of a loaded 100,000-key set (malloc in-use bytes before and "
-         "after loading); the targets are the figures of the translators before "
+         "after loading); the targets are the figures of the translators "
+         "before "
          "the faster tables:\n\n"
          "| Holder | Heap bytes per entry | File bytes per entry | Heap / file "
          "| Target | Met |\n|---|---:|---:|---:|---:|---|\n";
   auto row = [&](const char* label, double heap, double file, double target) {
     const std::string want = target > 0 ? fmt::format("<= {:.1f}", target) : "";
     if (heap < 0) {
-      out << fmt::format("| {} | n/a | {:.1f} | n/a | {} | {} |\n", label, file / n,
-                         want, target > 0 ? "not measured" : "");
-      if (target > 0) missed.push_back(fmt::format("heap of {}: not measured", label));
+      out << fmt::format("| {} | n/a | {:.1f} | n/a | {} | {} |\n", label,
+                         file / n, want, target > 0 ? "not measured" : "");
+      if (target > 0)
+        missed.push_back(fmt::format("heap of {}: not measured", label));
       return;
     }
     std::string met;
@@ -350,12 +362,13 @@ void PrintMemory(const World& world, std::vector<std::string>& missed,
       const bool ok = heap / n <= target + 0.05;  // as printed, to a tenth
       met = ok ? "yes" : "**MISSED**";
       if (!ok) {
-        missed.push_back(fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",
-                                     label, heap / n, target));
+        missed.push_back(
+            fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",
+                        label, heap / n, target));
       }
     }
-    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n", label, heap / n,
-                       file / n, heap / file, want, met);
+    out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n", label,
+                       heap / n, file / n, heap / file, want, met);
   };
   row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties,
       kBundleBytesPerEntryBefore);
@@ -422,9 +435,10 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
                      std::ostream& out) {
   std::vector<std::string> missed;
   out << "\n## Ratios, ours over each peer, one run\n\n"
-      << fmt::format("Machine: {} cores (nproc), {}; load average when the "
-                     "table was printed: {}.\n",
-                     sysconf(_SC_NPROCESSORS_ONLN), CpuModel(), LoadAverage())
+      << fmt::format(
+             "Machine: {} cores (nproc), {}; load average when the "
+             "table was printed: {}.\n",
+             sysconf(_SC_NPROCESSORS_ONLN), CpuModel(), LoadAverage())
       << "Times are wall-clock nanoseconds per operation, each the fastest "
          "of the repetitions; a time ratio below 1 means ours is faster, a "
          "speed ratio above 1 means ours is faster.\n\n";

@@ -6,13 +6,13 @@
 #ifndef RYX_BENCH_RATIO_TABLE_H_
 #define RYX_BENCH_RATIO_TABLE_H_
 
+#include <benchmark/benchmark.h>
+
 #include <map>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "world.h"
 

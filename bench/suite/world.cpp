@@ -4,13 +4,12 @@
 #include <libintl.h>
 #include <locale.h>
 #include <malloc.h>
+#include <unicode/ustring.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-
-#include <unicode/ustring.h>
 
 #include "bundle/properties_xlate.h"
 #include "data_model.h"
@@ -21,7 +20,9 @@ namespace {
 
 std::unique_ptr<World> s_world;
 
-void Warn(const std::string& text) { std::cerr << "ryx_bench: " << text << "\n"; }
+void Warn(const std::string& text) {
+  std::cerr << "ryx_bench: " << text << "\n";
+}
 
 std::string IcuText(UResourceBundle* bundle, const char* key) {
   UErrorCode status = U_ZERO_ERROR;
@@ -74,11 +75,11 @@ void FillFloors(KeySet& set, MemoryFigures* memory) {
 // Our two translators of a set; the heap they take when `memory` is given.
 void LoadOurs(KeySet& set, MemoryFigures* memory) {
   double before = HeapBytesInUse();
-  CRyXlate* bundle = CRyXlate::GetBundle(BundleName(set.size).c_str(),
-                                         kLookupLocale);
+  CRyXlate* bundle =
+      CRyXlate::GetBundle(BundleName(set.size).c_str(), kLookupLocale);
   double middle = HeapBytesInUse();
-  CRyXlate* dictionary = CRyXlate::GetLanguage(
-      DictionaryName(set.size).c_str(), kLookupLocale, nullptr);
+  CRyXlate* dictionary = CRyXlate::GetLanguage(DictionaryName(set.size).c_str(),
+                                               kLookupLocale, nullptr);
   double after = HeapBytesInUse();
   if (bundle != nullptr && dynamic_cast<PropertiesXlate*>(bundle) != nullptr) {
     set.properties = bundle;
@@ -105,8 +106,8 @@ bool OpenPeers(const World& world, KeySet& set) {
   }
   bind_textdomain_codeset(set.gettextDomain.c_str(), "UTF-8");
   UErrorCode status = U_ZERO_ERROR;
-  set.icu = ures_open(world.paths.icuBase(set.size).c_str(), kLookupLocale,
-                      &status);
+  set.icu =
+      ures_open(world.paths.icuBase(set.size).c_str(), kLookupLocale, &status);
   if (U_FAILURE(status) || set.icu == nullptr) {
     Warn(std::string("ures_open failed: ") + u_errorName(status));
     return false;
@@ -117,8 +118,8 @@ bool OpenPeers(const World& world, KeySet& set) {
 // Every back end answers the same texts for a sample of keys.
 bool Verify(const KeySet& set) {
   bool good = true;
-  for (std::size_t i : {std::size_t{0}, std::size_t{1}, set.size / 2,
-                        set.size - 1}) {
+  for (std::size_t i :
+       {std::size_t{0}, std::size_t{1}, set.size / 2, set.size - 1}) {
     const char* key = set.keys[i].c_str();
     const std::string& expected = set.texts[i];
     auto check = [&](const char* who, const std::string& got) {
@@ -129,8 +130,10 @@ bool Verify(const KeySet& set) {
       }
     };
     auto text = [](const char* p) { return std::string(p ? p : "<null>"); };
-    if (set.properties != nullptr) check("PropertiesXlate", text(set.properties->Translate(key)));
-    if (set.dictionary != nullptr) check("CRealRyXlate", text(set.dictionary->Translate(key)));
+    if (set.properties != nullptr)
+      check("PropertiesXlate", text(set.properties->Translate(key)));
+    if (set.dictionary != nullptr)
+      check("CRealRyXlate", text(set.dictionary->Translate(key)));
     check("dgettext", dgettext(set.gettextDomain.c_str(), key));
     check("ICU", IcuText(set.icu, key));
   }
@@ -171,8 +174,9 @@ bool BuildWorld(const std::string& root) {
   }
 
   std::vector<std::string> keys = MakeKeys(kLargeKeys);
-  world.memory.fileBytesProperties = static_cast<double>(
-      std::filesystem::file_size(world.paths.properties(kLargeKeys, kLookupLocale)));
+  world.memory.fileBytesProperties =
+      static_cast<double>(std::filesystem::file_size(
+          world.paths.properties(kLargeKeys, kLookupLocale)));
   world.memory.fileBytesLang = static_cast<double>(
       std::filesystem::file_size(world.paths.lang(kLargeKeys, "FR")));
   // The large set first: its heap figures must not find keys or texts

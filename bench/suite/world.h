@@ -5,14 +5,14 @@
 #ifndef RYX_BENCH_WORLD_H_
 #define RYX_BENCH_WORLD_H_
 
+#include <unicode/ures.h>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <boost/unordered/unordered_flat_map.hpp>
-#include <unicode/ures.h>
 
 #include "RyXlate.h"
 #include "data_files.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "rules/locale.h"
 
 namespace bnd {
@@ -181,17 +181,22 @@ void Bundles<T>::insertFile(const std::string& directory,
     m_Names.emplace(NameKey(created->getName().c_str()), created.get());
     locales = created.release();
   }
-  if (locales->findBundle(locale, false) != nullptr) return;
-  BundleBase<T>* file =
-      locales->addEntry(std::make_unique<BundleFile<T>>(name, locale, path));
-
-  if (const std::string alias = ryx::BundleLocaleAlias(locale);
-      !alias.empty()) {
-    if (locales->findBundle(alias, false) == nullptr) {
-      locales->addEntry(std::make_unique<BundleRef<T>>(
-          name, alias, file->getBundleFile(), file->isDefault()));
-    }
-  }
+  BundleBase<T>* file = nullptr;
+  ryx::RegisterBundleFile(
+      locale,
+      [locales](std::string_view taken) {
+        return locales->findBundle(std::string(taken), false) != nullptr;
+      },
+      [&](std::string_view entry, bool isFile) {
+        if (isFile) {
+          file = locales->addEntry(
+              std::make_unique<BundleFile<T>>(name, std::string(entry), path));
+        } else {
+          locales->addEntry(std::make_unique<BundleRef<T>>(
+              name, std::string(entry), file->getBundleFile(),
+              file->isDefault()));
+        }
+      });
 }
 
 }  // namespace bnd

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bundle/xlate_manager.h"
 #include "common/resource_root.h"
 #include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "ryi18n.h"
 
 // Constant-initialised, so it is null before any initialiser runs.
@@ -19,11 +21,13 @@ namespace {
 void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
   for (const auto& item : bundles) {
     bnd::BundleLocales<CRyXlate>* locales = item.second;
-    if (locales->findBundle("", false) != nullptr) continue;
-    bnd::BundleBase<CRyXlate>* english =
-        locales->findBundle(std::string(ryx::kDefaultSourceLocale), false);
-    if (english == nullptr) continue;
-    bnd::BundleFile<CRyXlate>* file = english->getBundleFile();
+    const auto isTaken = [locales](std::string_view locale) {
+      return locales->findBundle(std::string(locale), false) != nullptr;
+    };
+    if (!ryx::TakesEnglishDefault(isTaken)) continue;
+    bnd::BundleFile<CRyXlate>* file =
+        locales->findBundle(std::string(ryx::kDefaultSourceLocale), false)
+            ->getBundleFile();
     locales->addEntry(std::make_unique<bnd::BundleRef<CRyXlate>>(
         file->getName(), "", file, true));
   }

@@ -3,7 +3,7 @@
 //
 // A translator is shared by every thread that looks it up through the cache.
 // Its dictionaries are filled by the constructor and never change afterwards,
-// so a hit is one read of an ordered map with no lock at all. A miss is
+// so a hit is one read of a search of its table with no lock at all. A miss is
 // remembered in a separate set under the translator's own lock, which keeps
 // the "key not found" line to one per key and dictionary.
 #include "dictionary/real_xlate.h"

@@ -3,8 +3,8 @@
 #ifndef RYXLATE_DICTIONARY_REAL_XLATE_H_
 #define RYXLATE_DICTIONARY_REAL_XLATE_H_
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "RyXlate.h"
@@ -121,8 +121,11 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   Dictionary m_Directories;
 
  private:
-  // Keys once asked for and not found, per dictionary (case-insensitive).
-  using MissedKeys = std::set<std::string, StringILess>;
+  // Keys once asked for and not found, per dictionary (case-insensitive),
+  // hashed like the dictionary's own keys; searched by the key as it
+  // stands.
+  using MissedKeys =
+      boost::unordered_flat_set<std::string, FoldedKeyHash, FoldedKeyEqual>;
 
   // Records a miss of `key` in `dictionary`; true the first time.
   // Takes m_Lock.

@@ -8,6 +8,7 @@
 // After every failed run the state is checked, and a fresh thread must take
 // every shared lock and get the right answers from every kind of lookup within
 // a deadline (a held lock would hang it: the test then stops the process).
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,15 +22,13 @@
 #include <string>
 #include <thread>
 
-#include <gtest/gtest.h>
-
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "bundle/interned_keys.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
-#include "common/resource_root.h"
 #include "common/diagnostics_log.h"
+#include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "support/allocation_hook.h"
 #include "support/temp_tree.h"
@@ -42,7 +41,6 @@ using ryx::test::ArmAllocationFailure;
 using ryx::test::DisarmAllocations;
 using ryx::test::TempTree;
 
-
 using ryx::test::Text;
 
 // The tree every test reads: dictionary files for App in EN, FR and FR-CA,
@@ -50,26 +48,36 @@ using ryx::test::Text;
 class Tree {
  public:
   Tree() {
-    m_Tree.WriteFile("Language/EN/App.lang",
-                     "Name English\n\nKey Greeting\nValue Hello\nButton OK\nLabel OK\n");
-    m_Tree.WriteFile("Language/FR/(Common).lang",
-                     "Name Francais\nPrompt Suffix :\n\nKey Common\nValue commun\n");
-    m_Tree.WriteFile("Language/FR/App.lang",
-                     "Charset UTF-8\nDirectory Images /img\n\nKey Greeting\nValue Bonjour\n"
-                     "Key Msg\nValue Fichier %0\n& dans %1\nButton OK\nLabel D'accord\n");
-    m_Tree.WriteFile("Language/FR-CA/(Common).lang", "Direction LTR\n\nKey Common\nValue commun-ca\n");
-    m_Tree.WriteFile("Language/FR-CA/App.lang", "Long Name Canadien\n\nKey Greeting\nValue Allo\n");
-    m_Tree.WriteFile("resources/Bun_de.properties", "Greeting=Hallo\nMsg=Datei {0} in {1}\n");
+    m_Tree.WriteFile(
+        "Language/EN/App.lang",
+        "Name English\n\nKey Greeting\nValue Hello\nButton OK\nLabel OK\n");
+    m_Tree.WriteFile(
+        "Language/FR/(Common).lang",
+        "Name Francais\nPrompt Suffix :\n\nKey Common\nValue commun\n");
+    m_Tree.WriteFile(
+        "Language/FR/App.lang",
+        "Charset UTF-8\nDirectory Images /img\n\nKey Greeting\nValue Bonjour\n"
+        "Key Msg\nValue Fichier %0\n& dans %1\nButton OK\nLabel D'accord\n");
+    m_Tree.WriteFile("Language/FR-CA/(Common).lang",
+                     "Direction LTR\n\nKey Common\nValue commun-ca\n");
+    m_Tree.WriteFile("Language/FR-CA/App.lang",
+                     "Long Name Canadien\n\nKey Greeting\nValue Allo\n");
+    m_Tree.WriteFile("resources/Bun_de.properties",
+                     "Greeting=Hallo\nMsg=Datei {0} in {1}\n");
     m_Tree.WriteFile("resources/Bun_en.properties", "Greeting=Hello\n");
     m_Tree.WriteFile("resources/Bun_fr_CA.properties", "Greeting=Allo\\nCA\n");
-    m_Tree.WriteFile("resources2/Bun_de.properties", "Greeting=Hallo2\nMsg=Datei2 {0} in {1}\n");
+    m_Tree.WriteFile("resources2/Bun_de.properties",
+                     "Greeting=Hallo2\nMsg=Datei2 {0} in {1}\n");
     m_Tree.WriteFile("resources2/Bun_en.properties", "Greeting=Hello2\n");
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
     // The dictionary base is fixed in-process: no search at the first lookup.
     FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
-    m_Published = CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str());
+    m_Published =
+        CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str());
   }
-  std::string Path(const std::string& relative) const { return m_Tree.Path(relative); }
+  std::string Path(const std::string& relative) const {
+    return m_Tree.Path(relative);
+  }
   bool Published() const { return m_Published; }
 
  private:
@@ -85,11 +93,14 @@ Tree& TheTree() {
 // The answers of every kind of lookup, "" when all are right.
 std::string WrongAnswers(const char* secondBundle = nullptr) {
   std::string wrong;
-  auto expect = [&](const std::string& what, const std::string& got, const std::string& want) {
-    if (got != want) wrong += what + ": got '" + got + "' want '" + want + "'\n";
+  auto expect = [&](const std::string& what, const std::string& got,
+                    const std::string& want) {
+    if (got != want)
+      wrong += what + ": got '" + got + "' want '" + want + "'\n";
   };
   {
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
     expect("dict Greeting", Text(t->Translate("Greeting")), "Allo");
     expect("dict Common", Text(t->Translate("Common")), "commun-ca");
     expect("dict Msg", Text(t->Translate("Msg")), "Fichier %0 dans %1");
@@ -100,7 +111,8 @@ std::string WrongAnswers(const char* secondBundle = nullptr) {
     expect("dict prompt", buf, "Allo:");
   }
   {
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "de", nullptr));  // English fallback
+    const auto t = ryx::XlateRef::Adopt(
+        CRyXlate::GetLanguage("App", "de", nullptr));  // English fallback
     expect("dict fallback", Text(t->Translate("Greeting")), "Hello");
   }
   const std::string de = secondBundle ? secondBundle : "Hallo";
@@ -111,7 +123,8 @@ std::string WrongAnswers(const char* secondBundle = nullptr) {
   }
   {
     const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "fr-CA"));
-    if (secondBundle == nullptr) expect("bundle fr-CA", Text(t->Translate("Greeting")), "Allo\nCA");
+    if (secondBundle == nullptr)
+      expect("bundle fr-CA", Text(t->Translate("Greeting")), "Allo\nCA");
   }
   {
     Xlate record;
@@ -147,7 +160,8 @@ std::string HeldLocks() {
 
 // Runs the next calls on a new thread; a thread that does not finish within
 // the deadline is blocked on a lock left held, and the process stops.
-void ExpectAnotherThreadCarriesOn(const std::string& where, const char* secondBundle = nullptr) {
+void ExpectAnotherThreadCarriesOn(const std::string& where,
+                                  const char* secondBundle = nullptr) {
   std::promise<std::string> promise;
   std::future<std::string> result = promise.get_future();
   std::thread next([&promise, secondBundle] {
@@ -160,7 +174,8 @@ void ExpectAnotherThreadCarriesOn(const std::string& where, const char* secondBu
     promise.set_value(problems);
   });
   if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-    std::fprintf(stderr, "%s: the next call from another thread is blocked\n", where.c_str());
+    std::fprintf(stderr, "%s: the next call from another thread is blocked\n",
+                 where.c_str());
     std::fflush(stderr);
     std::_Exit(3);
   }
@@ -170,8 +185,9 @@ void ExpectAnotherThreadCarriesOn(const std::string& where, const char* secondBu
 
 // Runs `operation` failing its 1st, 2nd, ... allocation until it completes;
 // returns the number of failure points tried.
-size_t ForEveryFailurePoint(const char* name, const std::function<void()>& operation,
-                            const std::function<void()>& beforeEach = [] {}) {
+size_t ForEveryFailurePoint(
+    const char* name, const std::function<void()>& operation,
+    const std::function<void()>& beforeEach = [] {}) {
   size_t points = 0;
   for (size_t nth = 1;; ++nth) {
     beforeEach();
@@ -183,7 +199,8 @@ size_t ForEveryFailurePoint(const char* name, const std::function<void()>& opera
       threw = true;
     } catch (const std::exception& e) {
       DisarmAllocations();
-      ADD_FAILURE() << name << ": allocation " << nth << " let " << e.what() << " out";
+      ADD_FAILURE() << name << ": allocation " << nth << " let " << e.what()
+                    << " out";
       return points;
     }
     const bool failed = ryx::test::AllocationFailed();
@@ -193,7 +210,8 @@ size_t ForEveryFailurePoint(const char* name, const std::function<void()>& opera
     // A failed allocation that did not come out as bad_alloc was absorbed;
     // the operation has checked that its answers were still right.
     (void)threw;
-    ExpectAnotherThreadCarriesOn(std::string(name) + " failing allocation " + std::to_string(nth));
+    ExpectAnotherThreadCarriesOn(std::string(name) + " failing allocation " +
+                                 std::to_string(nth));
     if (::testing::Test::HasFailure()) return points;
   }
   std::printf("alloc_failure: %s: %zu failure points\n", name, points);
@@ -202,7 +220,8 @@ size_t ForEveryFailurePoint(const char* name, const std::function<void()>& opera
 }
 
 void Expect(const std::string& got, const std::string& want, const char* what) {
-  if (got != want) throw std::logic_error(std::string(what) + ": got '" + got + "'");
+  if (got != want)
+    throw std::logic_error(std::string(what) + ": got '" + got + "'");
 }
 
 class AllocFailureTest : public ::testing::Test {
@@ -220,7 +239,8 @@ TEST_F(AllocFailureTest, CachedLookupsOfEveryKind) {
   size_t n = 0;
   ForEveryFailurePoint("cached lookups", [&] {
     ++n;
-    const auto dict = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    const auto dict =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
     Expect(Text(dict->Translate("Greeting")), "Allo", "dict");
     char buf[16];
     dict->Translate(buf, sizeof buf, "Common", nullptr);
@@ -228,9 +248,11 @@ TEST_F(AllocFailureTest, CachedLookupsOfEveryKind) {
     // A key not found is remembered and logged once: new each time.
     const std::string missing = "missing-" + std::to_string(n);
     Expect(Text(dict->Translate(missing.c_str())), "(null)", "dict missing");
-    const auto bundle = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", ("de-X" + std::to_string(n)).c_str()));
+    const auto bundle = ryx::XlateRef::Adopt(
+        CRyXlate::GetBundle("Bun", ("de-X" + std::to_string(n)).c_str()));
     Expect(Text(bundle->Translate("Greeting")), "Hallo", "bundle");
-    Expect(Text(bundle->Translate(missing.c_str())), "(null)", "bundle missing");
+    Expect(Text(bundle->Translate(missing.c_str())), "(null)",
+           "bundle missing");
     { const ryx::XlateRef another = bundle; }  // AddRef, then Release
   });
 }
@@ -238,9 +260,11 @@ TEST_F(AllocFailureTest, CachedLookupsOfEveryKind) {
 TEST_F(AllocFailureTest, DictionaryTranslatorConstruction) {
   ForEveryFailurePoint("dictionary construction", [] {
     CRyXlate::FreeCache();
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
     Expect(Text(t->Translate("Msg")), "Fichier %0 dans %1", "built");
-    const auto fallback = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "it", nullptr));
+    const auto fallback =
+        ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "it", nullptr));
     Expect(Text(fallback->Translate("Greeting")), "Hello", "fallback");
   });
 }
@@ -251,7 +275,8 @@ TEST_F(AllocFailureTest, DictionaryRebuildOfAChangedFile) {
   ForEveryFailurePoint(
       "dictionary rebuild",
       [] {
-        const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
+        const auto t =
+            ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", "CA"));
         Expect(Text(t->Translate("Greeting")), "Allo", "rebuilt");
       },
       [&] { ryx::test::SetModificationTime(changed, ++stamp); });
@@ -290,7 +315,8 @@ TEST_F(AllocFailureTest, FormatAndInserts) {
         if (r.m_Translator) r.m_Translator->Release();
       }
     } release{record};
-    Expect(CRyXlate::Format(&record, "Msg"), "[Msg] Datei one in two (three)", "Format");
+    Expect(CRyXlate::Format(&record, "Msg"), "[Msg] Datei one in two (three)",
+           "Format");
 
     // The caller's buffer stays as it was when a message cannot be built.
     char buf[64];
@@ -299,7 +325,8 @@ TEST_F(AllocFailureTest, FormatAndInserts) {
       CRyXlate::Insert(buf, sizeof buf, "File %0 in %1", "a.txt", "/tmp", "x");
     } catch (const std::bad_alloc&) {
       for (char c : buf) {
-        if (c != '#') throw std::logic_error("Insert wrote into the buffer and threw");
+        if (c != '#')
+          throw std::logic_error("Insert wrote into the buffer and threw");
       }
       throw;
     }
@@ -322,7 +349,8 @@ void CallInsertVariableVA(char* buf, size_t size, const char* templ, ...) {
 TEST_F(AllocFailureTest, TypedInsertsWithArgumentList) {
   ForEveryFailurePoint("typed inserts va_list", [] {
     char buf[64];
-    CallInsertVariableVA(buf, sizeof buf, "%d:2 files on %s:1, %.3f:3 kg", "disk", 7, 2.5);
+    CallInsertVariableVA(buf, sizeof buf, "%d:2 files on %s:1, %.3f:3 kg",
+                         "disk", 7, 2.5);
     Expect(buf, "7 files on disk, 2.500 kg", "InsertVariableVA");
   });
 }
@@ -351,7 +379,8 @@ TEST_F(AllocFailureTest, RescanThroughSetResourceDirectory) {
       DisarmAllocations();
       if (!failed) std::_Exit(result ? 0 : 5);
       (void)threw;
-      ExpectAnotherThreadCarriesOn("rescan failing allocation " + std::to_string(nth), "Hallo2");
+      ExpectAnotherThreadCarriesOn(
+          "rescan failing allocation " + std::to_string(nth), "Hallo2");
       std::_Exit(::testing::Test::HasFailure() ? 6 : 1);
     }
     int status = 0;

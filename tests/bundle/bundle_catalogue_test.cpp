@@ -28,8 +28,12 @@ class CatalogueTest : public testing::Test {
     EXPECT_NE(locales, nullptr);
     return *locales;
   }
-  Entry* Find(const std::string& locale) { return App().findBundle(locale, true); }
-  Entry* Probe(const std::string& locale) { return App().findBundle(locale, false); }
+  Entry* Find(const std::string& locale) {
+    return App().findBundle(locale, true);
+  }
+  Entry* Probe(const std::string& locale) {
+    return App().findBundle(locale, false);
+  }
   File* FileOf(const std::string& locale) {
     Entry* entry = Probe(locale);
     EXPECT_NE(entry, nullptr) << locale;
@@ -64,7 +68,7 @@ TEST_F(CatalogueTest, FallbackToParentAndDefaultIsRemembered) {
   ExpectRef(frCA, "fr-CA", fr, false);
   EXPECT_EQ(Probe("fr-CA"), frCA);  // now a direct entry
   EXPECT_EQ(Find("fr-CA"), frCA);
-  EXPECT_EQ(Find("FR-ca"), frCA);   // same entry, ignoring case
+  EXPECT_EQ(Find("FR-ca"), frCA);  // same entry, ignoring case
 
   Entry* de = Find("de");
   ExpectRef(de, "de", fallback, true);
@@ -122,7 +126,8 @@ TEST_F(CatalogueTest, FirstEntryForALocaleWins) {
   m_Catalogue.insertFile("/res", "App_fr_CA.properties", "App", "fr_CA");
   m_Catalogue.insertFile("/res", "App_fr-CA.properties", "App", "fr-CA");
   EXPECT_FALSE(Probe("fr-CA")->isFile());
-  EXPECT_EQ(Probe("fr-CA")->getBundleFile()->getPath(), "/res/App_fr_CA.properties");
+  EXPECT_EQ(Probe("fr-CA")->getBundleFile()->getPath(),
+            "/res/App_fr_CA.properties");
 }
 
 TEST_F(CatalogueTest, HyphenFileBeforeUnderscoreFileKeepsItsLocale) {
@@ -187,20 +192,24 @@ class CountingXlate : public PropertiesXlate {
   int* m_Released;
 };
 
-TEST(CatalogueTeardownTest, DeletingTheCatalogueReleasesEachFileTranslatorOnce) {
+TEST(CatalogueTeardownTest,
+     DeletingTheCatalogueReleasesEachFileTranslatorOnce) {
   int released = 0;
   {
     Catalogue catalogue;
     catalogue.insertFile("/res", "App_fr_CA.properties", "App", "fr_CA");
     catalogue.insertFile("/res", "App.properties", "App", "");
     catalogue.insertFile("/res", "Other_de.properties", "Other", "de");
-    File* file = catalogue.findLocales("App")->findBundle("fr_CA", false)->getBundleFile();
+    File* file = catalogue.findLocales("App")
+                     ->findBundle("fr_CA", false)
+                     ->getBundleFile();
     {
       CpaLockGuard guard(file->getLock());
       file->setTranslator(new CountingXlate(file, &released));
     }
     // References to the file (the alias, a fallback) do not release it.
-    ASSERT_NE(catalogue.findLocales("App")->findBundle("fr-CA-x", true), nullptr);
+    ASSERT_NE(catalogue.findLocales("App")->findBundle("fr-CA-x", true),
+              nullptr);
   }
   EXPECT_EQ(released, 1);
 }

@@ -20,11 +20,12 @@ namespace {
 
 using ryx::test::PublishedCatalogue;
 
-
 // Counts the occurrences of `what` in `text`.
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  for (auto at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
   return n;
 }
 
@@ -42,7 +43,8 @@ TEST_P(ScanNameTest, SplitsBundleNameAndLocale) {
   const NameCase& c = GetParam();
   XlateManager manager("/res");
   EXPECT_TRUE(manager.process(c.file, c.directory));
-  bnd::BundleLocales<CRyXlate>* locales = manager.getBundles().findLocales(c.bundle);
+  bnd::BundleLocales<CRyXlate>* locales =
+      manager.getBundles().findLocales(c.bundle);
   if (!c.accepted) {
     EXPECT_EQ(manager.getBundles().begin(), manager.getBundles().end());
     return;
@@ -56,18 +58,19 @@ TEST_P(ScanNameTest, SplitsBundleNameAndLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ScanNameTest,
-    testing::Values(NameCase{"App.properties", false, true, "App", ""},
-                    NameCase{"App_fr.properties", false, true, "App", "fr"},
-                    NameCase{"App_fr_CA.properties", false, true, "App", "fr_CA"},
-                    NameCase{"App_.properties", false, true, "App", ""},
-                    NameCase{"my_app_de.properties", false, true, "my", "app_de"},
-                    NameCase{"App_fr.PROPERTIES", false, true, "App", "fr"},
-                    NameCase{"_fr.properties", false, true, "", "fr"},
-                    NameCase{".properties", false, true, "", ""},
-                    NameCase{"App_fr.properties.bak", false, false, "", ""},
-                    NameCase{"App.txt", false, false, "", ""},
-                    NameCase{"properties", false, false, "", ""},
-                    NameCase{"App_fr.properties", true, false, "", ""}));
+    testing::Values(
+        NameCase{"App.properties", false, true, "App", ""},
+        NameCase{"App_fr.properties", false, true, "App", "fr"},
+        NameCase{"App_fr_CA.properties", false, true, "App", "fr_CA"},
+        NameCase{"App_.properties", false, true, "App", ""},
+        NameCase{"my_app_de.properties", false, true, "my", "app_de"},
+        NameCase{"App_fr.PROPERTIES", false, true, "App", "fr"},
+        NameCase{"_fr.properties", false, true, "", "fr"},
+        NameCase{".properties", false, true, "", ""},
+        NameCase{"App_fr.properties.bak", false, false, "", ""},
+        NameCase{"App.txt", false, false, "", ""},
+        NameCase{"properties", false, false, "", ""},
+        NameCase{"App_fr.properties", true, false, "", ""}));
 
 TEST(ScanTest, SkipsDirectoriesAndNullNames) {
   XlateManager manager("/res");
@@ -97,9 +100,12 @@ TEST(LookupTest, LocalesOfOneFileShareItsTranslator) {
   PublishedCatalogue catalogue;
   catalogue.AddFile("App_fr.PROPERTIES", "Greeting=Bonjour\n");
   catalogue.Publish();
-  const auto fr = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
-  const auto frCA = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
-  const auto frBE = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr_BE"));
+  const auto fr =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
+  const auto frCA =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  const auto frBE =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr_BE"));
   ASSERT_NE(fr.get(), nullptr);
   EXPECT_EQ(frCA.get(), fr.get());
   EXPECT_EQ(frBE.get(), fr.get());
@@ -122,14 +128,18 @@ TEST(LookupTest, EnglishServesAsTheMissingDefault) {
   EXPECT_FALSE(fallback->isFile());
   EXPECT_TRUE(fallback->isDefault());
 
-  const auto en = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "en"));
+  const auto en =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "en"));
   ASSERT_NE(en.get(), nullptr);
   for (const char* locale : {"de", "", "en-US", "EN"}) {
-    const auto other = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
+    const auto other =
+        ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
     EXPECT_EQ(other.get(), en.get()) << locale;
   }
-  const auto de = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "de"));
-  const auto enGB = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "en-GB"));
+  const auto de =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "de"));
+  const auto enGB =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("Both", "en-GB"));
   ASSERT_NE(de.get(), nullptr);
   ASSERT_NE(enGB.get(), nullptr);
   EXPECT_STREQ(de->Translate("Greeting"), "Default");
@@ -141,11 +151,13 @@ TEST(LookupTest, EnglishServesAsTheMissingDefault) {
 TEST(LookupTest, EachFileIsReadOncePerCatalogue) {
   PublishedCatalogue catalogue;
   // The line without "=" makes every read of the file visible on stderr.
-  const std::string path = catalogue.AddFile("App_fr.properties", "marker\nk=v\n");
+  const std::string path =
+      catalogue.AddFile("App_fr.properties", "marker\nk=v\n");
   catalogue.Publish();
   testing::internal::CaptureStderr();
   for (const char* locale : {"fr", "fr-CA", "FR", "fr-CA"}) {
-    const auto t = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
+    const auto t =
+        ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", locale));
     EXPECT_STREQ(t->Translate("k"), "v");
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -158,9 +170,12 @@ TEST(LookupTest, FileDeletedAfterTheScanGivesAnEmptyTable) {
   catalogue.Publish();
   ASSERT_EQ(unlink(path.c_str()), 0);
   testing::internal::CaptureStderr();
-  const auto first = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
-  const auto second = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "cannot open file: " + path + "\n");
+  const auto first =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
+  const auto second =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cannot open file: " + path + "\n");
   ASSERT_NE(first.get(), nullptr);
   EXPECT_EQ(second.get(), first.get());  // stored, not read again
   EXPECT_EQ(first->Translate("k"), nullptr);
@@ -170,7 +185,8 @@ TEST(LookupTest, FileDeletedAfterTheScanGivesAnEmptyTable) {
 TEST(LookupTest, ConcurrentFirstLookupsReadTheFileOnce) {
   PublishedCatalogue catalogue;
   std::string content = "marker\n";
-  for (int i = 0; i < 20000; ++i) content += "key" + std::to_string(i) + "=value\n";
+  for (int i = 0; i < 20000; ++i)
+    content += "key" + std::to_string(i) + "=value\n";
   const std::string path = catalogue.AddFile("App_fr.properties", content);
   catalogue.Publish();
 

@@ -24,9 +24,7 @@ class PublishedCatalogue {
     g_root = m_Tree.Root();
     m_Tree.MakeDir("resources");
   }
-  ~PublishedCatalogue() {
-    PublishXlateManager(m_Previous);
-  }
+  ~PublishedCatalogue() { PublishXlateManager(m_Previous); }
 
   TempTree& Tree() { return m_Tree; }
   std::string Resources() const { return m_Tree.Path("resources"); }

@@ -48,7 +48,8 @@ std::vector<std::string> CollidingKeys() {
 template <class Container>
 std::size_t LongestBucket(const Container& c) {
   std::size_t longest = 0;
-  for (std::size_t b = 0; b < c.bucket_count(); ++b) longest = std::max(longest, c.bucket_size(b));
+  for (std::size_t b = 0; b < c.bucket_count(); ++b)
+    longest = std::max(longest, c.bucket_size(b));
   return longest;
 }
 
@@ -68,15 +69,18 @@ std::size_t LongestShare(const std::vector<std::string>& keys, const Hash& hash,
 }
 
 std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
 TEST(CollidingKeysTest, TheFixtureKeysShareOneHashValue) {
   const std::vector<std::string> keys = CollidingKeys();
   for (const std::string& key : keys) {
-    ASSERT_EQ(HashBothCases(key.c_str()).caseSensitive, HashBothCases(keys[0].c_str()).caseSensitive);
-    ASSERT_EQ(TranslationKey::Hash(key.c_str()), TranslationKey::Hash(keys[0].c_str()));
+    ASSERT_EQ(HashBothCases(key.c_str()).caseSensitive,
+              HashBothCases(keys[0].c_str()).caseSensitive);
+    ASSERT_EQ(TranslationKey::Hash(key.c_str()),
+              TranslationKey::Hash(keys[0].c_str()));
   }
 }
 
@@ -84,14 +88,16 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   const std::vector<std::string> keys = CollidingKeys();
   TempTree tree;
   std::string content;
-  for (std::size_t i = 0; i < keys.size(); ++i) content += keys[i] + "=" + std::to_string(i) + "\n";
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    content += keys[i] + "=" + std::to_string(i) + "\n";
   const std::string path = tree.WriteFile("App_fr.properties", content);
   TranslationTable table;
   ASSERT_TRUE(readConfigFile(path.c_str(), table));
   ASSERT_EQ(table.size(), keys.size());
-  EXPECT_LE(LongestShare(keys, table.hash_function(),
-                         [](const std::string& k) { return TableKey(k.c_str()); }),
-            kLongestBucket);
+  EXPECT_LE(
+      LongestShare(keys, table.hash_function(),
+                   [](const std::string& k) { return TableKey(k.c_str()); }),
+      kLongestBucket);
   // The same answers as ever, in any case and through either kind of lookup.
   for (std::size_t i = 0; i < keys.size(); i += 97) {
     const auto byKey = table.find(TranslationKey(Upper(keys[i]).c_str()));
@@ -103,9 +109,10 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   std::size_t longestInterned = 0;
   {
     CpaLockGuard guard(s_keys_lock);
-    longestInterned = LongestShare(keys, s_cached_keys.hash_function(), [](const std::string& k) {
-      return CharPtrWithHash<true, '\0'>(k.c_str());
-    });
+    longestInterned = LongestShare(
+        keys, s_cached_keys.hash_function(), [](const std::string& k) {
+          return CharPtrWithHash<true, '\0'>(k.c_str());
+        });
   }
   EXPECT_LE(longestInterned, kLongestBucket);
 }
@@ -114,11 +121,13 @@ TEST(CollidingKeysTest, MissingKeysSpreadOverTheSetOfReportedKeys) {
   const std::vector<std::string> keys = CollidingKeys();
   MissingKeySet missing;
   missing.max_load_factor(1.0f);
-  for (const std::string& key : keys) missing.insert(TranslationKey(getCachedKey(key.c_str())));
+  for (const std::string& key : keys)
+    missing.insert(TranslationKey(getCachedKey(key.c_str())));
   ASSERT_EQ(missing.size(), keys.size());
   EXPECT_LE(LongestBucket(missing), kLongestBucket);
   for (const std::string& key : keys) {
-    EXPECT_NE(missing.find(TranslationProbe(Upper(key).c_str())), missing.end());
+    EXPECT_NE(missing.find(TranslationProbe(Upper(key).c_str())),
+              missing.end());
   }
 }
 

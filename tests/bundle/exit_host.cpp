@@ -27,7 +27,8 @@ std::vector<std::string>* g_ExitKeys = nullptr;  // the same
 void Print(const char* when, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     const char* text = g_Kept->Translate(key.c_str());
-    std::printf("%s %s=%s\n", when, key.c_str(), text != nullptr ? text : "(null)");
+    std::printf("%s %s=%s\n", when, key.c_str(),
+                text != nullptr ? text : "(null)");
   }
   std::fflush(stdout);
 }
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   using GetBundle = CRyXlate* (*)(const char*, const char*);
-  auto getBundle = reinterpret_cast<GetBundle>(dlsym(library, "_ZN8CRyXlate9GetBundleEPKcS1_"));
+  auto getBundle = reinterpret_cast<GetBundle>(
+      dlsym(library, "_ZN8CRyXlate9GetBundleEPKcS1_"));
   if (getBundle == nullptr) {
     std::fprintf(stderr, "dlsym: %s\n", dlerror());
     return 2;
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
   char** split = argv + 4;
   while (split != end && std::string(*split) != "--") ++split;
   g_Keys = new std::vector<std::string>(argv + 4, split);
-  g_ExitKeys = new std::vector<std::string>(split == end ? end : split + 1, end);
+  g_ExitKeys =
+      new std::vector<std::string>(split == end ? end : split + 1, end);
   g_Kept = getBundle(argv[2], argv[3]);
   if (g_Kept == nullptr) {
     std::fprintf(stderr, "no translator\n");

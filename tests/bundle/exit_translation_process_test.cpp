@@ -17,16 +17,20 @@ using ryx::test::TempTree;
 
 TEST(ExitTranslationTest, AHostDestructorStillGetsEveryAnswer) {
   TempTree tree;
-  const std::string host = tree.CopyExecutable(RYX_EXIT_HOST_PATH, "opt/app/bin/host");
-  tree.WriteFile("opt/app/resources/App_fr.properties", "Greeting=Bonjour\nFarewell=Au revoir\n");
+  const std::string host =
+      tree.CopyExecutable(RYX_EXIT_HOST_PATH, "opt/app/bin/host");
+  tree.WriteFile("opt/app/resources/App_fr.properties",
+                 "Greeting=Bonjour\nFarewell=Au revoir\n");
   // Hits in two spellings, and a key that is missing (reported once, in main).
-  const ChildResult r = RunChild({host, RYX_LIBRARY_PATH, "App", "fr", "Greeting", "FAREWELL",
-                                  "Absent", "absent"},
+  const ChildResult r = RunChild({host, RYX_LIBRARY_PATH, "App", "fr",
+                                  "Greeting", "FAREWELL", "Absent", "absent"},
                                  {}, tree.Root());
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
-            "main Greeting=Bonjour\nmain FAREWELL=Au revoir\nmain Absent=(null)\nmain absent=(null)\n"
-            "exit Greeting=Bonjour\nexit FAREWELL=Au revoir\nexit Absent=(null)\nexit absent=(null)\n");
+            "main Greeting=Bonjour\nmain FAREWELL=Au revoir\nmain "
+            "Absent=(null)\nmain absent=(null)\n"
+            "exit Greeting=Bonjour\nexit FAREWELL=Au revoir\nexit "
+            "Absent=(null)\nexit absent=(null)\n");
 }
 
 // A key first found missing while the process exits would be logged under
@@ -34,16 +38,20 @@ TEST(ExitTranslationTest, AHostDestructorStillGetsEveryAnswer) {
 // lookup still answers null and the log keeps only what main caused.
 TEST(ExitTranslationTest, AMissFirstSeenAtExitIsNotLogged) {
   TempTree tree;
-  const std::string host = tree.CopyExecutable(RYX_EXIT_HOST_PATH, "opt/app/bin/host");
+  const std::string host =
+      tree.CopyExecutable(RYX_EXIT_HOST_PATH, "opt/app/bin/host");
   tree.WriteFile("opt/app/resources/App_fr.properties", "Greeting=Bonjour\n");
-  const ChildResult r = RunChild(
-      {host, RYX_LIBRARY_PATH, "App", "fr", "Greeting", "Missing", "--", "LateMiss"}, {},
-      tree.Root());
+  const ChildResult r = RunChild({host, RYX_LIBRARY_PATH, "App", "fr",
+                                  "Greeting", "Missing", "--", "LateMiss"},
+                                 {}, tree.Root());
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "main Greeting=Bonjour\nmain Missing=(null)\nexit Greeting=Bonjour\n"
-                   "exit Missing=(null)\nexit LateMiss=(null)\n");
+  EXPECT_EQ(
+      r.out,
+      "main Greeting=Bonjour\nmain Missing=(null)\nexit Greeting=Bonjour\n"
+      "exit Missing=(null)\nexit LateMiss=(null)\n");
   EXPECT_EQ(ryx::test::ReadFile(tree.Path("opt/app/log/translate.log")),
-            tree.Path("opt/app/resources/App_fr.properties") + " key not found: Missing\n");
+            tree.Path("opt/app/resources/App_fr.properties") +
+                " key not found: Missing\n");
 }
 
 }  // namespace

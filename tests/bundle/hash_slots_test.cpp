@@ -53,7 +53,8 @@ TEST(HashSlotsTest, EqualHashesAndTheEndOfTheArrayThroughGrowth) {
     EXPECT_EQ(added->hash, hash);
     ASSERT_LE(slots.size() * 4, slots.slotCount() * 3) << i;
     for (std::size_t j = 0; j <= i; j += 37) {
-      const auto* found = slots.Find(hashes[j % hashes.size()], texts[j].c_str());
+      const auto* found =
+          slots.Find(hashes[j % hashes.size()], texts[j].c_str());
       ASSERT_NE(found, nullptr) << i << " " << j;
       EXPECT_EQ(found->entry, texts[j].c_str());
     }
@@ -93,7 +94,8 @@ using Entries = std::map<std::string, std::string>;
 Entries AsEntries(const TranslationTable& table) {
   Entries entries;
   for (const auto& entry : table) {
-    EXPECT_TRUE(entries.emplace(entry.first.text(), entry.second.c_str()).second)
+    EXPECT_TRUE(
+        entries.emplace(entry.first.text(), entry.second.c_str()).second)
         << "visited twice: " << entry.first.text();
   }
   return entries;

@@ -18,7 +18,8 @@ namespace {
 // Counts the allocations of every thread made while `body` runs.
 template <typename Body>
 std::size_t AllocationsDuring(Body body) {
-  return ryx::test::AllocationsDuring(ryx::test::AllocationScope::kEveryThread, body);
+  return ryx::test::AllocationsDuring(ryx::test::AllocationScope::kEveryThread,
+                                      body);
 }
 
 TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
@@ -30,7 +31,8 @@ TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
   }
   tree.WriteFile("resources/App_fr.properties", content);
   bnd::Bundles<CRyXlate> catalogue;
-  catalogue.insertFile(tree.Path("resources"), "App_fr.properties", "App", "fr");
+  catalogue.insertFile(tree.Path("resources"), "App_fr.properties", "App",
+                       "fr");
   bnd::BundleFile<CRyXlate>* file =
       catalogue.findLocales("App")->findBundle("fr", false)->getBundleFile();
   auto* t = new PropertiesXlate(file);
@@ -46,7 +48,8 @@ TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
   bool found = false;
   EXPECT_EQ(AllocationsDuring([&] {
               text = asInterface->Translate("key500");
-              found = asInterface->Translate(buffer, sizeof buffer, "KEY999", nullptr);
+              found = asInterface->Translate(buffer, sizeof buffer, "KEY999",
+                                             nullptr);
             }),
             0u);
   EXPECT_STREQ(text, "Text 500");

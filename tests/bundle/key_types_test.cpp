@@ -60,16 +60,20 @@ TEST(CharPtrWithHashTest, HashEqualsTheByteWiseLoopAtEveryLength) {
       ASSERT_EQ(Insensitive::Hash(text.c_str()), ByteWiseSdbm(text, true))
           << "length " << length;
       const SdbmHashes both = HashBothCases(text.c_str());
-      ASSERT_EQ(both.caseSensitive, ByteWiseSdbm(text, false)) << "length " << length;
-      ASSERT_EQ(both.caseInsensitive, ByteWiseSdbm(text, true)) << "length " << length;
+      ASSERT_EQ(both.caseSensitive, ByteWiseSdbm(text, false))
+          << "length " << length;
+      ASSERT_EQ(both.caseInsensitive, ByteWiseSdbm(text, true))
+          << "length " << length;
     }
   }
 }
 
 TEST(CharPtrWithHashTest, OnlyAsciiLettersAreFolded) {
   // "É" and "é" in UTF-8 differ in their second byte, which is not folded.
-  EXPECT_NE(Insensitive("\xC3\x89").hashValue(), Insensitive("\xC3\xA9").hashValue());
-  EXPECT_FALSE(Insensitive::equal()(Insensitive("\xC3\x89"), Insensitive("\xC3\xA9")));
+  EXPECT_NE(Insensitive("\xC3\x89").hashValue(),
+            Insensitive("\xC3\xA9").hashValue());
+  EXPECT_FALSE(
+      Insensitive::equal()(Insensitive("\xC3\x89"), Insensitive("\xC3\xA9")));
   // '[' (0x5B) and '@' (0x40) lie just outside 'A'..'Z'.
   EXPECT_NE(Insensitive("[@").hashValue(), Insensitive("{`").hashValue());
 }
@@ -77,7 +81,8 @@ TEST(CharPtrWithHashTest, OnlyAsciiLettersAreFolded) {
 TEST(CharPtrWithHashTest, EqualityComparesHashesBeforeTexts) {
   const Insensitive::equal eq;
   EXPECT_TRUE(eq(Insensitive("Greeting"), Insensitive("GREETING")));
-  EXPECT_FALSE(Sensitive::equal()(Sensitive("Greeting"), Sensitive("GREETING")));
+  EXPECT_FALSE(
+      Sensitive::equal()(Sensitive("Greeting"), Sensitive("GREETING")));
   // Equal texts with a different stored hash are not equal: the hash decides
   // first.
   EXPECT_FALSE(eq(Insensitive("abc"), Insensitive("abc", 1)));

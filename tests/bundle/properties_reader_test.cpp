@@ -79,66 +79,93 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DialectCase{"Empty", "", {}},
         DialectCase{"OnlyCommentsAndBlanks", "# a\n\n   \n#b=c\n", {}},
-        DialectCase{"TrimsKeyAndValue", "  Key  =  Value  \nmy key=v\n",
+        DialectCase{"TrimsKeyAndValue",
+                    "  Key  =  Value  \nmy key=v\n",
                     {{"Key", "Value"}, {"my key", "v"}}},
         // Control bytes below the space that are no white space stay, also
         // at the ends of the key and of the line, beside white space that goes.
         DialectCase{"ControlBytesAtTheEndsStay",
                     "k\x01 \t= v\x02\t\r\n\x03k\x1F=\x1F\n \x01=x\n \t =e\n",
-                    {{"k\x01", "v\x02"}, {"\x03k\x1F", "\x1F"}, {"\x01", "x"}, {"", "e"}}},
-        DialectCase{"SplitsAtTheFirstEquals", "a=b=c\n=x\nk=\n",
+                    {{"k\x01", "v\x02"},
+                     {"\x03k\x1F", "\x1F"},
+                     {"\x01", "x"},
+                     {"", "e"}}},
+        DialectCase{"SplitsAtTheFirstEquals",
+                    "a=b=c\n=x\nk=\n",
                     {{"a", "b=c"}, {"", "x"}, {"k", ""}}},
-        DialectCase{"OnlyHashStartsAComment", "#x=y\n!x=y\nk=v # note\n",
+        DialectCase{"OnlyHashStartsAComment",
+                    "#x=y\n!x=y\nk=v # note\n",
                     {{"!x", "y"}, {"k", "v # note"}}},
         DialectCase{"KeysKeepTheirBackslashes", "a\\=b=c\n", {{"a\\", "b=c"}}},
-        DialectCase{"NoSeparatorButEquals", "k:v\nk v\nx=1\n",
+        DialectCase{"NoSeparatorButEquals",
+                    "k:v\nk v\nx=1\n",
                     {{"x", "1"}},
                     "@:1 does not contain '='. Skipped\n"
                     "@:2 does not contain '='. Skipped\n"},
-        DialectCase{"Escapes", "k=\\a\\b\\n\\r\\t\\\\\\=\\u0041\\q\\#\n",
+        DialectCase{"Escapes",
+                    "k=\\a\\b\\n\\r\\t\\\\\\=\\u0041\\q\\#\n",
                     {{"k", "\a\b\n\r\t\\=u0041q#"}}},
-        DialectCase{"EscapesBetweenRuns", "k=\\tab\\ncd\\\\\\\\ef\\=gh\\\n",
+        DialectCase{"EscapesBetweenRuns",
+                    "k=\\tab\\ncd\\\\\\\\ef\\=gh\\\n",
                     {{"k", "\tab\ncd\\\\ef=gh"}}},
-        DialectCase{"EscapedBackslashDoesNotContinue", "k=a\\\\\nx=1\n",
+        DialectCase{"EscapedBackslashDoesNotContinue",
+                    "k=a\\\\\nx=1\n",
                     {{"k", "a\\"}, {"x", "1"}}},
-        DialectCase{"OddBackslashesContinue", "k=a\\\\\\\nb\n", {{"k", "a\\b"}}},
-        DialectCase{"ContinuationIsTrimmed", "k=one\\\n   two  \n",
-                    {{"k", "onetwo"}}},
-        DialectCase{"ContinuationIsNoComment", "k=one\\\n#two\n",
-                    {{"k", "one#two"}}},
-        DialectCase{"ContinuationKeepsItsEquals", "k=one\\\na=b\n",
-                    {{"k", "onea=b"}}},
-        DialectCase{"ContinuesOverSeveralLines", "k=a\\\nb\\\nc\nm=2\n",
+        DialectCase{
+            "OddBackslashesContinue", "k=a\\\\\\\nb\n", {{"k", "a\\b"}}},
+        DialectCase{
+            "ContinuationIsTrimmed", "k=one\\\n   two  \n", {{"k", "onetwo"}}},
+        DialectCase{
+            "ContinuationIsNoComment", "k=one\\\n#two\n", {{"k", "one#two"}}},
+        DialectCase{
+            "ContinuationKeepsItsEquals", "k=one\\\na=b\n", {{"k", "onea=b"}}},
+        DialectCase{"ContinuesOverSeveralLines",
+                    "k=a\\\nb\\\nc\nm=2\n",
                     {{"k", "abc"}, {"m", "2"}}},
-        DialectCase{"BlankLineEndsTheValue", "k=one\\\n\nn=2\n",
+        DialectCase{"BlankLineEndsTheValue",
+                    "k=one\\\n\nn=2\n",
                     {{"k", "one"}, {"n", "2"}}},
         DialectCase{"EndOfFileEndsTheValue", "k=one\\", {{"k", "one"}}},
-        DialectCase{"TrailingSpaceAfterBackslashContinues", "k=a\\ \nb\n",
+        DialectCase{"TrailingSpaceAfterBackslashContinues",
+                    "k=a\\ \nb\n",
                     {{"k", "ab"}}},
-        DialectCase{"LastValueWinsFirstSpellingStays", "k=1\nK=2\n", {{"k", "2"}}},
-        DialectCase{"LastLineWithoutLineFeed", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
-        DialectCase{"CarriageReturnsAreTrimmed", "a=1\r\nb = 2 \r\n",
+        DialectCase{
+            "LastValueWinsFirstSpellingStays", "k=1\nK=2\n", {{"k", "2"}}},
+        DialectCase{
+            "LastLineWithoutLineFeed", "a=1\nb=2", {{"a", "1"}, {"b", "2"}}},
+        DialectCase{"CarriageReturnsAreTrimmed",
+                    "a=1\r\nb = 2 \r\n",
                     {{"a", "1"}, {"b", "2"}}},
-        DialectCase{"ByteOrderMarkOnLineOne", "\xEF\xBB\xBFk=v\n", {{"k", "v"}}},
-        DialectCase{"ByteOrderMarkLaterStays", "a=1\n\xEF\xBB\xBFk=v\n",
+        DialectCase{
+            "ByteOrderMarkOnLineOne", "\xEF\xBB\xBFk=v\n", {{"k", "v"}}},
+        DialectCase{"ByteOrderMarkLaterStays",
+                    "a=1\n\xEF\xBB\xBFk=v\n",
                     {{"a", "1"}, {"\xEF\xBB\xBFk", "v"}}},
-        DialectCase{"Utf8TextIsKept", "Gr\xC3\xBC\xC3\x9F" "e=\xE2\x82\xAC \xF0\x9F\x98\x80\n",
-                    {{"Gr\xC3\xBC\xC3\x9F" "e", "\xE2\x82\xAC \xF0\x9F\x98\x80"}}},
-        DialectCase{"InvalidUtf8LineIsSkipped", "a=1\nb=\xC0x\nc=3\n",
+        DialectCase{"Utf8TextIsKept",
+                    "Gr\xC3\xBC\xC3\x9F"
+                    "e=\xE2\x82\xAC \xF0\x9F\x98\x80\n",
+                    {{"Gr\xC3\xBC\xC3\x9F"
+                      "e",
+                      "\xE2\x82\xAC \xF0\x9F\x98\x80"}}},
+        DialectCase{"InvalidUtf8LineIsSkipped",
+                    "a=1\nb=\xC0x\nc=3\n",
                     {{"a", "1"}, {"c", "3"}},
                     "@:2 contains non-UTF-8 character(s). Skipped\n"},
         DialectCase{"InvalidContinuationLineEndsTheValue",
-                    "k=one\\\n\xFFtwo\nm=2\n", {{"k", "one"}, {"m", "2"}},
+                    "k=one\\\n\xFFtwo\nm=2\n",
+                    {{"k", "one"}, {"m", "2"}},
                     "@:2 contains non-UTF-8 character(s). Skipped\n"},
         DialectCase{"LineNumbersCountEveryPhysicalLine",
-                    "#c\n\nk=a\\\nb\nbad\n\xE0\x80\x80\n", {{"k", "ab"}},
+                    "#c\n\nk=a\\\nb\nbad\n\xE0\x80\x80\n",
+                    {{"k", "ab"}},
                     "@:5 does not contain '='. Skipped\n"
                     "@:6 contains non-UTF-8 character(s). Skipped\n"},
         // A NUL byte is valid UTF-8, but the text of a line ends there.
-        DialectCase{"NulByteEndsTheLineText",
-                    "k=v" + kNul + "w\n" + kNul + "x=y\nab" + kNul + "=x\nm=2\n",
-                    {{"k", "v"}, {"m", "2"}},
-                    "@:3 does not contain '='. Skipped\n"}),
+        DialectCase{
+            "NulByteEndsTheLineText",
+            "k=v" + kNul + "w\n" + kNul + "x=y\nab" + kNul + "=x\nm=2\n",
+            {{"k", "v"}, {"m", "2"}},
+            "@:3 does not contain '='. Skipped\n"}),
     [](const testing::TestParamInfo<DialectCase>& p) { return p.param.name; });
 
 struct Utf8Case {
@@ -155,7 +182,8 @@ TEST_P(Utf8CheckTest, AcceptsRfc2279WithoutOverlongForms) {
   // The same bytes in a file line: reported and skipped exactly when invalid.
   const ReadResult r = Read("k=" + c.bytes + "\n");
   EXPECT_EQ(r.entries.count("k"), c.valid ? 1u : 0u);
-  EXPECT_EQ(r.err, c.valid ? "" : "@:1 contains non-UTF-8 character(s). Skipped\n");
+  EXPECT_EQ(r.err,
+            c.valid ? "" : "@:1 contains non-UTF-8 character(s). Skipped\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"Nul", std::string("a\0b", 3), true},
         Utf8Case{"LoneContinuation", "\x80", false},
         Utf8Case{"LastContinuation", "\xBF", false},
-        Utf8Case{"C0", "\xC0\x80", false},
-        Utf8Case{"C1", "\xC1\xBF", false},
+        Utf8Case{"C0", "\xC0\x80", false}, Utf8Case{"C1", "\xC1\xBF", false},
         Utf8Case{"TwoBytes", "\xC2\x80\xDF\xBF", true},
         Utf8Case{"TwoBytesCut", "\xC3", false},
         Utf8Case{"TwoBytesBadSecond", "\xC3\x41", false},
@@ -186,32 +213,60 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"FCOverlong", "\xFC\x83\xBF\xBF\xBF\xBF", false},
         Utf8Case{"SixBytes", "\xFC\x84\x80\x80\x80\x80", true},
         Utf8Case{"FD", "\xFD\xBF\xBF\xBF\xBF\xBF", true},
-        Utf8Case{"FE", "\xFE", false},
-        Utf8Case{"FF", "\xFF", false},
+        Utf8Case{"FE", "\xFE", false}, Utf8Case{"FF", "\xFF", false},
         // Sequences and bad bytes after, across and at the end of runs of
         // eight ASCII bytes.
-        Utf8Case{"SequenceAcrossAsciiRuns", "1234567\xC3\xA9" "12345678\xE2\x82\xAC", true},
+        Utf8Case{"SequenceAcrossAsciiRuns",
+                 "1234567\xC3\xA9"
+                 "12345678\xE2\x82\xAC",
+                 true},
         Utf8Case{"BadByteAfterAsciiRuns", "1234567812345678\xC0\x80", false},
         Utf8Case{"CutSequenceAtTheEndOfARun", "12345678\xE2\x82", false},
-        Utf8Case{"BadContinuationInsideARun", "abc\xC3" "defghijk", false},
+        Utf8Case{"BadContinuationInsideARun",
+                 "abc\xC3"
+                 "defghijk",
+                 false},
         // Characters across and at the ends of blocks of sixteen bytes.
-        Utf8Case{"SequenceAcrossABlock", "123456789012345\xC3\xA9" "1234567890123\xF0\x9F\x98\x80x", true},
-        Utf8Case{"SixBytesEndingABlock", "0123456789\xFC\x84\x80\x80\x80\x80" "0123456789abcdef", true},
-        Utf8Case{"BadContinuationInTheNextBlock", "123456789012345\xE2\x82\x41" "234567890123456", false},
-        Utf8Case{"BadByteAfterACharacterInABlock", "12\xC3\xA9" "34\xC0" "567890123456789", false},
+        Utf8Case{"SequenceAcrossABlock",
+                 "123456789012345\xC3\xA9"
+                 "1234567890123\xF0\x9F\x98\x80x",
+                 true},
+        Utf8Case{"SixBytesEndingABlock",
+                 "0123456789\xFC\x84\x80\x80\x80\x80"
+                 "0123456789abcdef",
+                 true},
+        Utf8Case{"BadContinuationInTheNextBlock",
+                 "123456789012345\xE2\x82\x41"
+                 "234567890123456",
+                 false},
+        Utf8Case{"BadByteAfterACharacterInABlock",
+                 "12\xC3\xA9"
+                 "34\xC0"
+                 "567890123456789",
+                 false},
         // Blocks of two-byte characters only, and the faults among them.
-        Utf8Case{"TwoByteCharactersFillABlock", "\xC3\xA9\xC2\x80\xDF\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true},
-        Utf8Case{"OverlongAmongTwoByteCharacters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC1\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false},
-        Utf8Case{"LoneContinuationAmongTwoByteCharacters", "ab\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9z", false},
-        Utf8Case{"LeadWithoutContinuationAmongTwoByteCharacters", "\xC3\xA9\xC3z\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy", false}),
+        Utf8Case{
+            "TwoByteCharactersFillABlock",
+            "\xC3\xA9\xC2\x80\xDF\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+            true},
+        Utf8Case{
+            "OverlongAmongTwoByteCharacters",
+            "\xC3\xA9\xC3\xA9\xC3\xA9\xC1\xBF\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+            false},
+        Utf8Case{"LoneContinuationAmongTwoByteCharacters",
+                 "ab\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9z",
+                 false},
+        Utf8Case{"LeadWithoutContinuationAmongTwoByteCharacters",
+                 "\xC3\xA9\xC3z\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9xy",
+                 false}),
     [](const testing::TestParamInfo<Utf8Case>& p) { return p.param.name; });
 
 // The rule written out plainly, byte by byte: a lead byte tells the length
 // (up to six), each further byte is 80..BF, and the code point needs all of
 // them (no overlong form).
 bool PlainUtf8(const std::string& bytes) {
-  static const uint64_t kLowest[7] = {0, 0, 0x80, 0x800, 0x10000, 0x200000,
-                                      0x4000000};
+  static const uint64_t kLowest[7] = {0,       0,        0x80,     0x800,
+                                      0x10000, 0x200000, 0x4000000};
   for (std::size_t i = 0; i < bytes.size();) {
     const unsigned char lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
@@ -241,12 +296,11 @@ TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
   // block and the character carried into the next one give the plain rule's
   // answer.
   const std::vector<std::string> pieces = {
-      "\xC3\xA9", "\xDF\xBF", "\xE2\x82\xAC", "\xED\xA0\x80",
-      "\xEF\xBF\xBF", "\xE0\xA0\x80", "\xF0\x9F\x98\x80",
-      "\xFC\x84\x80\x80\x80\x80",
+      "\xC3\xA9", "\xDF\xBF", "\xE2\x82\xAC", "\xED\xA0\x80", "\xEF\xBF\xBF",
+      "\xE0\xA0\x80", "\xF0\x9F\x98\x80", "\xFC\x84\x80\x80\x80\x80",
       // faults
-      "\xC3", "\xE2\x82", "\xE2\x41\x82", "\xE0\x9F\xBF", "\xC1\xBF",
-      "\x80", "\xC3\xA9\xA9", "\xE2\x82\xAC\xAC", "\xFE"};
+      "\xC3", "\xE2\x82", "\xE2\x41\x82", "\xE0\x9F\xBF", "\xC1\xBF", "\x80",
+      "\xC3\xA9\xA9", "\xE2\x82\xAC\xAC", "\xFE"};
   const std::vector<std::string> afters = {"abc", std::string(40, 'x'),
                                            kTwoAndThree + std::string(30, 'y')};
   for (const std::string& piece : pieces) {
@@ -266,9 +320,12 @@ TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
 
 TEST(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
   // Mostly valid pieces, so that long valid runs with a late fault occur.
-  const std::vector<std::string> valid = {
-      "a", "bcdefgh", "\xC3\xA9", "\xE2\x82\xAC", "\xE0\xA0\x80",
-      "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> valid = {"a",
+                                          "bcdefgh",
+                                          "\xC3\xA9",
+                                          "\xE2\x82\xAC",
+                                          "\xE0\xA0\x80",
+                                          "\xF0\x9F\x98\x80"};
   const std::vector<std::string> faults = {"\x80", "\xC3", "\xE2\x82",
                                            "\xC0\x80"};
   std::mt19937 random(7);
@@ -293,8 +350,9 @@ TEST(ReaderFileTest, MissingNullAndNonRegularPaths) {
   EXPECT_FALSE(readConfigFile(missing.c_str(), table));
   const std::string dir = tree.Path("dir.properties");
   EXPECT_FALSE(readConfigFile(dir.c_str(), table));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "cannot open file: " + missing + "\ncannot open file: " + dir + "\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "cannot open file: " + missing + "\ncannot open file: " + dir + "\n");
   EXPECT_TRUE(table.empty());
 }
 
@@ -307,7 +365,8 @@ TEST(ReaderFileTest, AddsToTheTableAndRereadingChangesNothing) {
   ASSERT_TRUE(readConfigFile(first.c_str(), table));
   EXPECT_EQ(AsEntries(table), (Entries{{"k", "1"}, {"x", "kept"}}));
   ASSERT_TRUE(readConfigFile(second.c_str(), table));
-  EXPECT_EQ(AsEntries(table), (Entries{{"k", "2"}, {"x", "kept"}, {"new", "n"}}));
+  EXPECT_EQ(AsEntries(table),
+            (Entries{{"k", "2"}, {"x", "kept"}, {"new", "n"}}));
 }
 
 TEST(ReaderFileTest, EveryKeyIsFoundInAnySpellingAndInternedUnderItsHash) {
@@ -327,7 +386,8 @@ TEST(ReaderFileTest, EveryKeyIsFoundInAnySpellingAndInternedUnderItsHash) {
   ASSERT_EQ(table.size(), keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string upper = keys[i];
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto found = table.find(TranslationKey(upper.c_str()));
     ASSERT_NE(found, table.end()) << keys[i];
     EXPECT_EQ(found->second, "v" + std::to_string(i));
@@ -373,7 +433,8 @@ TEST(ReaderFileTest, BinaryGarbageGivesOnlyLineDiagnostics) {
   for (std::string line; std::getline(lines, line); ++reported) {
     const bool known =
         line.rfind("@:", 0) == 0 &&
-        (line.find(" contains non-UTF-8 character(s). Skipped") != std::string::npos ||
+        (line.find(" contains non-UTF-8 character(s). Skipped") !=
+             std::string::npos ||
          line.find(" does not contain '='. Skipped") != std::string::npos);
     EXPECT_TRUE(known) << line;
   }
@@ -382,7 +443,8 @@ TEST(ReaderFileTest, BinaryGarbageGivesOnlyLineDiagnostics) {
 
 TEST(ReadLineTest, CountsTrimsAndStopsAtEndOfFile) {
   TempTree tree;
-  const std::string path = tree.WriteFile("f.properties", "\xEF\xBB\xBF  a  \n\n b");
+  const std::string path =
+      tree.WriteFile("f.properties", "\xEF\xBB\xBF  a  \n\n b");
   std::ifstream in(path);
   std::string line;
   unsigned long number = 0;

@@ -33,8 +33,9 @@ class TranslatorTest : public testing::Test {
         name + (locale.empty() ? "" : "_" + locale) + ".properties";
     m_Tree.WriteFile("resources/" + fileName, content);
     m_Catalogue.insertFile(m_Tree.Path("resources"), fileName, name, locale);
-    bnd::BundleFile<CRyXlate>* file =
-        m_Catalogue.findLocales(name.c_str())->findBundle(locale, false)->getBundleFile();
+    bnd::BundleFile<CRyXlate>* file = m_Catalogue.findLocales(name.c_str())
+                                          ->findBundle(locale, false)
+                                          ->getBundleFile();
     m_Path = file->getPath();
     m_Translator = ryx::Ref<PropertiesXlate>::Adopt(new PropertiesXlate(file));
     readConfigFile(m_Path.c_str(), m_Translator->table());
@@ -50,8 +51,10 @@ class TranslatorTest : public testing::Test {
 };
 
 TEST_F(TranslatorTest, LooksUpKeysIgnoringAsciiCase) {
-  PropertiesXlate& t = Build("App", "fr", "key=Value\nEmpty=\n=for the empty key\n");
-  for (const char* key : {"key", "KEY", "Key"}) EXPECT_STREQ(t.Translate(key), "Value");
+  PropertiesXlate& t =
+      Build("App", "fr", "key=Value\nEmpty=\n=for the empty key\n");
+  for (const char* key : {"key", "KEY", "Key"})
+    EXPECT_STREQ(t.Translate(key), "Value");
   const char* empty = t.Translate("empty");
   ASSERT_NE(empty, nullptr);
   EXPECT_STREQ(empty, "");
@@ -71,7 +74,8 @@ TEST_F(TranslatorTest, EachMissingKeyIsLoggedOncePerTranslator) {
   EXPECT_EQ(t.Translate(""), nullptr);
   EXPECT_EQ(t.Translate(""), nullptr);
   EXPECT_EQ(t.Translate(nullptr), nullptr);
-  EXPECT_EQ(Log(), m_Path + " key not found: Missing\n" + m_Path + " key not found: \n");
+  EXPECT_EQ(Log(), m_Path + " key not found: Missing\n" + m_Path +
+                       " key not found: \n");
 }
 
 TEST_F(TranslatorTest, BufferFormsCutCopyAndDefault) {
@@ -149,8 +153,9 @@ struct AttributeCase {
   const char* country;
 };
 
-class TranslatorAttributeTest : public TranslatorTest,
-                                public testing::WithParamInterface<AttributeCase> {};
+class TranslatorAttributeTest
+    : public TranslatorTest,
+      public testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(TranslatorAttributeTest, DescribesTheFile) {
   const AttributeCase& c = GetParam();
@@ -167,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AttributeCase{"Underscore", "app", "fr_CA", "fr", "CA"},
                     AttributeCase{"KeepsCase", "App", "FR_ca", "FR", "ca"},
                     AttributeCase{"Script", "app", "zh-Hant-TW", "zh", "TW"}),
-    [](const testing::TestParamInfo<AttributeCase>& p) { return p.param.name; });
+    [](const testing::TestParamInfo<AttributeCase>& p) {
+      return p.param.name;
+    });
 
 TEST_F(TranslatorTest, DumpPrintsNameLocaleAndEntries) {
   PropertiesXlate& t = Build("App", "fr", "Greeting = Bonjour \n");

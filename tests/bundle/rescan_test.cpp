@@ -35,7 +35,8 @@ void WriteTwoDirectories(ryx::test::TempTree& tree) {
 // initializeLocales keeps the catalogue it replaced in a process-wide slot:
 // this case uses up the process's one replacement.
 TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  if (CurrentXlateManager() != nullptr)
+    GTEST_SKIP() << "a catalogue was found at load";
   ryx::test::TempTree tree;
   WriteTwoDirectories(tree);
 
@@ -43,13 +44,15 @@ TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
   XlateManager* first = CurrentXlateManager();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->getDirectory(), tree.Path("one"));
-  const auto before = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  const auto before =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
   ASSERT_NE(before, nullptr);
 
   ASSERT_TRUE(initializeLocales(tree.Path("two").c_str()));
   XlateManager* second = CurrentXlateManager();
   EXPECT_NE(second, first);
-  const auto after = ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
+  const auto after =
+      ryx::Ref<PropertiesXlate>::Adopt(getPropetiesXlate("App", "fr-CA"));
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after, before);
   EXPECT_STREQ(after->Translate("Greeting"), "deux");
@@ -61,7 +64,8 @@ TEST(RescanTest, NewCatalogueServesLaterLookupsOldTranslatorsKeepWorking) {
 }
 
 TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  if (CurrentXlateManager() != nullptr)
+    GTEST_SKIP() << "a catalogue was found at load";
   ryx::test::TempTree tree;
   EXPECT_TRUE(initializeLocales(tree.Path("missing").c_str()));
   ASSERT_NE(CurrentXlateManager(), nullptr);
@@ -71,7 +75,8 @@ TEST(RescanTest, MissingDirectoryPublishesAnEmptyCatalogue) {
 }
 
 TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  if (CurrentXlateManager() != nullptr)
+    GTEST_SKIP() << "a catalogue was found at load";
   ryx::test::TempTree tree;
   WriteTwoDirectories(tree);
   tree.WriteFile("two/App.properties", "Greeting=defaut\n");
@@ -87,7 +92,8 @@ TEST(RescanConcurrencyTest, LookupsRunWhileTheCatalogueIsReplaced) {
       const char* locales[] = {"fr", "fr-CA", "fr_BE", "FR-ca-x"};
       bool seenNew = false;
       for (long n = 0; !stop.load(); ++n) {
-        const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", locales[(n + i) % 4]));
+        const auto t = ryx::XlateRef::Adopt(
+            CRyXlate::GetBundle("App", locales[(n + i) % 4]));
         const char* text = t ? t->Translate("Greeting") : nullptr;
         // Misses take the translator's lock, intern the key and log.
         if (t) t->Translate(("Missing" + std::to_string(n % 16)).c_str());
@@ -130,7 +136,8 @@ class ConcurrentRescanTest : public testing::Test {
       const std::string dir = "d" + std::to_string(d);
       m_Tree.WriteFile(dir + "/App_fr.properties", "Greeting=" + dir + "\n");
       for (int f = 0; f < 300; ++f) {
-        m_Tree.WriteFile(dir + "/Filler" + std::to_string(f) + "_de.properties", "k=v\n");
+        m_Tree.WriteFile(dir + "/Filler" + std::to_string(f) + "_de.properties",
+                         "k=v\n");
       }
     }
   }
@@ -177,7 +184,8 @@ class ConcurrentRescanTest : public testing::Test {
 };
 
 TEST_F(ConcurrentRescanTest, AfterALoadTimeScanExactlyOneSucceeds) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  if (CurrentXlateManager() != nullptr)
+    GTEST_SKIP() << "a catalogue was found at load";
   // What the library does at load when it finds a resource directory.
   const std::string atLoad = m_Tree.MakeDir("resources");
   ASSERT_TRUE(initializeLocales(atLoad.c_str()));
@@ -191,14 +199,16 @@ TEST_F(ConcurrentRescanTest, AfterALoadTimeScanExactlyOneSucceeds) {
 }
 
 TEST_F(ConcurrentRescanTest, WithoutALoadTimeScanExactlyTwoSucceed) {
-  if (CurrentXlateManager() != nullptr) GTEST_SKIP() << "a catalogue was found at load";
+  if (CurrentXlateManager() != nullptr)
+    GTEST_SKIP() << "a catalogue was found at load";
   const std::vector<int> succeeded = RaceRescans();
   ASSERT_EQ(succeeded.size(), 2u);
   // g_XlateRoot was written by the same call that published the current
   // catalogue, not by the other one.
   ASSERT_NE(CurrentXlateManager(), nullptr);
   const std::string current = CurrentXlateManager()->getDirectory();
-  EXPECT_TRUE(current == Dir(succeeded[0]) || current == Dir(succeeded[1])) << current;
+  EXPECT_TRUE(current == Dir(succeeded[0]) || current == Dir(succeeded[1]))
+      << current;
   ExpectCurrentIs(current);
 }
 

@@ -30,7 +30,9 @@ class ProbeTest : public testing::Test {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return r;
   }
-  std::string Log() const { return ReadFile(m_Tree.Path("opt/app/log/translate.log")); }
+  std::string Log() const {
+    return ReadFile(m_Tree.Path("opt/app/log/translate.log"));
+  }
 
   TempTree m_Tree;
   std::string m_Exe;
@@ -38,23 +40,23 @@ class ProbeTest : public testing::Test {
 
 TEST_F(ProbeTest, LoadTimeScanServesFallbackLocales) {
   AddResource("App_fr.properties", "Greeting=Bonjour\n");
-  const ChildResult r = Run({"root", "--", "bundle", "App", "fr-CA", "Greeting", "--",
-                             "lang", "App", "fr", "CA", "greeting", "--",
+  const ChildResult r = Run({"root", "--", "bundle", "App", "fr-CA", "Greeting",
+                             "--", "lang", "App", "fr", "CA", "greeting", "--",
                              "bundle", "App", "fr_BE", "GREETING"});
   const std::string fr = "translator app=App iso=fr country= inc=0\n";
-  EXPECT_EQ(r.out, "g_root=" + m_Tree.Path("opt/app") + "\ng_XlateRoot=" +
-                       m_Tree.Path("opt/app/resources") + "\n" + fr +
-                       "Greeting=Bonjour\n" + fr + "greeting=Bonjour\n" + fr +
-                       "GREETING=Bonjour\n");
+  EXPECT_EQ(r.out, "g_root=" + m_Tree.Path("opt/app") +
+                       "\ng_XlateRoot=" + m_Tree.Path("opt/app/resources") +
+                       "\n" + fr + "Greeting=Bonjour\n" + fr +
+                       "greeting=Bonjour\n" + fr + "GREETING=Bonjour\n");
   EXPECT_EQ(r.err, "");
 }
 
 TEST_F(ProbeTest, OnlyEnglishServesOtherLanguagesAndTheEmptyLocale) {
   AddResource("App_en.properties", "Greeting=Hello\n");
-  const ChildResult r = Run({"bundle", "App", "de", "Greeting", "--",
-                             "bundle", "App", "", "Greeting", "--",
-                             "lang", "App", "-", "-", "Greeting", "--",
-                             "bundle", "App", "en-US", "Greeting"});
+  const ChildResult r = Run(
+      {"bundle",   "App",      "de",     "Greeting", "--",    "bundle",  "App",
+       "",         "Greeting", "--",     "lang",     "App",   "-",       "-",
+       "Greeting", "--",       "bundle", "App",      "en-US", "Greeting"});
   std::string expected;
   for (int i = 0; i < 4; ++i) {
     expected += "translator app=App iso=en country= inc=0\nGreeting=Hello\n";
@@ -65,8 +67,8 @@ TEST_F(ProbeTest, OnlyEnglishServesOtherLanguagesAndTheEmptyLocale) {
 TEST_F(ProbeTest, DefaultFileBeatsEnglishForOtherLanguages) {
   AddResource("App.properties", "Greeting=Default\n");
   AddResource("App_en.properties", "Greeting=English\n");
-  const ChildResult r = Run({"bundle", "App", "de", "Greeting", "--",
-                             "bundle", "App", "en-GB", "Greeting"});
+  const ChildResult r = Run({"bundle", "App", "de", "Greeting", "--", "bundle",
+                             "App", "en-GB", "Greeting"});
   EXPECT_EQ(r.out,
             "translator app=App iso= country= inc=0\nGreeting=Default\n"
             "translator app=App iso=en country= inc=0\nGreeting=English\n");
@@ -76,30 +78,33 @@ TEST_F(ProbeTest, OnlyOneReplacementOfTheLoadTimeCatalogue) {
   AddResource("App_fr.properties", "Greeting=load\n");
   m_Tree.WriteFile("two/App_fr.properties", "Greeting=two\n");
   m_Tree.WriteFile("three/App_fr.properties", "Greeting=three\n");
-  const ChildResult r = Run({"setres", m_Tree.Path("two"), "--",
-                             "setres", m_Tree.Path("three"), "--", "root", "--",
-                             "bundle", "App", "fr", "Greeting"});
-  EXPECT_EQ(r.out, "setres=1\nsetres=0\ng_root=" + m_Tree.Path("opt/app") +
-                       "\ng_XlateRoot=" + m_Tree.Path("two") +
-                       "\ntranslator app=App iso=fr country= inc=0\nGreeting=two\n");
+  const ChildResult r =
+      Run({"setres", m_Tree.Path("two"), "--", "setres", m_Tree.Path("three"),
+           "--", "root", "--", "bundle", "App", "fr", "Greeting"});
+  EXPECT_EQ(r.out,
+            "setres=1\nsetres=0\ng_root=" + m_Tree.Path("opt/app") +
+                "\ng_XlateRoot=" + m_Tree.Path("two") +
+                "\ntranslator app=App iso=fr country= inc=0\nGreeting=two\n");
 }
 
 TEST_F(ProbeTest, WithoutResourcesAtLoadTwoScansSucceed) {
   m_Tree.WriteFile("one/App_fr.properties", "Greeting=one\n");
   m_Tree.WriteFile("two/App_fr.properties", "Greeting=two\n");
-  const ChildResult r = Run({"root", "--", "setres", m_Tree.Path("one"), "--",
-                             "setres", m_Tree.Path("two"), "--",
-                             "setres", m_Tree.Path("one"), "--", "root", "--",
-                             "bundle", "App", "fr", "Greeting"});
-  EXPECT_EQ(r.out, "g_root=\ng_XlateRoot=\nsetres=1\nsetres=1\nsetres=0\ng_root=\n"
-                   "g_XlateRoot=" + m_Tree.Path("two") +
-                       "\ntranslator app=App iso=fr country= inc=0\nGreeting=two\n");
+  const ChildResult r =
+      Run({"root", "--", "setres", m_Tree.Path("one"), "--", "setres",
+           m_Tree.Path("two"), "--", "setres", m_Tree.Path("one"), "--", "root",
+           "--", "bundle", "App", "fr", "Greeting"});
+  EXPECT_EQ(r.out,
+            "g_root=\ng_XlateRoot=\nsetres=1\nsetres=1\nsetres=0\ng_root=\n"
+            "g_XlateRoot=" +
+                m_Tree.Path("two") +
+                "\ntranslator app=App iso=fr country= inc=0\nGreeting=two\n");
 }
 
 TEST_F(ProbeTest, RescanOfAMissingDirectoryLeavesNoBundles) {
   AddResource("App_fr.properties", "Greeting=Bonjour\n");
-  const ChildResult r = Run({"setres", m_Tree.Path("missing"), "--", "root", "--",
-                             "bundle", "App", "fr", "Greeting"});
+  const ChildResult r = Run({"setres", m_Tree.Path("missing"), "--", "root",
+                             "--", "bundle", "App", "fr", "Greeting"});
   EXPECT_EQ(r.out.rfind("setres=1\ng_root=" + m_Tree.Path("opt/app") +
                             "\ng_XlateRoot=" + m_Tree.Path("missing") + "\n",
                         0),
@@ -110,21 +115,25 @@ TEST_F(ProbeTest, RescanOfAMissingDirectoryLeavesNoBundles) {
 }
 
 TEST_F(ProbeTest, MissingKeysAreLoggedOnceEvenWithTheLogSwitchedOff) {
-  const std::string path = AddResource("App_fr.properties", "Greeting=Bonjour\n");
-  const ChildResult r = Run({"logoff", "--", "bundle", "App", "fr", "Missing", "MISSING",
-                             "--", "bundle", "App", "fr-CA", "missing"});
+  const std::string path =
+      AddResource("App_fr.properties", "Greeting=Bonjour\n");
+  const ChildResult r =
+      Run({"logoff", "--", "bundle", "App", "fr", "Missing", "MISSING", "--",
+           "bundle", "App", "fr-CA", "missing"});
   EXPECT_EQ(Log(), path + " key not found: Missing\n");
 }
 
 TEST_F(ProbeTest, BadFileGivesDiagnosticsAndKeepsTheGoodLines) {
-  const std::string path = AddResource(
-      "App_fr.properties",
-      std::string("Greeting=Bonjour\nbad=\xC3(\n\0\0\0\n", 28) + "no separator\nLast=fin");
+  const std::string path =
+      AddResource("App_fr.properties",
+                  std::string("Greeting=Bonjour\nbad=\xC3(\n\0\0\0\n", 28) +
+                      "no separator\nLast=fin");
   const ChildResult r = Run({"bundle", "App", "fr", "Greeting", "bad", "Last"});
-  EXPECT_EQ(r.out, "translator app=App iso=fr country= inc=0\nGreeting=Bonjour\n"
-                   "bad=(null)\nLast=fin\n");
-  EXPECT_EQ(r.err, path + ":2 contains non-UTF-8 character(s). Skipped\n" + path +
-                       ":4 does not contain '='. Skipped\n");
+  EXPECT_EQ(r.out,
+            "translator app=App iso=fr country= inc=0\nGreeting=Bonjour\n"
+            "bad=(null)\nLast=fin\n");
+  EXPECT_EQ(r.err, path + ":2 contains non-UTF-8 character(s). Skipped\n" +
+                       path + ":4 does not contain '='. Skipped\n");
 }
 
 }  // namespace

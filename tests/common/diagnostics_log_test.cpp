@@ -40,8 +40,10 @@ TEST(DiagnosticsLogTest, FirstLineCreatesLogDirectoryAndFixesTheLocation) {
   TempTree tree;
   TempTree other;
   ASSERT_EQ(s_LogStream, nullptr);
-  WriteLogLine(tree.Root(), "No \"", "FR (MyApp)", "\" files found, trying EN.");
-  WriteLogLine(other.Root(), "part", 42, static_cast<const char*>(nullptr), "end");
+  WriteLogLine(tree.Root(), "No \"", "FR (MyApp)",
+               "\" files found, trying EN.");
+  WriteLogLine(other.Root(), "part", 42, static_cast<const char*>(nullptr),
+               "end");
   struct stat st;
   ASSERT_EQ(stat(tree.Path("log").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -121,9 +123,11 @@ TEST(DiagnosticsLogTest, ControlCharactersAreEscapedSoOneEventIsOneLine) {
   const Case cases[] = {
       // Values without control characters are written as they are.
       {"Plain key", "Plain key"},
-      {"back\\slash \"q\" caf\xC3\xA9 \xFF", "back\\slash \"q\" caf\xC3\xA9 \xFF"},
+      {"back\\slash \"q\" caf\xC3\xA9 \xFF",
+       "back\\slash \"q\" caf\xC3\xA9 \xFF"},
       {"", ""},
-      {"forged\nFR (App) key not found: x", "forged\\nFR (App) key not found: x"},
+      {"forged\nFR (App) key not found: x",
+       "forged\\nFR (App) key not found: x"},
       {"a\r\nb\tc", "a\\r\\nb\\tc"},
       {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
       {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
@@ -149,8 +153,9 @@ TEST(DiagnosticsLogTest, NumbersArePlainDecimalWhateverTheGlobalLocale) {
                std::numeric_limits<int64_t>::min(), " ",
                std::numeric_limits<uint64_t>::max(), " ", 0u);
   std::locale::global(previous);
-  EXPECT_EQ(ReadFile(tree.Path("log/translate.log")),
-            "at line #1234567: -1234 -9223372036854775808 18446744073709551615 0\n");
+  EXPECT_EQ(
+      ReadFile(tree.Path("log/translate.log")),
+      "at line #1234567: -1234 -9223372036854775808 18446744073709551615 0\n");
 }
 
 TEST(DiagnosticsLogTest, NumbersIgnoreTheLocaleOfStandardOutput) {
@@ -181,7 +186,9 @@ class LogProcessTest : public testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     return RunChild(argv, {}, m_Tree.MakeDir(cwd));
   }
-  std::string Log() const { return ReadFile(m_Tree.Path("opt/app/log/translate.log")); }
+  std::string Log() const {
+    return ReadFile(m_Tree.Path("opt/app/log/translate.log"));
+  }
 
   TempTree m_Tree;
   std::string m_Exe;
@@ -190,19 +197,23 @@ class LogProcessTest : public testing::Test {
 TEST_F(LogProcessTest, LineNumbersArePlainDecimalUnderAHostGroupingLocale) {
   // The bad line is line 1234: four lines of entries, then blank ones.
   m_Tree.WriteFile("opt/app/resources/FR/MyApp.lang",
-                   "Name fr\n\nKey Greeting\nValue Bonjour\n" + std::string(1229, '\n') +
-                       "nonsense here\n");
-  const ChildResult r = Probe({"grouping", "--", "dict", "MyApp", "fr", "-", "Greeting"});
+                   "Name fr\n\nKey Greeting\nValue Bonjour\n" +
+                       std::string(1229, '\n') + "nonsense here\n");
+  const ChildResult r =
+      Probe({"grouping", "--", "dict", "MyApp", "fr", "-", "Greeting"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "translator app=MyApp iso=FR country= inc=1\nGreeting=Bonjour\n");
-  EXPECT_EQ(Log(), "Unrecognized text in FR/MyApp.lang at line #1234: nonsense here\n");
+  EXPECT_EQ(r.out,
+            "translator app=MyApp iso=FR country= inc=1\nGreeting=Bonjour\n");
+  EXPECT_EQ(
+      Log(),
+      "Unrecognized text in FR/MyApp.lang at line #1234: nonsense here\n");
 }
 
 // Keys forwarded from a user cannot write lines of their own, on either side.
 TEST_F(LogProcessTest, AKeyWithALineFeedStaysOnOneLine) {
-  const ChildResult r =
-      Probe({"dict", "MyApp", "fr", "-", "x\nFR (MyApp) key not found: forged", "--",
-             "bundle", "App", "fr", "y\r\n/etc/passwd key not found: \x1b[8m"});
+  const ChildResult r = Probe(
+      {"dict", "MyApp", "fr", "-", "x\nFR (MyApp) key not found: forged", "--",
+       "bundle", "App", "fr", "y\r\n/etc/passwd key not found: \x1b[8m"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Log(),
             "FR (MyApp) key not found: x\\nFR (MyApp) key not found: forged\n" +
@@ -216,12 +227,15 @@ TEST_F(LogProcessTest, AFailedWriteToStandardOutputNeverReachesTheCaller) {
   m_Tree.WriteFile("opt/app/log", "not a directory");
   m_Tree.MakeDir("opt/app/translate.log");
   const ChildResult r =
-      Probe({"coutexceptions", "--", "stdoutfull", "--", "dict", "MyApp", "fr", "-",
-             "Missing", "Greeting", "--", "bundle", "App", "fr", "Missing", "Greeting"});
+      Probe({"coutexceptions", "--", "stdoutfull", "--", "dict", "MyApp", "fr",
+             "-", "Missing", "Greeting", "--", "bundle", "App", "fr", "Missing",
+             "Greeting"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
-            "translator app=MyApp iso=FR country= inc=1\nMissing=(null)\nGreeting=Bonjour\n"
-            "translator app=App iso=fr country= inc=0\nMissing=(null)\nGreeting=Salut\n");
+            "translator app=MyApp iso=FR country= "
+            "inc=1\nMissing=(null)\nGreeting=Bonjour\n"
+            "translator app=App iso=fr country= "
+            "inc=0\nMissing=(null)\nGreeting=Salut\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -231,7 +245,8 @@ TEST_F(LogProcessTest, LogDirectoryAndFileAreWritableByTheOwnerOnly) {
   for (const auto& [umask, modes] : cases) {
     SCOPED_TRACE("umask " + umask);
     std::filesystem::remove_all(m_Tree.Path("opt/app/log"));
-    const ChildResult r = Probe({"umask", umask, "--", "dict", "MyApp", "fr", "-", "Missing"});
+    const ChildResult r =
+        Probe({"umask", umask, "--", "dict", "MyApp", "fr", "-", "Missing"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     struct stat st;
     ASSERT_EQ(stat(m_Tree.Path("opt/app/log").c_str(), &st), 0);
@@ -242,7 +257,9 @@ TEST_F(LogProcessTest, LogDirectoryAndFileAreWritableByTheOwnerOnly) {
   // The file made directly in the base when "log" cannot be made, too.
   std::filesystem::remove_all(m_Tree.Path("opt/app/log"));
   m_Tree.WriteFile("opt/app/log", "not a directory");
-  ASSERT_EQ(Probe({"umask", "0", "--", "dict", "MyApp", "fr", "-", "Missing"}).exitCode, 0);
+  ASSERT_EQ(Probe({"umask", "0", "--", "dict", "MyApp", "fr", "-", "Missing"})
+                .exitCode,
+            0);
   struct stat st;
   ASSERT_EQ(stat(m_Tree.Path("opt/app/translate.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0644u);

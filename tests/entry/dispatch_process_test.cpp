@@ -19,10 +19,13 @@ class DispatchTest : public testing::Test {
  protected:
   void SetUp() override {
     m_Exe = m_Tree.CopyExecutable(ryx::test::ProbePath(), "opt/app/bin/probe");
-    m_Tree.WriteFile("opt/app/resources/App_fr.properties", "Greeting=Bonjour (bundle)\n");
-    m_Tree.WriteFile("opt/app/resources/App_en.properties", "Greeting=Hello (bundle)\n");
-    m_Tree.WriteFile("opt/app/resources/FR/App.lang",
-                     "Name French\n\nKey Greeting\nValue Bonjour (dictionary)\n");
+    m_Tree.WriteFile("opt/app/resources/App_fr.properties",
+                     "Greeting=Bonjour (bundle)\n");
+    m_Tree.WriteFile("opt/app/resources/App_en.properties",
+                     "Greeting=Hello (bundle)\n");
+    m_Tree.WriteFile(
+        "opt/app/resources/FR/App.lang",
+        "Name French\n\nKey Greeting\nValue Bonjour (dictionary)\n");
     m_Tree.WriteFile("opt/app/resources/FR/Other.lang",
                      "Name French\n\nKey Greeting\nValue Salut\n");
     m_Tree.WriteFile("opt/app/resources/FR-CA/Other.lang",
@@ -60,7 +63,8 @@ TEST_F(DispatchTest, BundlesFirstThenDictionaryFiles) {
        "translator app=App iso=en country= inc=0\nGreeting=Hello (bundle)\n"},
       {{"bundle", "App", "fr_BE", "Greeting"},
        "translator app=App iso=fr country= inc=0\nGreeting=Bonjour (bundle)\n"},
-      // No bundle for Other: the dictionary files, with the country upper-cased.
+      // No bundle for Other: the dictionary files, with the country
+      // upper-cased.
       {{"lang", "Other", "fr", "ca", "Greeting"},
        "translator app=Other iso=FR country=CA inc=1\nGreeting=Allo\n"},
       {{"lang", "Other", "fr", "", "Greeting"},
@@ -94,11 +98,12 @@ TEST_F(DispatchTest, BundlesFirstThenDictionaryFiles) {
 TEST_F(DispatchTest, OneProcessSharesTranslatorsAcrossEntryPoints) {
   // The second and third lookups are served from the caches: the same
   // dictionary translator (same serial number) and the same bundle.
-  EXPECT_EQ(Run({"lang", "Other", "fr", "-", "Greeting", "--", "bundle", "Other",
-                 "fr", "Greeting", "--", "dict", "Other", "fr", "-", "Greeting"}),
-            "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n"
-            "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n"
-            "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n");
+  EXPECT_EQ(
+      Run({"lang", "Other", "fr", "-", "Greeting", "--", "bundle", "Other",
+           "fr", "Greeting", "--", "dict", "Other", "fr", "-", "Greeting"}),
+      "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n"
+      "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n"
+      "translator app=Other iso=FR country= inc=1\nGreeting=Salut\n");
   // FreeCache drops the dictionary translators but not the bundles.
   EXPECT_EQ(Run({"lang", "Other", "fr", "-", "--", "freecache", "--", "lang",
                  "Other", "fr", "-"}),

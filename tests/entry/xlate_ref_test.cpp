@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // The owning handle: every reference it takes is given back exactly once.
-#include "RyXlateRef.h"
-
 #include <gtest/gtest.h>
+
+#include "RyXlateRef.h"
 
 namespace {
 

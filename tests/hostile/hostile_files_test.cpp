@@ -8,6 +8,7 @@
 // Permissions do not stop root, so the unreadable cases run the read in a
 // child process under an unprivileged uid when the test runs as root.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -22,8 +23,6 @@
 #include <future>
 #include <string>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -100,8 +99,10 @@ class HostileFilesTest : public ::testing::Test {
     // Readable for an unprivileged child up to the files themselves.
     ::chmod(m_Tree.Root().c_str(), 0755);
     m_Tree.WriteFile("resources/Bun_en.properties", "Greeting=en\n");
-    m_Tree.WriteFile("Language/EN/App.lang", "Name English\n\nKey Greeting\nValue hello\n");
-    m_Tree.WriteFile("Language/FR/App.lang", "Name French\n\nKey Greeting\nValue bonjour\n");
+    m_Tree.WriteFile("Language/EN/App.lang",
+                     "Name English\n\nKey Greeting\nValue hello\n");
+    m_Tree.WriteFile("Language/FR/App.lang",
+                     "Name French\n\nKey Greeting\nValue bonjour\n");
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
     FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
     g_LogFile = true;
@@ -116,19 +117,22 @@ class HostileFilesTest : public ::testing::Test {
       const auto b = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "en"));
       EXPECT_EQ(Text(b->Translate("Greeting")), "en");
     }
-    const auto d = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
+    const auto d =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
     EXPECT_EQ(Text(d->Translate("Greeting")), "bonjour");
   }
 
   void Scan() {
-    ASSERT_TRUE(CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str()));
+    ASSERT_TRUE(
+        CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str()));
     m_Scanned = true;
   }
 
   // Makes the log open in this process, below the tree, before a child with
   // fewer rights writes to it.
   void OpenLog() {
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
     EXPECT_EQ(t->Translate("not there"), nullptr);  // logs one line
   }
 
@@ -144,8 +148,8 @@ struct BundleCase {
   const char* locale;
   std::function<void(TempTree&, const std::string& path)> beforeScan;
   std::function<void(TempTree&, const std::string& path)> afterScan;
-  bool reported;           // "cannot open file: " with the path on stderr
-  const char* greeting;    // what the translator the lookup returns says
+  bool reported;         // "cannot open file: " with the path on stderr
+  const char* greeting;  // what the translator the lookup returns says
 };
 
 class HostileBundleTest : public HostileFilesTest,
@@ -153,7 +157,8 @@ class HostileBundleTest : public HostileFilesTest,
 
 TEST_P(HostileBundleTest, IsReportedAndTheLookupGoesOn) {
   const BundleCase& c = GetParam();
-  const std::string path = m_Tree.Path("resources/Bun_" + std::string(c.locale) + ".properties");
+  const std::string path =
+      m_Tree.Path("resources/Bun_" + std::string(c.locale) + ".properties");
   c.beforeScan(m_Tree, path);
   Scan();
   c.afterScan(m_Tree, path);
@@ -165,7 +170,8 @@ TEST_P(HostileBundleTest, IsReportedAndTheLookupGoesOn) {
   });
   const std::string err = capture.Restore();
   if (c.reported) {
-    EXPECT_NE(err.find("cannot open file: " + path + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot open file: " + path + "\n"), std::string::npos)
+        << err;
   } else {
     EXPECT_EQ(err.find("cannot open file"), std::string::npos) << err;
   }
@@ -179,17 +185,24 @@ void WriteGood(TempTree&, const std::string& path) {
 
 const BundleCase kBundleCases[] = {
     // A directory is skipped by the scan: the locale falls back to "en".
-    {"Directory", "de", [](TempTree&, const std::string& p) { fs::create_directories(p); },
+    {"Directory", "de",
+     [](TempTree&, const std::string& p) { fs::create_directories(p); },
      Nothing, false, "en"},
     {"DanglingLink", "it",
-     [](TempTree&, const std::string& p) { fs::create_symlink(p + ".gone", p); }, Nothing, true,
-     "(null)"},
-    {"Fifo", "fr", [](TempTree&, const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+     [](TempTree&, const std::string& p) {
+       fs::create_symlink(p + ".gone", p);
+     },
+     Nothing, true, "(null)"},
+    {"Fifo", "fr",
+     [](TempTree&, const std::string& p) {
+       ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+     },
      Nothing, true, "(null)"},
     {"RemovedAfterScan", "es", WriteGood,
      [](TempTree&, const std::string& p) { fs::remove(p); }, true, "(null)"},
     {"TruncatedAfterScan", "pt", WriteGood,
-     [](TempTree&, const std::string& p) { fs::resize_file(p, 11); }, false, "go"},
+     [](TempTree&, const std::string& p) { fs::resize_file(p, 11); }, false,
+     "go"},
     {"DirectoryAfterScan", "sv", WriteGood,
      [](TempTree&, const std::string& p) {
        fs::remove(p);
@@ -204,11 +217,14 @@ const BundleCase kBundleCases[] = {
      true, "(null)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HostileBundleTest, ::testing::ValuesIn(kBundleCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileBundleTest,
+                         ::testing::ValuesIn(kBundleCases), [](const auto& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(HostileFilesTest, UnreadableBundleFileIsReported) {
-  const std::string path = m_Tree.WriteFile("resources/Bun_nl.properties", "Greeting=nl\n");
+  const std::string path =
+      m_Tree.WriteFile("resources/Bun_nl.properties", "Greeting=nl\n");
   ::chmod(m_Tree.Path("resources").c_str(), 0755);
   Scan();
   ::chmod(path.c_str(), 0);
@@ -222,7 +238,8 @@ TEST_F(HostileFilesTest, UnreadableBundleFileIsReported) {
     const std::string err = capture.Restore();
     const auto en = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", "en"));
     const bool goesOn = Text(en->Translate("Greeting")) == "en";
-    const bool reported = err.find("cannot open file: " + path + "\n") != std::string::npos;
+    const bool reported =
+        err.find("cannot open file: " + path + "\n") != std::string::npos;
     return empty && reported && goesOn ? 0 : 1;
   };
   if (::geteuid() == 0) {
@@ -242,35 +259,45 @@ struct DictionaryCase {
   std::function<void(const std::string& path)> spoil;
 };
 
-class HostileDictionaryTest : public HostileFilesTest,
-                              public ::testing::WithParamInterface<DictionaryCase> {};
+class HostileDictionaryTest
+    : public HostileFilesTest,
+      public ::testing::WithParamInterface<DictionaryCase> {};
 
 // A dictionary file that cannot be opened is a missing file: the language
 // has no file, which is logged, and English answers.
 TEST_P(HostileDictionaryTest, CountsAsMissingAndEnglishAnswers) {
   const DictionaryCase& c = GetParam();
-  const std::string path = m_Tree.Path("Language/" + std::string(c.language) + "/App.lang");
+  const std::string path =
+      m_Tree.Path("Language/" + std::string(c.language) + "/App.lang");
   fs::create_directories(fs::path(path).parent_path());
   c.spoil(path);
   WithinDeadline([&] {
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", c.language, nullptr));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", c.language, nullptr));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(Text(t->Translate("Greeting")), "hello");
   });
-  EXPECT_NE(Log().find("No \"" + std::string(c.language) + " (App)\" files found, trying EN.\n"),
+  EXPECT_NE(Log().find("No \"" + std::string(c.language) +
+                       " (App)\" files found, trying EN.\n"),
             std::string::npos)
       << Log();
   ExpectLookupsGoOn();
 }
 
 const DictionaryCase kDictionaryCases[] = {
-    {"Directory", "DE", [](const std::string& p) { fs::create_directories(p); }},
-    {"DanglingLink", "IT", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
-    {"Fifo", "ES", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    {"Directory", "DE",
+     [](const std::string& p) { fs::create_directories(p); }},
+    {"DanglingLink", "IT",
+     [](const std::string& p) { fs::create_symlink(p + ".gone", p); }},
+    {"Fifo", "ES",
+     [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HostileDictionaryTest, ::testing::ValuesIn(kDictionaryCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileDictionaryTest,
+                         ::testing::ValuesIn(kDictionaryCases),
+                         [](const auto& p) {
+                           return std::string(p.param.name);
+                         });
 
 // A file that a cached translator read is spoiled afterwards: the next
 // request rebuilds the translator, which reads what is there.
@@ -281,19 +308,23 @@ struct ChangedDictionaryCase {
   const char* logged;    // a line the rebuild logs
 };
 
-class ChangedDictionaryTest : public HostileFilesTest,
-                              public ::testing::WithParamInterface<ChangedDictionaryCase> {};
+class ChangedDictionaryTest
+    : public HostileFilesTest,
+      public ::testing::WithParamInterface<ChangedDictionaryCase> {};
 
 TEST_P(ChangedDictionaryTest, IsRebuiltFromWhatIsThere) {
   const ChangedDictionaryCase& c = GetParam();
   const std::string path = m_Tree.WriteFile(
-      "Language/NL/App.lang", "Name Dutch\n\nKey Greeting\nValue hallo\nKey Other\nValue ander\n");
+      "Language/NL/App.lang",
+      "Name Dutch\n\nKey Greeting\nValue hallo\nKey Other\nValue ander\n");
   ryx::test::SetModificationTime(path, 1000000);
-  const auto before = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
+  const auto before =
+      ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
   ASSERT_EQ(Text(before->Translate("Greeting")), "hallo");
   c.spoil(path);
   WithinDeadline([&] {
-    const auto after = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
+    const auto after =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "nl", nullptr));
     EXPECT_NE(after, before);
     EXPECT_EQ(Text(after->Translate("Greeting")), c.greeting);
   });
@@ -308,10 +339,14 @@ const ChangedDictionaryCase kChangedCases[] = {
      "No \"NL (App)\" files found, trying EN.\n"},
     {"Truncated",
      [](const std::string& p) {
-       fs::resize_file(p, std::string("Name Dutch\n\nKey Greeting\nValue hallo\nKey Oth").size());
+       fs::resize_file(
+           p, std::string("Name Dutch\n\nKey Greeting\nValue hallo\nKey Oth")
+                  .size());
        ryx::test::SetModificationTime(p, 1000001);
      },
-     "hallo", "Two KEY clauses without intervening VALUE in NL/App.lang at line #5: Key Oth\n"},
+     "hallo",
+     "Two KEY clauses without intervening VALUE in NL/App.lang at line #5: Key "
+     "Oth\n"},
     {"ReplacedByDirectory",
      [](const std::string& p) {
        fs::remove(p);
@@ -326,12 +361,14 @@ const ChangedDictionaryCase kChangedCases[] = {
      "hello", "No \"NL (App)\" files found, trying EN.\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ChangedDictionaryTest, ::testing::ValuesIn(kChangedCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, ChangedDictionaryTest,
+                         ::testing::ValuesIn(kChangedCases), [](const auto& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
-  const std::string path = m_Tree.WriteFile("Language/PT/App.lang",
-                                            "Name Portuguese\n\nKey Greeting\nValue ola\n");
+  const std::string path = m_Tree.WriteFile(
+      "Language/PT/App.lang", "Name Portuguese\n\nKey Greeting\nValue ola\n");
   ::chmod(m_Tree.Path("Language").c_str(), 0755);
   ::chmod(m_Tree.Path("Language/PT").c_str(), 0755);
   ::chmod(m_Tree.Path("Language/EN").c_str(), 0755);
@@ -339,7 +376,8 @@ TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
   ::chmod(path.c_str(), 0);
   OpenLog();
   auto lookup = [&]() -> int {
-    const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "pt", nullptr));
+    const auto t =
+        ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "pt", nullptr));
     const bool english = Text(t->Translate("Greeting")) == "hello";
     return english ? 0 : 1;
   };
@@ -350,7 +388,9 @@ TEST_F(HostileFilesTest, UnreadableDictionaryFileCountsAsMissing) {
   } else {
     EXPECT_EQ(lookup(), 0);
   }
-  EXPECT_NE(Log().find("No \"PT (App)\" files found, trying EN.\n"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("No \"PT (App)\" files found, trying EN.\n"),
+            std::string::npos)
+      << Log();
 }
 
 }  // namespace

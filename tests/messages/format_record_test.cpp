@@ -117,20 +117,30 @@ TEST_P(UnservedRecordTest, FormatsTheKeyAsItsOwnTemplate) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnservedRecordTest,
     testing::Values(
-        UnservedCase{"InsertsListed", "Missing", {"42"}, 1, false, "Missing (42)"},
-        UnservedCase{"PrefixedKey", "Missing %0", {"42"}, 1, true,
+        UnservedCase{
+            "InsertsListed", "Missing", {"42"}, 1, false, "Missing (42)"},
+        UnservedCase{"PrefixedKey",
+                     "Missing %0",
+                     {"42"},
+                     1,
+                     true,
                      "[Missing %0] Missing 42"},
-        UnservedCase{"NoInserts", "Left %0", {"42"}, 0, true, "[Left %0] Left %0"},
+        UnservedCase{
+            "NoInserts", "Left %0", {"42"}, 0, true, "[Left %0] Left %0"},
         // A null key gives only the inserts; with the prefix it is written as
         // an empty key.
         UnservedCase{"NullKey", nullptr, {}, 0, false, ""},
-        UnservedCase{"NullKeyListsInserts", nullptr, {"a", "b"}, 2, false, "(a, b)"},
-        UnservedCase{"NullKeyPrefixed", nullptr, {"a", "b"}, 2, true, "[] (a, b)"},
+        UnservedCase{
+            "NullKeyListsInserts", nullptr, {"a", "b"}, 2, false, "(a, b)"},
+        UnservedCase{
+            "NullKeyPrefixed", nullptr, {"a", "b"}, 2, true, "[] (a, b)"},
         // The buffer holds 16 strings only: a larger count must not read
         // past it, and at most sixteen inserts are used.
-        UnservedCase{"SixteenthInsert", "k %15", Numbers(16), 1000, false, "k 15"},
-        UnservedCase{"SixteenListed", "k", Numbers(16), 1000, false,
-                     "k (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)"},
+        UnservedCase{"SixteenthInsert", "k %15", Numbers(16), 1000, false,
+                     "k 15"},
+        UnservedCase{
+            "SixteenListed", "k", Numbers(16), 1000, false,
+            "k (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)"},
         UnservedCase{"NoSeventeenth", "{16} {15}", Numbers(16), 1000, false,
                      "{16} 15"}),
     [](const testing::TestParamInfo<UnservedCase>& p) { return p.param.name; });
@@ -186,7 +196,8 @@ class AdminLocaleTest : public testing::TestWithParam<AdminLocaleCase> {};
 TEST_P(AdminLocaleTest, IsReadWhenTheRecordIsResolved) {
   const AdminLocaleCase& c = GetParam();
   // No file either: the variable alone decides.
-  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE_FILE", "/nonexistent/admin-locale", 1), 0);
+  ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE_FILE", "/nonexistent/admin-locale", 1),
+            0);
   if (c.adminLocale != nullptr) {
     ASSERT_EQ(setenv("RYI18N_ADMIN_LOCALE", c.adminLocale, 1), 0);
   } else {
@@ -202,11 +213,14 @@ TEST_P(AdminLocaleTest, IsReadWhenTheRecordIsResolved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdminLocaleTest,
-    testing::Values(
-        AdminLocaleCase{"ReplacesLocaleBeforeLookup", "de-DE", false, "de-DE", false},
-        AdminLocaleCase{"FlagClearedWhenPlatformHasNone", nullptr, false, "fr-CA",
-                        false},
-        AdminLocaleCase{"NotReadWhileResolved", "de-DE", true, "fr-CA", true}),
-    [](const testing::TestParamInfo<AdminLocaleCase>& p) { return p.param.name; });
+    testing::Values(AdminLocaleCase{"ReplacesLocaleBeforeLookup", "de-DE",
+                                    false, "de-DE", false},
+                    AdminLocaleCase{"FlagClearedWhenPlatformHasNone", nullptr,
+                                    false, "fr-CA", false},
+                    AdminLocaleCase{"NotReadWhileResolved", "de-DE", true,
+                                    "fr-CA", true}),
+    [](const testing::TestParamInfo<AdminLocaleCase>& p) {
+      return p.param.name;
+    });
 
 }  // namespace

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
+#include "messages/positional_inserts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "messages/positional_inserts.h"
 
 namespace {
 
@@ -114,7 +115,10 @@ TEST(PositionalInsertPointers, CountIsOnePastLastNonNull) {
   EXPECT_EQ(out, "%0 and b");
   ryx::internal::FillPositional(out, "Done", {"x", nullptr, "z"});
   EXPECT_EQ(out, "Done (x, , z)");
-  ryx::internal::FillPositional(out, "%12", {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "m"});
+  ryx::internal::FillPositional(
+      out, "%12",
+      {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+       nullptr, nullptr, nullptr, nullptr, "m"});
   EXPECT_EQ(out, "m");
   ryx::internal::FillPositional(out, "Done", {});
   EXPECT_EQ(out, "Done");

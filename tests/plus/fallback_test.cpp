@@ -76,10 +76,12 @@ TEST(FallbackTranslatorTest, CopiesShareTheChainAndMovedFromAnswersNull) {
   const char* text = f.Translate("previous.title");
   ASSERT_NE(text, nullptr);
   FallbackTranslator copy = f;
-  EXPECT_EQ(copy.Translate("previous.title"), text);  // the same translator's text
+  EXPECT_EQ(copy.Translate("previous.title"),
+            text);  // the same translator's text
   FallbackTranslator moved = std::move(f);
   EXPECT_EQ(moved.Translate("previous.title"), text);
-  EXPECT_EQ(f.Translate("previous.title"), nullptr);  // NOLINT: moved-from is empty
+  EXPECT_EQ(f.Translate("previous.title"),
+            nullptr);  // NOLINT: moved-from is empty
   EXPECT_TRUE(f.Chain().empty());
   f = copy;  // assignable again
   EXPECT_EQ(f.Translate("previous.title"), text);

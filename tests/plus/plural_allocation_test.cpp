@@ -37,24 +37,30 @@ TEST(PluralAllocationTest, NoAllocationAfterTheFirstUseOfALanguage) {
       {"other after a missing category",
        [&] { return ryx::TranslatePlural(ar.get(), "files", 1); }},
       {"plain key", [&] { return ryx::TranslatePlural(de.get(), "files", 3); }},
-      {"repeated miss", [&] { return ryx::TranslatePlural(de.get(), "absent", 3); }},
+      {"repeated miss",
+       [&] { return ryx::TranslatePlural(de.get(), "absent", 3); }},
       {"200-byte key",
        [&] {
          static const std::string key(200, 'k');
          return ryx::TranslatePlural(enUs.get(), key.c_str(), 5);
        }},
-      {"category name", [&] {
-         return ryx::PluralCategoryName(ryx::SelectPluralCategory("ru", "", 21));
+      {"category name",
+       [&] {
+         return ryx::PluralCategoryName(
+             ryx::SelectPluralCategory("ru", "", 21));
        }},
-      {"fallback plural", [&] { return viewer.TranslatePlural("find_match_count", 3); }},
-      {"fallback key", [&] { return viewer.Translate("find_entire_word_label"); }},
+      {"fallback plural",
+       [&] { return viewer.TranslatePlural("find_match_count", 3); }},
+      {"fallback key",
+       [&] { return viewer.Translate("find_entire_word_label"); }},
   };
   for (const Path& path : paths) {
     path.lookup();  // first use: rules read, misses logged once
     path.lookup();
-    std::size_t news = ryx::test::AllocationsDuring(AllocationScope::kThisThread, [&] {
-      for (int i = 0; i < 10; ++i) path.lookup();
-    });
+    std::size_t news =
+        ryx::test::AllocationsDuring(AllocationScope::kThisThread, [&] {
+          for (int i = 0; i < 10; ++i) path.lookup();
+        });
     std::size_t mallocs = ryx::test::MallocsDuring([&] {
       for (int i = 0; i < 10; ++i) path.lookup();
     });
@@ -62,9 +68,8 @@ TEST(PluralAllocationTest, NoAllocationAfterTheFirstUseOfALanguage) {
     EXPECT_EQ(mallocs, 0u) << path.what;
   }
   // A key beyond the stack buffer is built on the heap: the counters see it.
-  EXPECT_GT(ryx::test::MallocsDuring([&] {
-              ryx::TranslatePlural(enUs.get(), longKey.c_str(), 5);
-            }),
+  EXPECT_GT(ryx::test::MallocsDuring(
+                [&] { ryx::TranslatePlural(enUs.get(), longKey.c_str(), 5); }),
             0u);
 }
 

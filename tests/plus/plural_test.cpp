@@ -89,8 +89,9 @@ TEST(PluralCategoryTest, AgreesWithIcuOnEveryCountAroundTheKeptOnes) {
     for (long long n = 0; n < 2100; ++n) {
       std::string expected;
       icu->select(static_cast<double>(n)).toUTF8String(expected);
-      ASSERT_EQ(ryx::PluralCategoryName(ryx::SelectPluralCategory(language, "", n)),
-                expected)
+      ASSERT_EQ(
+          ryx::PluralCategoryName(ryx::SelectPluralCategory(language, "", n)),
+          expected)
           << language << " " << n;
     }
   }
@@ -135,8 +136,10 @@ TEST(PluralKeyTest, SplitsBaseAndVariant) {
     long long count;
     PluralCategory category;
   } cases[] = {
-      {"find_match_count[few]", true, "find_match_count", "few", false, 0, PluralCategory::kFew},
-      {"files[OTHER]", true, "files", "OTHER", false, 0, PluralCategory::kOther},
+      {"find_match_count[few]", true, "find_match_count", "few", false, 0,
+       PluralCategory::kFew},
+      {"files[OTHER]", true, "files", "OTHER", false, 0,
+       PluralCategory::kOther},
       {"files[0]", true, "files", "0", true, 0, PluralCategory::kOther},
       {"files[42]", true, "files", "42", true, 42, PluralCategory::kOther},
       {"a[b][one]", true, "a[b]", "one", false, 0, PluralCategory::kOne},
@@ -146,7 +149,8 @@ TEST(PluralKeyTest, SplitsBaseAndVariant) {
       {"files[several]", false, "", "", false, 0, PluralCategory::kOther},
       {"files[-1]", false, "", "", false, 0, PluralCategory::kOther},
       {"files[one] ", false, "", "", false, 0, PluralCategory::kOther},
-      {"files[1234567890123456789]", false, "", "", false, 0, PluralCategory::kOther},
+      {"files[1234567890123456789]", false, "", "", false, 0,
+       PluralCategory::kOther},
   };
   for (const auto& c : cases) {
     ryx::PluralKeyName out;
@@ -256,7 +260,8 @@ TEST(TranslatePluralTest, RealViewerFiles) {
     ASSERT_TRUE(t);
     const char* text = ryx::TranslatePlural(t.get(), c.key, c.n);
     ASSERT_NE(text, nullptr) << c.locale << " " << c.key << " " << c.n;
-    EXPECT_EQ(text, PdfjsText(c.locale, std::string(c.key) + "[" + c.form + "]"))
+    EXPECT_EQ(text,
+              PdfjsText(c.locale, std::string(c.key) + "[" + c.form + "]"))
         << c.locale << " " << c.key << " " << c.n;
   }
 }

@@ -46,9 +46,10 @@ int Run(const std::vector<std::string>& c) {
     }
   } else if (c[0] == "format" && c.size() >= 4) {
     const char* key = c[3].c_str();
-    const std::string text = c.size() == 4   ? f.Format(key, {})
-                             : c.size() == 5 ? f.Format(key, {c[4].c_str()})
-                                             : f.Format(key, {c[4].c_str(), c[5].c_str()});
+    const std::string text = c.size() == 4 ? f.Format(key, {})
+                             : c.size() == 5
+                                 ? f.Format(key, {c[4].c_str()})
+                                 : f.Format(key, {c[4].c_str(), c[5].c_str()});
     std::printf("%s\n", text.c_str());
   } else {
     std::fprintf(stderr, "plus probe: bad command %s\n", c[0].c_str());

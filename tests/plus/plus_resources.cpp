@@ -26,7 +26,8 @@ const char* const kFixtures[][2] = {
     // Japanese has only [other]; a stray [one] is never chosen.
     {"App_ja.properties", "files[one]=ja one\nfiles[other]=ja other\n"},
     {"App_pt.properties", "files[one]=pt one\nfiles[other]=pt other\n"},
-    {"App_pt_PT.properties", "files[one]=pt-PT one\nfiles[other]=pt-PT other\n"},
+    {"App_pt_PT.properties",
+     "files[one]=pt-PT one\nfiles[other]=pt-PT other\n"},
     // Only the plain key, and only the forms without [other].
     {"App_de.properties", "files=de plain\nmatches[one]=de one\n"},
     {"App_en.properties",
@@ -46,8 +47,10 @@ std::string BuildTree(TempTree& tree) {
   }
   for (const char* locale : kPdfjsLocales) {
     const std::string content = ReadFile(PdfjsFile(locale));
-    if (content.empty()) throw std::runtime_error("cannot read " + PdfjsFile(locale));
-    tree.WriteFile(std::string("resources/Viewer_") + locale + ".properties", content);
+    if (content.empty())
+      throw std::runtime_error("cannot read " + PdfjsFile(locale));
+    tree.WriteFile(std::string("resources/Viewer_") + locale + ".properties",
+                   content);
   }
   const std::string key = LongPluralKey();
   tree.WriteFile("resources/App_en_US.properties",

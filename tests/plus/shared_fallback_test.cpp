@@ -53,7 +53,8 @@ TEST(SharedFallbackTest, EightThreadsShareOneTranslator) {
 }
 
 TEST(SharedFallbackTest, RulesOfNewLanguagesWhileOthersSelect) {
-  const char* const languages[] = {"pl", "ru", "ar", "cy", "ga", "lt", "sl", "he"};
+  const char* const languages[] = {"pl", "ru", "ar", "cy",
+                                   "ga", "lt", "sl", "he"};
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
@@ -61,10 +62,12 @@ TEST(SharedFallbackTest, RulesOfNewLanguagesWhileOthersSelect) {
       for (int r = 0; r < kRounds; ++r) {
         // Each thread meets every language, in its own order.
         const char* language = languages[(i + r) % kThreads];
-        if (ryx::SelectPluralCategory(language, "", 1) != ryx::PluralCategory::kOne) {
+        if (ryx::SelectPluralCategory(language, "", 1) !=
+            ryx::PluralCategory::kOne) {
           ++wrong;
         }
-        if (ryx::SelectPluralCategory("pl", nullptr, 22) != ryx::PluralCategory::kFew) {
+        if (ryx::SelectPluralCategory("pl", nullptr, 22) !=
+            ryx::PluralCategory::kFew) {
           ++wrong;
         }
       }

@@ -2,8 +2,6 @@
 // The ASCII case-insensitive order (the order of dictionary keys): eight
 // bytes at a time, and always the order of a byte-by-byte comparison of
 // ASCII-folded bytes, whichever form the two texts come in.
-#include "rules/ascii_case.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rules/ascii_case.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ TEST(AsciiCaseOrderTest, FoldsOnlyAsciiLettersInAWord) {
     const uint64_t folded = ryx::internal::FoldAsciiWord(word);
     for (int k = 0; k < 8; ++k) {
       const auto c = static_cast<unsigned char>(all[at + k]);
-      EXPECT_EQ(static_cast<unsigned char>(folded >> (8 * k)), ryx::AsciiLower(c)) << int(c);
+      EXPECT_EQ(static_cast<unsigned char>(folded >> (8 * k)),
+                ryx::AsciiLower(c))
+          << int(c);
     }
   }
 }
@@ -55,13 +57,15 @@ TEST(AsciiCaseOrderTest, AgreesWithTheByteWiseComparisonOnRandomPairs) {
     for (std::size_t i = 0; i < prefix; ++i) {
       const char c = pick();
       a += c;
-      b += (random() % 2 && c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c;
+      b += (random() % 2 && c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20)
+                                                  : c;
     }
     for (std::size_t i = random() % 12; i > 0; --i) a += pick();
     for (std::size_t i = random() % 12; i > 0; --i) b += pick();
     const int expected = Sign(ByteWiseCompare(a.c_str(), b.c_str()));
     ASSERT_EQ(Sign(ryx::AsciiCaseCompare(a.c_str(), b.c_str())), expected);
-    ASSERT_EQ(Sign(ryx::internal::AsciiCaseOrder(a.data(), a.size(), b.data(), b.size())),
+    ASSERT_EQ(Sign(ryx::internal::AsciiCaseOrder(a.data(), a.size(), b.data(),
+                                                 b.size())),
               expected)
         << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
     const StringILess less;

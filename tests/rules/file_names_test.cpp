@@ -24,7 +24,8 @@ class BundleFileNameTest : public testing::TestWithParam<BundleNameCase> {};
 
 TEST_P(BundleFileNameTest, NameUpToTheFirstUnderscoreLocaleUpToTheSuffix) {
   const BundleNameCase& c = GetParam();
-  const std::optional<ryx::BundleFileName> name = ryx::ParseBundleFileName(c.fileName);
+  const std::optional<ryx::BundleFileName> name =
+      ryx::ParseBundleFileName(c.fileName);
   ASSERT_EQ(name.has_value(), c.isBundle) << c.fileName;
   if (!name) return;
   EXPECT_EQ(name->bundle, c.bundle) << c.fileName;
@@ -33,26 +34,29 @@ TEST_P(BundleFileNameTest, NameUpToTheFirstUnderscoreLocaleUpToTheSuffix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BundleFileNameTest,
-    testing::Values(BundleNameCase{"App.properties", true, "App", ""},
-                    BundleNameCase{"App_fr.properties", true, "App", "fr"},
-                    BundleNameCase{"App_fr_CA.properties", true, "App", "fr_CA"},
-                    BundleNameCase{"My-App_zh-Hant.properties", true, "My-App", "zh-Hant"},
-                    // The suffix ignores ASCII case; the rest keeps its case.
-                    BundleNameCase{"App_FR.PROPERTIES", true, "App", "FR"},
-                    BundleNameCase{"_fr.properties", true, "", "fr"},
-                    BundleNameCase{"App_.properties", true, "App", ""},
-                    BundleNameCase{".properties", true, "", ""},
-                    BundleNameCase{"App_fr.properties.bak", false, "", ""},
-                    BundleNameCase{"App_fr.propertie", false, "", ""},
-                    // A dotless I is no ASCII letter.
-                    BundleNameCase{"App.propert\xC4\xB1""es", false, "", ""}));
+    testing::Values(
+        BundleNameCase{"App.properties", true, "App", ""},
+        BundleNameCase{"App_fr.properties", true, "App", "fr"},
+        BundleNameCase{"App_fr_CA.properties", true, "App", "fr_CA"},
+        BundleNameCase{"My-App_zh-Hant.properties", true, "My-App", "zh-Hant"},
+        // The suffix ignores ASCII case; the rest keeps its case.
+        BundleNameCase{"App_FR.PROPERTIES", true, "App", "FR"},
+        BundleNameCase{"_fr.properties", true, "", "fr"},
+        BundleNameCase{"App_.properties", true, "App", ""},
+        BundleNameCase{".properties", true, "", ""},
+        BundleNameCase{"App_fr.properties.bak", false, "", ""},
+        BundleNameCase{"App_fr.propertie", false, "", ""},
+        // A dotless I is no ASCII letter.
+        BundleNameCase{"App.propert\xC4\xB1"
+                       "es",
+                       false, "", ""}));
 
 TEST(BundleLocaleAliasTest, UnderscoresFromTheThirdCharacterBecomeDashes) {
   const std::map<std::string, std::string> cases = {
-      {"fr_CA", "fr-CA"},      {"zh_Hant_TW", "zh-Hant-TW"},
-      {"fr", ""},              {"", ""},
-      {"fr-CA", ""},           {"fra_CA", ""},  // "_" not third
-      {"f_CA", ""},            {"fr_", "fr-"},
+      {"fr_CA", "fr-CA"}, {"zh_Hant_TW", "zh-Hant-TW"},
+      {"fr", ""},         {"", ""},
+      {"fr-CA", ""},      {"fra_CA", ""},  // "_" not third
+      {"f_CA", ""},       {"fr_", "fr-"},
   };
   for (const auto& [locale, alias] : cases) {
     EXPECT_EQ(ryx::BundleLocaleAlias(locale), alias) << locale;
@@ -66,7 +70,8 @@ struct DictionaryCase {
   std::vector<std::string> names;
 };
 
-class DictionaryFileNamesTest : public testing::TestWithParam<DictionaryCase> {};
+class DictionaryFileNamesTest : public testing::TestWithParam<DictionaryCase> {
+};
 
 TEST_P(DictionaryFileNamesTest, CommonThenApplicationForLanguageThenCountry) {
   const DictionaryCase& c = GetParam();
@@ -76,15 +81,18 @@ TEST_P(DictionaryFileNamesTest, CommonThenApplicationForLanguageThenCountry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DictionaryFileNamesTest,
     testing::Values(
-        DictionaryCase{"App", "FR", "CA",
-                       {"FR/(Common).lang", "FR/App.lang", "FR-CA/(Common).lang",
-                        "FR-CA/App.lang"}},
+        DictionaryCase{"App",
+                       "FR",
+                       "CA",
+                       {"FR/(Common).lang", "FR/App.lang",
+                        "FR-CA/(Common).lang", "FR-CA/App.lang"}},
         DictionaryCase{"App", "FR", "", {"FR/(Common).lang", "FR/App.lang"}},
         DictionaryCase{"", "EN", "", {"EN/(Common).lang", "EN/(Common).lang"}},
         // Parts that would lead out of the base name no file.
         DictionaryCase{"../App", "FR", "", {"FR/(Common).lang", ""}},
         DictionaryCase{"App", "..", "", {"", ""}},
-        DictionaryCase{"App", "FR", "C/A", {"FR/(Common).lang", "FR/App.lang", "", ""}},
+        DictionaryCase{
+            "App", "FR", "C/A", {"FR/(Common).lang", "FR/App.lang", "", ""}},
         DictionaryCase{"A\\pp", ".", "", {"", ""}},
         // An empty language names no file, not files of the base itself.
         DictionaryCase{"App", "", "", {"", ""}},
@@ -97,14 +105,21 @@ TEST(DictionaryUpperCaseTest, UpperCasesUtf8AndTakesNull) {
 }
 
 // A readable form of the candidates: "exe0:/opt/app/bin resources".
-std::vector<std::string> Describe(const std::vector<ryx::RootCandidate>& candidates) {
+std::vector<std::string> Describe(
+    const std::vector<ryx::RootCandidate>& candidates) {
   std::vector<std::string> out;
   for (const ryx::RootCandidate& c : candidates) {
     std::string what;
     switch (c.source) {
-      case ryx::RootSource::kExecutable: what = "exe" + std::to_string(c.level); break;
-      case ryx::RootSource::kVariable: what = c.variable; break;
-      case ryx::RootSource::kCurrentDirectory: what = "cwd"; break;
+      case ryx::RootSource::kExecutable:
+        what = "exe" + std::to_string(c.level);
+        break;
+      case ryx::RootSource::kVariable:
+        what = c.variable;
+        break;
+      case ryx::RootSource::kCurrentDirectory:
+        what = "cwd";
+        break;
     }
     out.push_back(what + ":" + c.base + " " + (c.sub ? c.sub : "(null)"));
   }
@@ -120,37 +135,51 @@ struct RootCase {
 
 class RootCandidatesTest : public testing::TestWithParam<RootCase> {};
 
-TEST_P(RootCandidatesTest, ExecutableAncestorsThenVariablesThenCurrentDirectory) {
+TEST_P(RootCandidatesTest,
+       ExecutableAncestorsThenVariablesThenCurrentDirectory) {
   const RootCase& c = GetParam();
   const auto read = [&c](const char* variable) -> const char* {
     const auto found = c.environment.find(variable);
     return found == c.environment.end() ? nullptr : found->second.c_str();
   };
-  EXPECT_EQ(Describe(ryx::RootCandidates(c.executable, c.name, read)), c.candidates);
+  EXPECT_EQ(Describe(ryx::RootCandidates(c.executable, c.name, read)),
+            c.candidates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RootCandidatesTest,
     testing::Values(
         // Four levels at most, and no higher.
-        RootCase{"/a/b/c/d/e/prog", "resources", {},
+        RootCase{"/a/b/c/d/e/prog",
+                 "resources",
+                 {},
                  {"exe0:/a/b/c/d/e resources", "exe1:/a/b/c/d resources",
-                  "exe2:/a/b/c resources", "exe3:/a/b resources", "cwd:. resources"}},
+                  "exe2:/a/b/c resources", "exe3:/a/b resources",
+                  "cwd:. resources"}},
         // The walk reaches "" above "/" and stops there.
-        RootCase{"/usr/bin/prog", "Language", {},
-                 {"exe0:/usr/bin Language", "exe1:/usr Language", "exe2: Language",
-                  "cwd:. Language"}},
+        RootCase{"/usr/bin/prog",
+                 "Language",
+                 {},
+                 {"exe0:/usr/bin Language", "exe1:/usr Language",
+                  "exe2: Language", "cwd:. Language"}},
         // Variables in their order, empty ones skipped, values as read.
-        RootCase{"", "resources",
-                 {{"QALO_DV_ROOT", "/dv"}, {"QALO_XLATE_ROOT", ""},
-                  {"OMR_HOME", "/omr/"}, {"QALO_HB_ROOT", "hb"}},
+        RootCase{"",
+                 "resources",
+                 {{"QALO_DV_ROOT", "/dv"},
+                  {"QALO_XLATE_ROOT", ""},
+                  {"OMR_HOME", "/omr/"},
+                  {"QALO_HB_ROOT", "hb"}},
                  {"QALO_HB_ROOT:hb resources", "OMR_HOME:/omr/ resources",
                   "QALO_DV_ROOT:/dv resources", "cwd:. resources"}},
         // A relative executable path is not walked; a leading separator of
         // the name is kept for the walk and dropped after it.
-        RootCase{"bin/prog", "/resources", {{"OMR_HOME", "/o"}},
+        RootCase{"bin/prog",
+                 "/resources",
+                 {{"OMR_HOME", "/o"}},
                  {"OMR_HOME:/o resources", "cwd:. resources"}},
-        RootCase{"/x/prog", "\\res", {},
+        RootCase{"/x/prog",
+                 "\\res",
+                 {},
                  {"exe0:/x \\res", "exe1: \\res", "cwd:. res"}}));
 
 TEST(RootPathTest, DropsOneTrailingSeparator) {

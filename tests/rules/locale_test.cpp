@@ -25,21 +25,18 @@ TEST_P(SplitLocaleTest, SplitsIntoLanguageAndCountry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitLocaleTest,
-    testing::Values(SplitCase{"", 0, "", ""}, SplitCase{"fr", 1, "fr", ""},
-                    SplitCase{"fr-CA", 2, "fr", "CA"},
-                    SplitCase{"fr_CA", 2, "fr", "CA"},
-                    SplitCase{"fr-CAN", 1, "fr", ""},
-                    SplitCase{"fr-", 1, "fr", ""},
-                    SplitCase{"zh-Hant-TW", 2, "zh", "TW"},
-                    SplitCase{"en-US-POSIX", 2, "en", "US"},
-                    SplitCase{"zh_Hant_TW", 1, "zh", ""},
-                    // A "-" anywhere wins over an earlier "_".
-                    SplitCase{"fr_CA-x", 1, "fr_CA", ""},
-                    SplitCase{"-CA", 2, "", "CA"},
-                    // After a script code the country may have any length.
-                    SplitCase{"sr-Latn-RSX-y", 2, "sr", "RSX"},
-                    SplitCase{"sr-Latn-", 2, "sr", ""},
-                    SplitCase{"FR-ca", 2, "FR", "ca"}));
+    testing::Values(
+        SplitCase{"", 0, "", ""}, SplitCase{"fr", 1, "fr", ""},
+        SplitCase{"fr-CA", 2, "fr", "CA"}, SplitCase{"fr_CA", 2, "fr", "CA"},
+        SplitCase{"fr-CAN", 1, "fr", ""}, SplitCase{"fr-", 1, "fr", ""},
+        SplitCase{"zh-Hant-TW", 2, "zh", "TW"},
+        SplitCase{"en-US-POSIX", 2, "en", "US"},
+        SplitCase{"zh_Hant_TW", 1, "zh", ""},
+        // A "-" anywhere wins over an earlier "_".
+        SplitCase{"fr_CA-x", 1, "fr_CA", ""}, SplitCase{"-CA", 2, "", "CA"},
+        // After a script code the country may have any length.
+        SplitCase{"sr-Latn-RSX-y", 2, "sr", "RSX"},
+        SplitCase{"sr-Latn-", 2, "sr", ""}, SplitCase{"FR-ca", 2, "FR", "ca"}));
 
 }  // namespace
 
@@ -75,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"a_b_c", {"a_b_c", "a_b", "a", ""}},
         // A separator at the start makes no parent of its own; empty parts
         // between separators do.
-        ChainCase{"-CA", {"-CA", ""}}, ChainCase{"fr--CA", {"fr--CA", "fr-", "fr", ""}},
+        ChainCase{"-CA", {"-CA", ""}},
+        ChainCase{"fr--CA", {"fr--CA", "fr-", "fr", ""}},
         ChainCase{"fr-", {"fr-", "fr", ""}}));
 
 }  // namespace

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The first introducer fixes the style; the other is plain text.
         PositionalCase{"{0} %s", "#0'{0}' ' %s'", 1},
         PositionalCase{"%0 {1}", "#0'%0' ' {1}'", 1},
-        PositionalCase{"{{x} {a} {7x {42}", "'{' 'x} ' '{a' '} ' '{7x' ' ' #42'{42}'", 43},
+        PositionalCase{"{{x} {a} {7x {42}",
+                       "'{' 'x} ' '{a' '} ' '{7x' ' ' #42'{42}'", 43},
         PositionalCase{"a{", "'a' '{'", 0}, PositionalCase{"{4", "'{4'", 0},
         PositionalCase{"{12}3", "#12'{12}' '3'", 13}));
 
@@ -62,15 +63,16 @@ struct TypedCase {
 
 std::string Typed(const char* templ, std::size_t& highest) {
   std::string out;
-  highest = ryx::TokenizeTypedSpecifications(templ, [&out](const ryx::TypedToken& t) {
-    if (!out.empty()) out += ' ';
-    if (t.kind == ryx::TypedToken::Kind::kSpecification) {
-      static const char* const kClass[] = {"s", "i", "f"};
-      out += (t.numbered ? "#" : "@") + std::to_string(t.index) +
-             kClass[static_cast<int>(t.argument)];
-    }
-    out += "'" + std::string(t.written) + "'";
-  });
+  highest =
+      ryx::TokenizeTypedSpecifications(templ, [&out](const ryx::TypedToken& t) {
+        if (!out.empty()) out += ' ';
+        if (t.kind == ryx::TypedToken::Kind::kSpecification) {
+          static const char* const kClass[] = {"s", "i", "f"};
+          out += (t.numbered ? "#" : "@") + std::to_string(t.index) +
+                 kClass[static_cast<int>(t.argument)];
+        }
+        out += "'" + std::string(t.written) + "'";
+      });
   return out;
 }
 
@@ -90,9 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"%d of %s", "@0i'%d' ' of ' @1s'%s'", 1},
         // ":1".."":9" name positions 0..8, ":0" position 9; numbered ones do
         // not take a turn.
-        TypedCase{"%s:2 %d %f:0 %x", "#1s'%s' ' ' @0i'%d' ' ' #9f'%f' ' ' @1i'%x'", 9},
+        TypedCase{"%s:2 %d %f:0 %x",
+                  "#1s'%s' ' ' @0i'%d' ' ' #9f'%f' ' ' @1i'%x'", 9},
         // A specification runs to the first letter of a class.
-        TypedCase{"%-08.3f|%lld|%5.2s", "@0f'%-08.3f' '|' @1i'%lld' '|' @2s'%5.2s'", 2},
+        TypedCase{"%-08.3f|%lld|%5.2s",
+                  "@0f'%-08.3f' '|' @1i'%lld' '|' @2s'%5.2s'", 2},
         TypedCase{"%n%c", "@0i'%n%c'", 0},
         TypedCase{"100%% done", "'100' @0i'%% d' 'one'", 0},
         // ":" without a digit is text; an unfinished "%" ends the template.
@@ -110,8 +114,8 @@ class SlotTokensTest : public testing::TestWithParam<SlotCase> {};
 TEST_P(SlotTokensTest, ReadsConversionsAndReferencesEachItsOwnWay) {
   const SlotCase& c = GetParam();
   std::string conversions;
-  const std::size_t count =
-      ryx::TokenizeSlotConversions(c.templ, [&](char letter, std::size_t ordinal) {
+  const std::size_t count = ryx::TokenizeSlotConversions(
+      c.templ, [&](char letter, std::size_t ordinal) {
         conversions += letter + std::to_string(ordinal) + " ";
       });
   std::string shown;

@@ -21,19 +21,21 @@ struct Record {
   ryx::DiagnosticKind kind;
   std::string message;
   bool operator==(const Record& o) const {
-    return file == o.file && line == o.line && kind == o.kind && message == o.message;
+    return file == o.file && line == o.line && kind == o.kind &&
+           message == o.message;
   }
 };
 
 std::ostream& operator<<(std::ostream& out, const Record& r) {
-  return out << r.file << ":" << r.line << " " << ryx::DiagnosticCode(r.kind) << " "
-             << r.message;
+  return out << r.file << ":" << r.line << " " << ryx::DiagnosticCode(r.kind)
+             << " " << r.message;
 }
 
 class Collect final : public ryx::DiagnosticSink {
  public:
   void Report(const ryx::Diagnostic& d) override {
-    records.push_back({std::string(d.file), d.line, d.kind, std::string(d.message)});
+    records.push_back(
+        {std::string(d.file), d.line, d.kind, std::string(d.message)});
   }
   std::vector<Record> records;
 };
@@ -58,22 +60,23 @@ class PropertiesEntries final : public ryx::PropertiesVisitor {
 
 TEST(PropertiesReadingTest, EntriesCarryTheirLinesAndHowTheirValueEnded) {
   ryx::test::TempTree tree;
-  const std::string path = tree.WriteFile(
-      "t.properties",
-      "a = one\n"            // 1
-      "b=two \\\n"           // 2
-      "  more\\\n"           // 3
-      "\n"                   // 4: ends b
-      "c=x\\n\\\n"           // 5
-      "no equals\n"          // 6: read as c's continuation, not reported
-      "d=\xFF\n"             // 7: read as an empty line
-      "e=last\\");           // 8: ends at the end of the file
+  const std::string path =
+      tree.WriteFile("t.properties",
+                     "a = one\n"    // 1
+                     "b=two \\\n"   // 2
+                     "  more\\\n"   // 3
+                     "\n"           // 4: ends b
+                     "c=x\\n\\\n"   // 5
+                     "no equals\n"  // 6: read as c's continuation, not reported
+                     "d=\xFF\n"     // 7: read as an empty line
+                     "e=last\\");   // 8: ends at the end of the file
   PropertiesEntries visitor;
   Collect sink;
   ASSERT_TRUE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
   ASSERT_EQ(visitor.entries.size(), 4u);
   const auto expect = [&](std::size_t i, const char* key, const char* value,
-                          unsigned long first, unsigned long last, ryx::ValueEnd end) {
+                          unsigned long first, unsigned long last,
+                          ryx::ValueEnd end) {
     const PropertiesSeen& e = visitor.entries[i];
     EXPECT_EQ(e.key, key);
     EXPECT_EQ(e.value, value) << key;
@@ -85,10 +88,10 @@ TEST(PropertiesReadingTest, EntriesCarryTheirLinesAndHowTheirValueEnded) {
   expect(1, "b", "two more", 2, 4, ryx::ValueEnd::kEmptyLine);
   expect(2, "c", "x\nno equals", 5, 6, ryx::ValueEnd::kLine);
   expect(3, "e", "last", 8, 8, ryx::ValueEnd::kEndOfFile);
-  EXPECT_EQ(sink.records,
-            (std::vector<Record>{
-                {path, 7, ryx::DiagnosticKind::kPropertiesNotUtf8,
-                 "contains non-UTF-8 character(s). Skipped"}}));
+  EXPECT_EQ(
+      sink.records,
+      (std::vector<Record>{{path, 7, ryx::DiagnosticKind::kPropertiesNotUtf8,
+                            "contains non-UTF-8 character(s). Skipped"}}));
 }
 
 TEST(PropertiesReadingTest, AFileThatCannotBeOpenedIsOneRecordWithoutALine) {
@@ -97,9 +100,10 @@ TEST(PropertiesReadingTest, AFileThatCannotBeOpenedIsOneRecordWithoutALine) {
   PropertiesEntries visitor;
   Collect sink;
   EXPECT_FALSE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
-  EXPECT_EQ(sink.records,
-            (std::vector<Record>{{path, 0, ryx::DiagnosticKind::kPropertiesCannotOpen,
-                                  "cannot open file: " + path}}));
+  EXPECT_EQ(
+      sink.records,
+      (std::vector<Record>{{path, 0, ryx::DiagnosticKind::kPropertiesCannotOpen,
+                            "cannot open file: " + path}}));
   EXPECT_FALSE(ryx::ReadPropertiesFile(nullptr, visitor, sink));
   EXPECT_EQ(sink.records.size(), 1u);
 }
@@ -133,28 +137,32 @@ class LangEntries final : public ryx::LangVisitor {
 
 TEST(LangReadingTest, EntriesCarryTheirLinesAndWhetherALineWasCut) {
   const std::string longLine = "& " + std::string(5000, 'x');
-  std::istringstream in("Charset utf-8\n"          // 1: same as before, no report
-                        "Direction ltr\n"          // 2: not exact: nothing set
-                        "Directory Img /a b\n"     // 3
-                        "\n"                       // 4
-                        "Key A\n"                  // 5
-                        "Value a\n"                // 6
-                        "&more\n"                  // 7
-                        "Button OK\n"              // 8
-                        "Label\n"                  // 9
-                        "Key Long\n"               // 10
-                        "Value\n"                  // 11
-                        + longLine + "\n"          // 12: cut
-                        "Key Last\n"               // 13
-                        "Val end\n");              // 14
+  std::istringstream in(
+      "Charset utf-8\n"       // 1: same as before, no report
+      "Direction ltr\n"       // 2: not exact: nothing set
+      "Directory Img /a b\n"  // 3
+      "\n"                    // 4
+      "Key A\n"               // 5
+      "Value a\n"             // 6
+      "&more\n"               // 7
+      "Button OK\n"           // 8
+      "Label\n"               // 9
+      "Key Long\n"            // 10
+      "Value\n"               // 11
+      + longLine +
+      "\n"           // 12: cut
+      "Key Last\n"   // 13
+      "Val end\n");  // 14
   Collect sink;
   ryx::LangReader reader("X.lang", sink, "UTF-8");
   LangEntries visitor;
   reader.Read(in, visitor);
-  EXPECT_EQ(visitor.directives, (std::vector<std::string>{"2=utf-8", "Img:/a b"}));
+  EXPECT_EQ(visitor.directives,
+            (std::vector<std::string>{"2=utf-8", "Img:/a b"}));
   ASSERT_EQ(visitor.entries.size(), 4u);
   const auto expect = [&](std::size_t i, bool button, const char* key,
-                          std::size_t valueSize, int64_t first, int64_t last, bool cut) {
+                          std::size_t valueSize, int64_t first, int64_t last,
+                          bool cut) {
     const LangSeen& e = visitor.entries[i];
     EXPECT_EQ(e.button, button) << key;
     EXPECT_EQ(e.key, key);
@@ -171,15 +179,16 @@ TEST(LangReadingTest, EntriesCarryTheirLinesAndWhetherALineWasCut) {
 }
 
 TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
-  std::istringstream in("Charset UTF-8\n"       // 1
-                        "Bogus\n"               // 2
-                        "Charset latin1\n"      // 3
-                        "\n"                    // 4
-                        "Key A\n"               // 5
-                        "Key B\n"               // 6
-                        "Label x\n"             // 7
-                        "& y\n"                 // 8
-                        "what\n");              // 9, end at 10
+  std::istringstream in(
+      "Charset UTF-8\n"   // 1
+      "Bogus\n"           // 2
+      "Charset latin1\n"  // 3
+      "\n"                // 4
+      "Key A\n"           // 5
+      "Key B\n"           // 6
+      "Label x\n"         // 7
+      "& y\n"             // 8
+      "what\n");          // 9, end at 10
   Collect sink;
   ryx::LangReader reader("D.lang", sink);
   LangEntries visitor;
@@ -190,9 +199,11 @@ TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
                 {"D.lang", 2, K::kLangIllegalHeader,
                  "Illegal Header Directive in D.lang at line #2: Bogus"},
                 {"D.lang", 3, K::kLangDifferingCharset,
-                 "D.lang contains a differing value for CHARSET from default language"},
+                 "D.lang contains a differing value for CHARSET from default "
+                 "language"},
                 {"D.lang", 6, K::kLangKeyWithoutValue,
-                 "Two KEY clauses without intervening VALUE in D.lang at line #6: Key B"},
+                 "Two KEY clauses without intervening VALUE in D.lang at line "
+                 "#6: Key B"},
                 {"D.lang", 7, K::kLangValueWithoutKey,
                  "VALUE found without a KEY in D.lang at line #7: Label x"},
                 {"D.lang", 8, K::kLangStrayContinuation,
@@ -216,26 +227,30 @@ class PropertiesHooks final : public ryx::PropertiesVisitor {
   void Continued(const char* text, unsigned long line) override {
     seen.push_back(std::to_string(line) + " continued " + text);
   }
-  void LiteralEscape(char escaped, std::size_t offset, unsigned long line) override {
-    seen.push_back(std::to_string(line) + " escape " + escaped + " at " + std::to_string(offset));
+  void LiteralEscape(char escaped, std::size_t offset,
+                     unsigned long line) override {
+    seen.push_back(std::to_string(line) + " escape " + escaped + " at " +
+                   std::to_string(offset));
   }
   std::vector<std::string> keys, values, seen;
 };
 
 TEST(PropertiesReadingTest, HooksTellCommentsContinuationsAndLiteralEscapes) {
   ryx::test::TempTree tree;
-  const std::string path = tree.WriteFile("h.properties",
-                                          "  # note  \n"          // 1
-                                          "a=x\\u00e9\\t\\\\y\\\n"  // 2: \u and \\ stand for themselves
-                                          "  # fin \\q\n"        // 3: part of the value
-                                          "\n"                    // 4: ends it
-                                          "!b=1\n");              // 5
+  const std::string path = tree.WriteFile(
+      "h.properties",
+      "  # note  \n"            // 1
+      "a=x\\u00e9\\t\\\\y\\\n"  // 2: \u and \\ stand for themselves
+      "  # fin \\q\n"           // 3: part of the value
+      "\n"                      // 4: ends it
+      "!b=1\n");                // 5
   PropertiesHooks visitor;
   Collect sink;
   ASSERT_TRUE(ryx::ReadPropertiesFile(path.c_str(), visitor, sink));
-  EXPECT_EQ(visitor.seen, (std::vector<std::string>{"1 comment # note", "2 escape u at 1",
-                                                    "2 escape \\ at 7", "3 continued # fin \\q",
-                                                    "3 escape q at 15"}));
+  EXPECT_EQ(visitor.seen,
+            (std::vector<std::string>{
+                "1 comment # note", "2 escape u at 1", "2 escape \\ at 7",
+                "3 continued # fin \\q", "3 escape q at 15"}));
   EXPECT_EQ(visitor.keys, (std::vector<std::string>{"a", "!b"}));
   EXPECT_EQ(visitor.values[0], "xu00e9\t\\y# fin q");
   EXPECT_TRUE(sink.records.empty());
@@ -245,16 +260,20 @@ class LangHooks final : public ryx::LangVisitor {
  public:
   void Directive(ryx::LangDirective, const char*) override {}
   void Directory(std::string_view, const char*) override {}
-  void Text(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
-  void Button(std::string&, const std::string&, const ryx::LangEntryFacts&) override {}
+  void Text(std::string&, const std::string&,
+            const ryx::LangEntryFacts&) override {}
+  void Button(std::string&, const std::string&,
+              const ryx::LangEntryFacts&) override {}
   void Line(std::string_view text, int64_t line, bool cut) override {
-    lines.push_back(std::to_string(line) + (cut ? " cut " : " ") + std::to_string(text.size()));
+    lines.push_back(std::to_string(line) + (cut ? " cut " : " ") +
+                    std::to_string(text.size()));
   }
   void Comment(const char* text, int64_t line) override {
     seen.push_back(std::to_string(line) + " comment " + text);
   }
   void Clause(ryx::LangClause clause, int64_t line) override {
-    seen.push_back(std::to_string(line) + " clause " + std::to_string(static_cast<int>(clause)));
+    seen.push_back(std::to_string(line) + " clause " +
+                   std::to_string(static_cast<int>(clause)));
   }
   void IgnoredDirection(const char* text, int64_t line) override {
     seen.push_back(std::to_string(line) + " direction " + text);
@@ -263,39 +282,46 @@ class LangHooks final : public ryx::LangVisitor {
 };
 
 TEST(LangReadingTest, HooksTellLinesCommentsClausesAndIgnoredDirections) {
-  std::istringstream in("Direction SIDEWAYS\n"             // 1
-                        "Direction RTL\n"                  // 2: taken, no hook
-                        "\n"                               // 3
-                        "  // ryxlate: x\n"                // 4
-                        "Key A \n"                         // 5
-                        "Value " + std::string(5000, 'v') + "\n"  // 6: cut
-                        "& more\n"                         // 7
-                        "Button B\n"                       // 8
-                        "Label b\n"                        // 9
-                        "nonsense\n");                     // 10
+  std::istringstream in(
+      "Direction SIDEWAYS\n"  // 1
+      "Direction RTL\n"       // 2: taken, no hook
+      "\n"                    // 3
+      "  // ryxlate: x\n"     // 4
+      "Key A \n"              // 5
+      "Value " +
+      std::string(5000, 'v') +
+      "\n"            // 6: cut
+      "& more\n"      // 7
+      "Button B\n"    // 8
+      "Label b\n"     // 9
+      "nonsense\n");  // 10
   Collect sink;
   ryx::LangReader reader("H.lang", sink);
   LangHooks visitor;
   reader.Read(in, visitor);
   using C = ryx::LangClause;
   const auto clause = [](int line, C c) {
-    return std::to_string(line) + " clause " + std::to_string(static_cast<int>(c));
+    return std::to_string(line) + " clause " +
+           std::to_string(static_cast<int>(c));
   };
-  EXPECT_EQ(visitor.seen, (std::vector<std::string>{"1 direction SIDEWAYS", "4 comment // ryxlate: x",
-                                                    clause(5, C::kKey), clause(6, C::kValue),
-                                                    clause(7, C::kContinuation), clause(8, C::kButton),
-                                                    clause(9, C::kLabel)}));
+  EXPECT_EQ(visitor.seen, (std::vector<std::string>{
+                              "1 direction SIDEWAYS", "4 comment // ryxlate: x",
+                              clause(5, C::kKey), clause(6, C::kValue),
+                              clause(7, C::kContinuation),
+                              clause(8, C::kButton), clause(9, C::kLabel)}));
   // The read that meets the end of the file counts as an empty line 11.
   ASSERT_EQ(visitor.lines.size(), 11u);
   EXPECT_EQ(visitor.lines[10], "11 0");
   EXPECT_EQ(visitor.lines[4], "5 6");  // trailing space still there
-  EXPECT_EQ(visitor.lines[5], "6 cut " + std::to_string(ryx::kLangLineSize - 1));
+  EXPECT_EQ(visitor.lines[5],
+            "6 cut " + std::to_string(ryx::kLangLineSize - 1));
   EXPECT_EQ(sink.records.size(), 1u);  // "nonsense"
 }
 
 TEST(DiagnosticCodeTest, EveryKindHasItsOwnCode) {
   std::vector<std::string_view> codes;
-  for (int k = 0; k <= static_cast<int>(ryx::DiagnosticKind::kLangDifferingCharset); ++k) {
+  for (int k = 0;
+       k <= static_cast<int>(ryx::DiagnosticKind::kLangDifferingCharset); ++k) {
     codes.push_back(ryx::DiagnosticCode(static_cast<ryx::DiagnosticKind>(k)));
   }
   for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -18,20 +18,24 @@ namespace {
 
 // Looks `country` up for MyApp in French; the translator's serial number.
 int64_t Lookup(const std::string& country) {
-  const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", country.c_str()));
+  const auto t = ryx::XlateRef::Adopt(
+      CRyXlate_GetLanguage("MyApp", "fr", country.c_str()));
   if (!t) return -1;
   const char* text = t->Translate("Greeting");
-  const int64_t inc = text != nullptr && std::string(text) == "Bonjour" ? t->getInc() : -1;
+  const int64_t inc =
+      text != nullptr && std::string(text) == "Bonjour" ? t->getInc() : -1;
   return inc;
 }
 
 TEST(CacheMemoryTest, EachDistinctCountryKeepsOneTranslatorUntilFreeCache) {
-  if (ryx::test::HeapBytesInUse() < 0) GTEST_SKIP() << "the heap cannot be measured";
+  if (ryx::test::HeapBytesInUse() < 0)
+    GTEST_SKIP() << "the heap cannot be measured";
   ryx::test::TempTree tree;
   FixDictionaryBase(tree.Root(), tree.MakeDir("Language"));
   std::string file = "Name fr\n\nKey Greeting\nValue Bonjour\n";
   for (int i = 0; i < 8; ++i) {
-    file += "Key K" + std::to_string(i) + "\nValue Texte " + std::to_string(i) + "\n";
+    file += "Key K" + std::to_string(i) + "\nValue Texte " + std::to_string(i) +
+            "\n";
   }
   tree.WriteFile("Language/FR/MyApp.lang", file);
   std::vector<std::string> countries;
@@ -44,7 +48,8 @@ TEST(CacheMemoryTest, EachDistinctCountryKeepsOneTranslatorUntilFreeCache) {
   const long long empty = ryx::test::HeapBytesInUse();
 
   std::vector<int64_t> serials;
-  for (const std::string& country : countries) serials.push_back(Lookup(country));
+  for (const std::string& country : countries)
+    serials.push_back(Lookup(country));
   const long long full = ryx::test::HeapBytesInUse();
   // Asked again, every country gets its cached translator and costs nothing.
   for (std::size_t i = 0; i < countries.size(); ++i) {
@@ -57,11 +62,13 @@ TEST(CacheMemoryTest, EachDistinctCountryKeepsOneTranslatorUntilFreeCache) {
   const long long freed = ryx::test::HeapBytesInUse();
   const double perTranslator =
       static_cast<double>(full - empty) / static_cast<double>(countries.size());
-  std::printf("%zu countries: %.0f bytes per cached translator; %lld bytes left after "
-              "FreeCache\n",
-              countries.size(), perTranslator, freed - empty);
+  std::printf(
+      "%zu countries: %.0f bytes per cached translator; %lld bytes left after "
+      "FreeCache\n",
+      countries.size(), perTranslator, freed - empty);
   EXPECT_GT(perTranslator, 0.0);
-  // FreeCache gives every translator back; at most the table's own buckets stay.
+  // FreeCache gives every translator back; at most the table's own buckets
+  // stay.
   EXPECT_LT(freed - empty, (full - empty) / 20);
 }
 

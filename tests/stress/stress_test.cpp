@@ -13,6 +13,7 @@
 // LeakSanitizer, nothing but the pooled texts may be left at exit.
 //
 // RYX_STRESS_SECONDS sets the length of each of the two rounds (default 1.5).
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -27,8 +28,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -68,50 +67,61 @@ std::string DictionaryVersion(const std::string& lang, long v) {
   std::string text = "Name " + lang + "\n\n";
   text += "Key Greeting\nValue " + tag + "-v" + std::to_string(v) + "\n";
   for (int j = 0; j < kKeys; ++j) {
-    text += "Key K" + std::to_string(j) + "\nValue " + tag + "-v" + std::to_string(v) + "-" +
-            std::to_string(j) + "\n";
+    text += "Key K" + std::to_string(j) + "\nValue " + tag + "-v" +
+            std::to_string(v) + "-" + std::to_string(j) + "\n";
   }
   text += "Button OK\nLabel ok-" + tag + "-v" + std::to_string(v) + "\n";
   return text;
 }
 
 // Parses "<tag>-v<N>" (with `suffix` after it) and returns N, or -1.
-long VersionOf(const char* text, const std::string& tag, const std::string& suffix = "") {
+long VersionOf(const char* text, const std::string& tag,
+               const std::string& suffix = "") {
   if (text == nullptr) return -1;
   const std::string prefix = tag + "-v";
   std::string t(text);
   if (t.compare(0, prefix.size(), prefix) != 0) return -1;
   if (t.size() < prefix.size() + suffix.size() + 1) return -1;
-  if (t.compare(t.size() - suffix.size(), suffix.size(), suffix) != 0) return -1;
-  const std::string digits = t.substr(prefix.size(), t.size() - prefix.size() - suffix.size());
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  if (t.compare(t.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return -1;
+  const std::string digits =
+      t.substr(prefix.size(), t.size() - prefix.size() - suffix.size());
+  if (digits.empty() ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
   return std::atol(digits.c_str());
 }
 
 class StressTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_Tree.WriteFile("Language/EN/App.lang", "Name English\n\nKey Greeting\nValue en-static\n");
-    m_Tree.WriteFile("Language/FR-CA/App.lang", "Name Canada\n\nKey Only\nValue only-frca\n");
+    m_Tree.WriteFile("Language/EN/App.lang",
+                     "Name English\n\nKey Greeting\nValue en-static\n");
+    m_Tree.WriteFile("Language/FR-CA/App.lang",
+                     "Name Canada\n\nKey Only\nValue only-frca\n");
     for (const char* lang : {"FR", "DE"}) Rewrite(lang, 0);
     for (int round = 1; round <= 2; ++round) {
-      const std::string dir = "resources" + std::string(round == 1 ? "" : "2") + "/";
+      const std::string dir =
+          "resources" + std::string(round == 1 ? "" : "2") + "/";
       const std::string n = std::to_string(round);
       m_Tree.WriteFile(dir + "Bun_en.properties", "Greeting=ben-" + n + "\n");
       m_Tree.WriteFile(dir + "Bun_fr.properties", "Greeting=bfr-" + n + "\n");
-      m_Tree.WriteFile(dir + "Bun_de.properties",
-                       "Greeting=bde-" + n + "\nMsg=Datei" + n + " {0} in {1}\n");
+      m_Tree.WriteFile(
+          dir + "Bun_de.properties",
+          "Greeting=bde-" + n + "\nMsg=Datei" + n + " {0} in {1}\n");
     }
     g_root = m_Tree.Root();  // the bundle side's log goes below it too
     FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Language"));
-    ASSERT_TRUE(CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str()));
+    ASSERT_TRUE(
+        CRyXlate::SetResourceDirectory(m_Tree.Path("resources").c_str()));
   }
 
   // Replaces the file of `lang` by version `v` in one rename, with a
   // modification time of its own so that the change is seen at once.
   void Rewrite(const std::string& lang, long v) {
     const std::string path = m_Tree.Path("Language/" + lang + "/App.lang");
-    const std::string temp = m_Tree.WriteFile("Language/" + lang + "/.next", DictionaryVersion(lang, v));
+    const std::string temp = m_Tree.WriteFile("Language/" + lang + "/.next",
+                                              DictionaryVersion(lang, v));
     ryx::test::SetModificationTime(temp, 1000000 + v);
     ASSERT_EQ(std::rename(temp.c_str(), path.c_str()), 0);
   }
@@ -140,15 +150,18 @@ class StressTest : public ::testing::Test {
     }
     for (int j = 0; j < kKeys; ++j) {
       const std::string key = "K" + std::to_string(j);
-      if (VersionOf(t->Translate(key.c_str()), tag, "-" + std::to_string(j)) != v) {
+      if (VersionOf(t->Translate(key.c_str()), tag, "-" + std::to_string(j)) !=
+          v) {
         Complain(tag + " " + key + " not of version " + std::to_string(v));
       }
     }
     char buf[32];
-    if (!t->ButtonTranslate(buf, sizeof buf, "OK") || VersionOf(buf, "ok-" + tag) != v) {
+    if (!t->ButtonTranslate(buf, sizeof buf, "OK") ||
+        VersionOf(buf, "ok-" + tag) != v) {
       Complain(tag + " button: '" + std::string(buf) + "'");
     }
-    if (withCountry && std::strcmp(t->Translate("Only") ?: "", "only-frca") != 0) {
+    if (withCountry &&
+        std::strcmp(t->Translate("Only") ?: "", "only-frca") != 0) {
       Complain("fr-CA Only");
     }
     if (t->Translate("Absent") != nullptr) Complain("Absent found");
@@ -171,20 +184,25 @@ class StressTest : public ::testing::Test {
     record.m_Args = args;
     record.m_ArgCount = 2;
     long ops = 0;
-    for (; ops < kMostOperationsPerWorker && Clock::now() < end && !m_Bad.load(); ++ops) {
+    for (;
+         ops < kMostOperationsPerWorker && Clock::now() < end && !m_Bad.load();
+         ++ops) {
       switch (rng() % 9) {
         case 0: {
-          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
+          const auto t =
+              ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "fr", nullptr));
           CheckDictionary(t.get(), "fr", false);
           break;
         }
         case 1: {
-          const auto t = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "de", ""));
+          const auto t =
+              ryx::XlateRef::Adopt(CRyXlate_GetLanguage("App", "de", ""));
           CheckDictionary(t.get(), "de", false);
           break;
         }
         case 2: {
-          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", "fr-CA"));
+          const auto t =
+              ryx::XlateRef::Adopt(CRyXlate::GetBundle("App", "fr-CA"));
           CheckDictionary(t.get(), "fr", true);
           const ryx::XlateRef another = t;  // AddRef, and Release at once
 
@@ -192,15 +210,21 @@ class StressTest : public ::testing::Test {
         }
         case 3: {
           // English fallback.
-          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "it", nullptr));
-          if (std::strcmp(t->Translate("Greeting") ?: "", "en-static") != 0) Complain("fallback");
+          const auto t =
+              ryx::XlateRef::Adopt(CRyXlate::GetLanguage("App", "it", nullptr));
+          if (std::strcmp(t->Translate("Greeting") ?: "", "en-static") != 0)
+            Complain("fallback");
           break;
         }
         case 4: {
-          static const char* const kLocales[][2] = {
-              {"fr-CA", "bfr"}, {"de-CH", "bde"}, {"", "ben"}, {"en-US", "ben"}, {"pt", "ben"}};
+          static const char* const kLocales[][2] = {{"fr-CA", "bfr"},
+                                                    {"de-CH", "bde"},
+                                                    {"", "ben"},
+                                                    {"en-US", "ben"},
+                                                    {"pt", "ben"}};
           const auto& pick = kLocales[rng() % 5];
-          const auto t = ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", pick[0]));
+          const auto t =
+              ryx::XlateRef::Adopt(CRyXlate::GetBundle("Bun", pick[0]));
           CheckBundle(t.get(), pick[1]);
           break;
         }
@@ -214,8 +238,9 @@ class StressTest : public ::testing::Test {
             }
             h.t.reset();
           } else {
-            h.t = ryx::XlateRef::Adopt((rng() & 1) ? CRyXlate::GetLanguage("App", "de", nullptr)
-                                                   : CRyXlate::GetBundle("Bun", "fr"));
+            h.t = ryx::XlateRef::Adopt(
+                (rng() & 1) ? CRyXlate::GetLanguage("App", "de", nullptr)
+                            : CRyXlate::GetBundle("Bun", "fr"));
             const char* g = h.t->Translate("Greeting");
             h.greeting = Text(g);
             h.inc = h.t->getInc();
@@ -225,7 +250,8 @@ class StressTest : public ::testing::Test {
         case 6: {
           if (rng() % 16 == 0) record.m_Resolved = false;
           const std::string got = CRyXlate::Format(&record, "Msg");
-          if (got != "Datei1 a in b" && !(m_Rescanned.load() && got == "Datei2 a in b")) {
+          if (got != "Datei1 a in b" &&
+              !(m_Rescanned.load() && got == "Datei2 a in b")) {
             Complain("Format: '" + got + "'");
           }
           break;
@@ -238,13 +264,15 @@ class StressTest : public ::testing::Test {
           CRyXlate::FormatMessage(buf, sizeof buf, "{1} of {0}", 2, list);
           if (std::strcmp(buf, "3 of 5") != 0) Complain("FormatMessage");
           CRyXlate::InsertVariable(buf, sizeof buf, "%s:2 x %d:1", "y", 7);
-          if (std::strcmp(buf, "7 x y") != 0) Complain(std::string("InsertVariable: ") + buf);
+          if (std::strcmp(buf, "7 x y") != 0)
+            Complain(std::string("InsertVariable: ") + buf);
           break;
         }
         default: {
           char buf[64];
           FormatB(buf, sizeof buf, "%d:2 on %s:1 %.1f:3", "d", 7, 2.5);
-          if (std::strcmp(buf, "7 on d 2.5") != 0) Complain(std::string("InsertVariableVA: ") + buf);
+          if (std::strcmp(buf, "7 on d 2.5") != 0)
+            Complain(std::string("InsertVariableVA: ") + buf);
           break;
         }
       }
@@ -265,9 +293,11 @@ class StressTest : public ::testing::Test {
   // round, the rescan, all for `seconds`.
   void Round(double seconds, bool rescan) {
     const Clock::time_point end =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(seconds));
     std::vector<std::thread> threads;
-    for (int i = 0; i < kWorkers; ++i) threads.emplace_back([this, i, end] { Worker(i, end); });
+    for (int i = 0; i < kWorkers; ++i)
+      threads.emplace_back([this, i, end] { Worker(i, end); });
     threads.emplace_back([this, end] {
       for (long n = 0; Clock::now() < end && !m_Bad.load(); ++n) {
         const int which = static_cast<int>(n % 2);
@@ -290,7 +320,8 @@ class StressTest : public ::testing::Test {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 3));
         // Announced first: from now on either catalogue may answer.
         m_Rescanned.store(true);
-        if (!CRyXlate::SetResourceDirectory(m_Tree.Path("resources2").c_str())) {
+        if (!CRyXlate::SetResourceDirectory(
+                m_Tree.Path("resources2").c_str())) {
           Complain("the rescan was refused");
         }
       });
@@ -323,14 +354,15 @@ TEST_F(StressTest, ManyThreadsWhileFilesChangeAndCachesEmpty) {
   const long rewritesSecond = m_Rewrites.load() - rewritesFirst;
 
   for (const std::string& p : m_Problems) ADD_FAILURE() << p;
-  std::printf("stress: %d worker threads + rewriter + flusher + rescan; %ld operations "
-              "(%ld in round 2), %ld file rewrites, %ld cache flushes, %lld dictionary "
-              "translators built (%lld in round 2); heap %lld -> %lld bytes\n",
-              kWorkers, m_Operations.load(), m_Operations.load() - opsFirst,
-              m_Rewrites.load(), m_Flushes.load(),
-              static_cast<long long>(TranslatorsBuilt()),
-              static_cast<long long>(TranslatorsBuilt() - builtFirst), afterFirst,
-              afterSecond);
+  std::printf(
+      "stress: %d worker threads + rewriter + flusher + rescan; %ld operations "
+      "(%ld in round 2), %ld file rewrites, %ld cache flushes, %lld dictionary "
+      "translators built (%lld in round 2); heap %lld -> %lld bytes\n",
+      kWorkers, m_Operations.load(), m_Operations.load() - opsFirst,
+      m_Rewrites.load(), m_Flushes.load(),
+      static_cast<long long>(TranslatorsBuilt()),
+      static_cast<long long>(TranslatorsBuilt() - builtFirst), afterFirst,
+      afterSecond);
   EXPECT_GT(m_Operations.load(), 0);
   EXPECT_GT(rewritesSecond, 0);
   // With the caches empty, what round two may leave behind is the pool's copy

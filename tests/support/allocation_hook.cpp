@@ -50,7 +50,8 @@ bool ShouldFail() {
 void Arm(std::size_t nth, AllocationScope scope) {
   g_EveryThread.Reset();
   t_ThisThread.Reset();
-  (scope == AllocationScope::kEveryThread ? g_EveryThread : t_ThisThread).Arm(nth);
+  (scope == AllocationScope::kEveryThread ? g_EveryThread : t_ThisThread)
+      .Arm(nth);
 }
 
 void* Allocate(std::size_t size) {
@@ -66,7 +67,8 @@ void* AllocateNoThrow(std::size_t size) noexcept {
 }
 
 // posix_memalign wants a multiple of the pointer size.
-void* AllocateAlignedNoThrow(std::size_t size, std::align_val_t alignment) noexcept {
+void* AllocateAlignedNoThrow(std::size_t size,
+                             std::align_val_t alignment) noexcept {
   if (ShouldFail()) return nullptr;
   void* p = nullptr;
   std::size_t a = static_cast<std::size_t>(alignment);
@@ -83,7 +85,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 void CountAllocations(AllocationScope scope) { Arm(0, scope); }
 
-void ArmAllocationFailure(std::size_t nth, AllocationScope scope) { Arm(nth, scope); }
+void ArmAllocationFailure(std::size_t nth, AllocationScope scope) {
+  Arm(nth, scope);
+}
 
 std::size_t DisarmAllocations() {
   g_EveryThread.armed = false;
@@ -113,12 +117,18 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return AllocateNoThrow(size);
 }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, std::align_val_t a) {
+  return AllocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+  return AllocateAligned(size, a);
+}
+void* operator new(std::size_t size, std::align_val_t a,
+                   const std::nothrow_t&) noexcept {
   return AllocateAlignedNoThrow(size, a);
 }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, std::align_val_t a,
+                     const std::nothrow_t&) noexcept {
   return AllocateAlignedNoThrow(size, a);
 }
 
@@ -127,12 +137,24 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t,
+                     const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t,
+                       const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 #pragma GCC visibility pop

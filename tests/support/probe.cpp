@@ -58,10 +58,11 @@ void PrintTranslator(CRyXlate* t, const std::vector<std::string>& keys,
     return;
   }
   std::fprintf(g_Out, "translator app=%s iso=%s country=%s inc=%lld\n",
-              Show(t->getApplication()), Show(t->getISO()),
-              Show(t->getCountry()), static_cast<long long>(t->getInc()));
+               Show(t->getApplication()), Show(t->getISO()),
+               Show(t->getCountry()), static_cast<long long>(t->getInc()));
   for (std::size_t i = first; i < keys.size(); ++i) {
-    std::fprintf(g_Out, "%s=%s\n", keys[i].c_str(), Show(t->Translate(keys[i].c_str())));
+    std::fprintf(g_Out, "%s=%s\n", keys[i].c_str(),
+                 Show(t->Translate(keys[i].c_str())));
   }
 }
 
@@ -69,16 +70,19 @@ int Run(const std::vector<std::string>& c) {
   if (c.empty()) return 0;
   const std::string& name = c[0];
   if (name == "root") {
-    std::fprintf(g_Out, "g_root=%s\ng_XlateRoot=%s\n", g_root.c_str(), g_XlateRoot.c_str());
+    std::fprintf(g_Out, "g_root=%s\ng_XlateRoot=%s\n", g_root.c_str(),
+                 g_XlateRoot.c_str());
   } else if (name == "bundle" && c.size() >= 3) {
     PrintTranslator(CRyXlate::GetBundle(Arg(c[1]), c[2].c_str()), c, 3);
   } else if (name == "lang" && c.size() >= 4) {
-    PrintTranslator(CRyXlate::GetLanguage(Arg(c[1]), Arg(c[2]), Arg(c[3])), c, 4);
+    PrintTranslator(CRyXlate::GetLanguage(Arg(c[1]), Arg(c[2]), Arg(c[3])), c,
+                    4);
   } else if (name == "dict" && c.size() >= 4) {
     PrintTranslator(CRyXlate_GetLanguage(c[1].c_str(), c[2].c_str(), Arg(c[3])),
                     c, 4);
   } else if (name == "setres" && c.size() == 2) {
-    std::fprintf(g_Out, "setres=%d\n", CRyXlate::SetResourceDirectory(c[1].c_str()) ? 1 : 0);
+    std::fprintf(g_Out, "setres=%d\n",
+                 CRyXlate::SetResourceDirectory(c[1].c_str()) ? 1 : 0);
   } else if (name == "logoff") {
     g_LogFile = false;
   } else if (name == "freecache") {

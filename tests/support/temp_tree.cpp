@@ -2,11 +2,11 @@
 #include "support/temp_tree.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace ryx::test {
 
 TempTree::TempTree() {
-  std::string pattern = (fs::temp_directory_path() / "ryxlate-test-XXXXXX").string();
+  std::string pattern =
+      (fs::temp_directory_path() / "ryxlate-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed");
   }
@@ -34,8 +35,8 @@ TempTree::~TempTree() {
   for (auto it = fs::recursive_directory_iterator(m_Root, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      fs::permissions(it->path(), fs::perms::owner_all,
-                      fs::perm_options::add, ignored);
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                      ignored);
     }
   }
   fs::permissions(m_Root, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -92,9 +93,9 @@ void SetModificationTime(const std::string& path, long seconds) {
 namespace {
 
 // Variables a child keeps from the test's own environment.
-constexpr const char* kInherited[] = {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                                      "TSAN_OPTIONS", "LSAN_OPTIONS",
-                                      "LD_LIBRARY_PATH"};
+constexpr const char* kInherited[] = {"PATH",          "ASAN_OPTIONS",
+                                      "UBSAN_OPTIONS", "TSAN_OPTIONS",
+                                      "LSAN_OPTIONS",  "LD_LIBRARY_PATH"};
 
 void ReadAll(int outFd, int errFd, ChildResult& result, pid_t pid,
              int timeoutSeconds) {
@@ -143,13 +144,16 @@ ChildResult RunChild(const std::vector<std::string>& argv,
   }
   for (const auto& [name, value] : env) fullEnv[name] = value;
   std::vector<std::string> envStrings;
-  for (const auto& [name, value] : fullEnv) envStrings.push_back(name + "=" + value);
+  for (const auto& [name, value] : fullEnv)
+    envStrings.push_back(name + "=" + value);
 
   std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   std::vector<char*> envp;
-  for (const std::string& e : envStrings) envp.push_back(const_cast<char*>(e.c_str()));
+  for (const std::string& e : envStrings)
+    envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
   int outPipe[2];

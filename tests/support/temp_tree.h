@@ -31,7 +31,8 @@ class TempTree {
   // Creates a directory and its parents; returns its absolute path.
   std::string MakeDir(const std::string& relative);
   // Writes `content` (any bytes) to a file, creating its parents.
-  std::string WriteFile(const std::string& relative, const std::string& content);
+  std::string WriteFile(const std::string& relative,
+                        const std::string& content);
   // Copies the executable `source` into the tree (mode 0755).
   std::string CopyExecutable(const std::string& source,
                              const std::string& relative);

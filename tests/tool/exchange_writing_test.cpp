@@ -3,9 +3,9 @@
 // reading the written file back with the reader the library itself uses.
 // Also the in-place line rewriting, the atomic replacement and the
 // character set conversion under it.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <dirent.h>
 
 #include <string>
 #include <vector>
@@ -27,7 +27,9 @@ using ryxtool::FileEntry;
 std::string PropertiesRoundTrip(TempTree& tree, const std::string& value) {
   std::string escaped, error;
   bool emptyLineAfter = false;
-  EXPECT_TRUE(ryxtool::EscapePropertiesValue(value, escaped, emptyLineAfter, error)) << error;
+  EXPECT_TRUE(
+      ryxtool::EscapePropertiesValue(value, escaped, emptyLineAfter, error))
+      << error;
   std::string content = "k=" + escaped + "\n";
   if (emptyLineAfter) content += "\n";
   content += "next=1\n";
@@ -43,11 +45,28 @@ std::string PropertiesRoundTrip(TempTree& tree, const std::string& value) {
 TEST(PropertiesWritingTest, EveryValueReadsBackAsWritten) {
   TempTree tree;
   const std::string values[] = {
-      "plain text",  "",          " leading space", "trailing space ", " ",
-      "   ",         "\tlead tab", "tab at end\t",   "a\\b",           "ends in \\",
-      "\\",          "two\nlines", "cr\rlf\r\n",     "#not a comment", "=not a key",
-      "a#b=c",       "\a\b",      "\v",             "ends in vt\v",   "\fform feed",
-      "Grüß Gott €", "{{count}} % %0 {0}",
+      "plain text",
+      "",
+      " leading space",
+      "trailing space ",
+      " ",
+      "   ",
+      "\tlead tab",
+      "tab at end\t",
+      "a\\b",
+      "ends in \\",
+      "\\",
+      "two\nlines",
+      "cr\rlf\r\n",
+      "#not a comment",
+      "=not a key",
+      "a#b=c",
+      "\a\b",
+      "\v",
+      "ends in vt\v",
+      "\fform feed",
+      "Grüß Gott €",
+      "{{count}} % %0 {0}",
   };
   for (const std::string& value : values) {
     SCOPED_TRACE("value \"" + value + "\"");
@@ -58,15 +77,18 @@ TEST(PropertiesWritingTest, EveryValueReadsBackAsWritten) {
 TEST(PropertiesWritingTest, RefusesWhatTheReaderCannotGiveBack) {
   std::string escaped, error;
   bool emptyLineAfter = false;
-  EXPECT_FALSE(ryxtool::EscapePropertiesValue("\xC0\x80", escaped, emptyLineAfter, error));
-  EXPECT_FALSE(ryxtool::EscapePropertiesValue(std::string("a\0b", 3), escaped, emptyLineAfter, error));
+  EXPECT_FALSE(ryxtool::EscapePropertiesValue("\xC0\x80", escaped,
+                                              emptyLineAfter, error));
+  EXPECT_FALSE(ryxtool::EscapePropertiesValue(std::string("a\0b", 3), escaped,
+                                              emptyLineAfter, error));
   struct KeyCase {
     const char* key;
     bool writable;
   };
   const KeyCase keys[] = {
-      {"Greeting", true}, {"my key", true}, {"!bang", true}, {"a.b[one]", true}, {"", true},
-      {"a=b", false},     {"#k", false},    {" k", false},   {"k\t", false},     {"a\nb", false},
+      {"Greeting", true}, {"my key", true}, {"!bang", true}, {"a.b[one]", true},
+      {"", true},         {"a=b", false},   {"#k", false},   {" k", false},
+      {"k\t", false},     {"a\nb", false},
   };
   TempTree tree;
   for (const KeyCase& c : keys) {
@@ -74,8 +96,8 @@ TEST(PropertiesWritingTest, RefusesWhatTheReaderCannotGiveBack) {
     EXPECT_EQ(ryxtool::CheckPropertiesKey(c.key, error), c.writable);
     if (!c.writable) continue;
     std::vector<FileEntry> entries;
-    ryxtool::ReadPropertiesFile(tree.WriteFile("k.properties", std::string(c.key) + "=v\n"),
-                                entries);
+    ryxtool::ReadPropertiesFile(
+        tree.WriteFile("k.properties", std::string(c.key) + "=v\n"), entries);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, c.key);
   }
@@ -83,15 +105,19 @@ TEST(PropertiesWritingTest, RefusesWhatTheReaderCannotGiveBack) {
 
 // Writes a ".lang" file with the clause lines of `value` between two
 // entries and reads it back.
-std::string LangRoundTrip(TempTree& tree, const std::string& value, std::size_t lineBytes,
+std::string LangRoundTrip(TempTree& tree, const std::string& value,
+                          std::size_t lineBytes,
                           std::vector<std::string>& lines) {
   std::string error;
-  EXPECT_TRUE(ryxtool::LangClauseLines("Value", value, true, lines, error, lineBytes)) << error;
+  EXPECT_TRUE(
+      ryxtool::LangClauseLines("Value", value, true, lines, error, lineBytes))
+      << error;
   std::string content = "Charset UTF-8\n\nKey first\nValue 1\nKey k\n";
   for (const std::string& l : lines) content += l + "\n";
   content += "Key next\nValue 2\n";
   ryxtool::LangContents contents;
-  EXPECT_TRUE(ryxtool::ReadLangFile(tree.WriteFile("l.lang", content), contents));
+  EXPECT_TRUE(
+      ryxtool::ReadLangFile(tree.WriteFile("l.lang", content), contents));
   const FileEntry* next = ryxtool::FindEntry(contents.texts, "next");
   EXPECT_TRUE(next != nullptr && next->value == "2") << content;
   const FileEntry* k = ryxtool::FindEntry(contents.texts, "k");
@@ -111,9 +137,9 @@ TEST(LangWritingTest, EveryValueReadsBackAsWritten) {
       {"\tleading tab", 4095},
       {"inner  spaces and & and # and ; and //", 4095},
       {"ends in a form feed\f", 4095},
-      {std::string(5000, 'x'), 4095},      // longer than a line holds
-      {"aaaa bbbb    cccc d e f", 8},      // parts never end in a space
-      {"ääää üüüü ßßßß", 7},               // nor inside a character
+      {std::string(5000, 'x'), 4095},  // longer than a line holds
+      {"aaaa bbbb    cccc d e f", 8},  // parts never end in a space
+      {"ääää üüüü ßßßß", 7},           // nor inside a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("value \"" + c.value.substr(0, 40) + "\"");
@@ -126,21 +152,24 @@ TEST(LangWritingTest, EveryValueReadsBackAsWritten) {
 TEST(LangWritingTest, RefusesWhatALangFileCannotHold) {
   std::vector<std::string> lines;
   std::string error;
-  for (const char* value : {"trailing space ", "trailing tab\t", "two\nlines"}) {
+  for (const char* value :
+       {"trailing space ", "trailing tab\t", "two\nlines"}) {
     SCOPED_TRACE(value);
     EXPECT_FALSE(ryxtool::LangClauseLines("Value", value, true, lines, error));
     EXPECT_FALSE(error.empty());
   }
   EXPECT_FALSE(ryxtool::LangClauseLines("Key", "", false, lines, error));
   EXPECT_FALSE(ryxtool::LangClauseLines("Key", " lead", false, lines, error));
-  EXPECT_TRUE(ryxtool::LangClauseLines("Key", "Key with spaces", false, lines, error));
+  EXPECT_TRUE(
+      ryxtool::LangClauseLines("Key", "Key with spaces", false, lines, error));
 }
 
 TEST(LineRewriteTest, KeepsEveryOtherByteAndTheFilesLineEnds) {
   const std::string crlf = "# c\r\na=1\r\nb=2\\\r\n  3\r\n\r\nc=4";
   EXPECT_EQ(ryxtool::RewriteLines(crlf, {{3, 4, {"b=new"}}}, {"d=5"}),
             "# c\r\na=1\r\nb=new\r\n\r\nc=4\r\nd=5\r\n");
-  EXPECT_EQ(ryxtool::RewriteLines("a=1\nb=2\n", {{2, 2, {"b=x"}}, {1, 1, {"a=y", ""}}}, {}),
+  EXPECT_EQ(ryxtool::RewriteLines("a=1\nb=2\n",
+                                  {{2, 2, {"b=x"}}, {1, 1, {"a=y", ""}}}, {}),
             "a=y\n\nb=x\n");
   EXPECT_EQ(ryxtool::RewriteLines("", {}, {"k=v"}), "k=v\n");
 }
@@ -149,7 +178,8 @@ std::vector<std::string> Names(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.' || (std::string(e->d_name) != "." && std::string(e->d_name) != "..")) {
+      if (e->d_name[0] != '.' ||
+          (std::string(e->d_name) != "." && std::string(e->d_name) != "..")) {
         names.push_back(e->d_name);
       }
     }
@@ -179,7 +209,8 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Names(tree.Path("d")), std::vector<std::string>{"f.properties"});
 
-  EXPECT_FALSE(ryxtool::ReplaceFileAtomically(tree.Path("missing/f"), "x", error));
+  EXPECT_FALSE(
+      ryxtool::ReplaceFileAtomically(tree.Path("missing/f"), "x", error));
 }
 
 TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {
@@ -190,7 +221,8 @@ TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {
   EXPECT_EQ(out, "Grüß");
   EXPECT_FALSE(ryxtool::ConvertText("5 €", "UTF-8", "ISO-8859-1", out, error));
   EXPECT_NE(error.find("cannot be written in ISO-8859-1"), std::string::npos);
-  EXPECT_FALSE(ryxtool::ConvertText("x", "UTF-8", "NO-SUCH-CHARSET", out, error));
+  EXPECT_FALSE(
+      ryxtool::ConvertText("x", "UTF-8", "NO-SUCH-CHARSET", out, error));
   EXPECT_TRUE(ryxtool::IsUtf8Charset("utf8"));
 }
 

@@ -2,6 +2,8 @@
 // The Java-style reader the convert command starts from, and the writer of
 // this library's format it ends with, checked against the library's own
 // reader.
+#include "java_properties.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,6 @@
 
 #include "file_contents.h"
 #include "java_import.h"
-#include "java_properties.h"
 #include "properties_writing.h"
 #include "support/temp_tree.h"
 #include "text_encoding.h"
@@ -31,13 +32,16 @@ std::string Utf8(const std::u32string& text) {
 }
 
 // The key/value pairs of `file`, in file order, as UTF-8.
-Pairs EntriesOf(const std::string& file, JavaEncoding encoding = JavaEncoding::kIso88591) {
+Pairs EntriesOf(const std::string& file,
+                JavaEncoding encoding = JavaEncoding::kIso88591) {
   std::vector<JavaItem> items;
   JavaReadError error;
-  EXPECT_TRUE(ReadJavaProperties(file, encoding, items, error)) << error.message;
+  EXPECT_TRUE(ReadJavaProperties(file, encoding, items, error))
+      << error.message;
   Pairs pairs;
   for (const JavaItem& item : items) {
-    if (item.kind == JavaItem::Kind::kEntry) pairs.emplace_back(Utf8(item.key), Utf8(item.value));
+    if (item.kind == JavaItem::Kind::kEntry)
+      pairs.emplace_back(Utf8(item.key), Utf8(item.value));
   }
   return pairs;
 }
@@ -63,18 +67,34 @@ TEST(JavaPropertiesTest, DecodesSeparatorsEscapesAndContinuations) {
       {"escapes in keys", "my\\ key\\:x\\=y=v", {{"my key:x=y", "v"}}},
       {"escaped leading space", "\\ lead=v", {{" lead", "v"}}},
       {"character escapes", "k=\\t\\n\\r\\f\\q\\\\", {{"k", "\t\n\r\fq\\"}}},
-      {"unicode escapes", "k=caf\\u00e9 \\u00C9", {{"k", "caf\xC3\xA9 \xC3\x89"}}},
+      {"unicode escapes",
+       "k=caf\\u00e9 \\u00C9",
+       {{"k", "caf\xC3\xA9 \xC3\x89"}}},
       {"surrogate pair", "k=\\uD83D\\uDE00!", {{"k", "\xF0\x9F\x98\x80!"}}},
-      {"continuation drops leading space", "k=one \\\n     two", {{"k", "one two"}}},
-      {"escaped space after continuation", "k=\\n\\\n\\ Note", {{"k", "\n Note"}}},
-      {"escape split by a continuation", "k=\\u00\\\n  e9", {{"k", "\xC3\xA9"}}},
+      {"continuation drops leading space",
+       "k=one \\\n     two",
+       {{"k", "one two"}}},
+      {"escaped space after continuation",
+       "k=\\n\\\n\\ Note",
+       {{"k", "\n Note"}}},
+      {"escape split by a continuation",
+       "k=\\u00\\\n  e9",
+       {{"k", "\xC3\xA9"}}},
       {"comment mark inside a continuation", "k=a\\\n#b", {{"k", "a#b"}}},
-      {"even backslashes do not continue", "k=a\\\\\nb=c", {{"k", "a\\"}, {"b", "c"}}},
+      {"even backslashes do not continue",
+       "k=a\\\\\nb=c",
+       {{"k", "a\\"}, {"b", "c"}}},
       {"odd backslashes continue", "k=a\\\\\\\nb", {{"k", "a\\b"}}},
-      {"blank line ends a continuation", "k=a\\\n\nb=c", {{"k", "a"}, {"b", "c"}}},
+      {"blank line ends a continuation",
+       "k=a\\\n\nb=c",
+       {{"k", "a"}, {"b", "c"}}},
       {"end of file ends a continuation", "k=a\\", {{"k", "a"}}},
-      {"CR and CR LF end lines", "a=1\rb=2\r\nc=3\n", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
-      {"comments and blank lines", "# c\n  ! c\n\n \t\nk=v\n#k=w", {{"k", "v"}}},
+      {"CR and CR LF end lines",
+       "a=1\rb=2\r\nc=3\n",
+       {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+      {"comments and blank lines",
+       "# c\n  ! c\n\n \t\nk=v\n#k=w",
+       {{"k", "v"}}},
       {"comment ends at its line", "# c\\\nk=v", {{"k", "v"}}},
       {"both entries of a key", "k=1\nk=2", {{"k", "1"}, {"k", "2"}}},
   };
@@ -86,15 +106,16 @@ TEST(JavaPropertiesTest, DecodesSeparatorsEscapesAndContinuations) {
 TEST(JavaPropertiesTest, KeepsCommentsAndLinesInFileOrder) {
   std::vector<JavaItem> items;
   JavaReadError error;
-  ASSERT_TRUE(ReadJavaProperties("# one\n\nk=a\\\n  b\n! two \\u00e9\nz=1", JavaEncoding::kIso88591,
-                                 items, error));
+  ASSERT_TRUE(ReadJavaProperties("# one\n\nk=a\\\n  b\n! two \\u00e9\nz=1",
+                                 JavaEncoding::kIso88591, items, error));
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].kind, JavaItem::Kind::kComment);
   EXPECT_EQ(Utf8(items[0].comment), " one");
   EXPECT_EQ(items[1].kind, JavaItem::Kind::kBlank);
   EXPECT_EQ(items[2].line, 3u);
   EXPECT_EQ(items[3].kind, JavaItem::Kind::kComment);
-  EXPECT_EQ(Utf8(items[3].comment), " two \\u00e9");  // comments are not unescaped
+  EXPECT_EQ(Utf8(items[3].comment),
+            " two \\u00e9");  // comments are not unescaped
   EXPECT_EQ(items[3].line, 5u);
   EXPECT_EQ(items[4].line, 6u);
 }
@@ -102,14 +123,18 @@ TEST(JavaPropertiesTest, KeepsCommentsAndLinesInFileOrder) {
 TEST(JavaPropertiesTest, LoneSurrogatesStayForTheCallerToJudge) {
   std::vector<JavaItem> items;
   JavaReadError error;
-  ASSERT_TRUE(ReadJavaProperties("k=a\\uDE00\\uD83D", JavaEncoding::kIso88591, items, error));
+  ASSERT_TRUE(ReadJavaProperties("k=a\\uDE00\\uD83D", JavaEncoding::kIso88591,
+                                 items, error));
   EXPECT_EQ(items.at(0).value, (std::u32string{U'a', 0xDE00, 0xD83D}));
 }
 
 TEST(JavaPropertiesTest, ReadsEachEncoding) {
-  EXPECT_EQ(EntriesOf("k=caf\xE9", JavaEncoding::kIso88591), (Pairs{{"k", "caf\xC3\xA9"}}));
-  EXPECT_EQ(EntriesOf("k=caf\xC3\xA9", JavaEncoding::kUtf8), (Pairs{{"k", "caf\xC3\xA9"}}));
-  EXPECT_EQ(EntriesOf("\xEF\xBB\xBFk=v", JavaEncoding::kUtf8), (Pairs{{"k", "v"}}));
+  EXPECT_EQ(EntriesOf("k=caf\xE9", JavaEncoding::kIso88591),
+            (Pairs{{"k", "caf\xC3\xA9"}}));
+  EXPECT_EQ(EntriesOf("k=caf\xC3\xA9", JavaEncoding::kUtf8),
+            (Pairs{{"k", "caf\xC3\xA9"}}));
+  EXPECT_EQ(EntriesOf("\xEF\xBB\xBFk=v", JavaEncoding::kUtf8),
+            (Pairs{{"k", "v"}}));
 }
 
 struct ErrorCase {
@@ -133,7 +158,8 @@ TEST(JavaPropertiesTest, RefusesBrokenFilesNamingTheLine) {
   for (const ErrorCase& c : cases) {
     std::vector<JavaItem> items;
     JavaReadError error;
-    EXPECT_FALSE(ReadJavaProperties(c.file, c.encoding, items, error)) << c.name;
+    EXPECT_FALSE(ReadJavaProperties(c.file, c.encoding, items, error))
+        << c.name;
     EXPECT_EQ(error.line, c.line) << c.name;
     EXPECT_FALSE(error.message.empty()) << c.name;
   }
@@ -189,8 +215,10 @@ TEST(PropertiesWritingTest, TheLibrarysReaderGivesBackWhatWasWritten) {
 }
 
 TEST(PropertiesWritingTest, NamesKeysTheFormatCannotSpell) {
-  const std::vector<std::string> unwritable = {"a=b", "=", "#a", " a", "a ", "\ta",
-                                               "a\nb", "a\rb", std::string("a\0b", 3)};
+  const std::vector<std::string> unwritable = {
+      "a=b",  "=",    "#a",
+      " a",   "a ",   "\ta",
+      "a\nb", "a\rb", std::string("a\0b", 3)};
   for (const std::string& key : unwritable) {
     EXPECT_NE(ryxtool::KeyUnwritableReason(key), "") << key;
   }
@@ -212,13 +240,15 @@ namespace {
 TEST(JavaConversionTest, AFirstKeyBeginningWithU_FEFFKeepsIt) {
   std::vector<JavaItem> items;
   JavaReadError error;
-  ASSERT_TRUE(ReadJavaProperties("\\ufeffkey=value\n", JavaEncoding::kIso88591, items, error))
+  ASSERT_TRUE(ReadJavaProperties("\\ufeffkey=value\n", JavaEncoding::kIso88591,
+                                 items, error))
       << error.message;
   std::vector<ryxtool::Finding> findings;
   const std::string dialect = ryxtool::ConvertJavaItems(items, "in", findings);
   ryx::test::TempTree tree;
   std::vector<ryxtool::FileEntry> entries;
-  ASSERT_TRUE(ryxtool::ReadPropertiesFile(tree.WriteFile("out.properties", dialect), entries));
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(
+      tree.WriteFile("out.properties", dialect), entries));
   ASSERT_EQ(entries.size(), 1u) << dialect;
   EXPECT_EQ(entries[0].key, "\xEF\xBB\xBFkey");
   EXPECT_EQ(entries[0].value, "value");

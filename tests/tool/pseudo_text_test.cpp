@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // Pseudo-translation of one text: letters accented, brackets, padding, and
 // every placeholder and escape of the template rules kept.
+#include "pseudo_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "RyXlate.h"
-#include "pseudo_text.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ TEST(PseudoTextTest, AccentsBracketsAndPadsAroundPlaceholders) {
       {"Save", 100, "[Šåṽé~~~~]"},
       {"", 30, ""},
       {"Café", 50, "[Çåƒé~~]"},  // characters, not bytes, are counted
-      {"Hello, %0! You have %1 messages", 0, "[Ĥéĺĺö, %0! Ýöû ĥåṽé %1 ṁéššåĝéš]"},
+      {"Hello, %0! You have %1 messages", 0,
+       "[Ĥéĺĺö, %0! Ýöû ĥåṽé %1 ṁéššåĝéš]"},
       {"{1} of {0} files", 0, "[{1} öƒ {0} ƒîĺéš]"},
       {"Copied %s of %ld", 0, "[Çöþîéđ %s öƒ %ld]"},
       {"%s:2 files on %d:1", 0, "[%s:2 ƒîĺéš öñ %d:1]"},
@@ -46,8 +48,14 @@ TEST(PseudoTextTest, AccentsBracketsAndPadsAroundPlaceholders) {
 // same places as in the reference text.
 TEST(PseudoTextTest, InsertsStillLandWhereTheReferencePutsThem) {
   const std::vector<const char*> templates = {
-      "File %0 not found in %1", "{1} of {0}", "%s items, %s left", "100%% of %0",
-      "Rate %5", "Total: %0 (%1)", "Done 100%", "% s",
+      "File %0 not found in %1",
+      "{1} of {0}",
+      "%s items, %s left",
+      "100%% of %0",
+      "Rate %5",
+      "Total: %0 (%1)",
+      "Done 100%",
+      "% s",
   };
   const char* inserts[] = {"ALPHA", "BETA", "GAMMA"};
   for (const char* t : templates) {
@@ -61,10 +69,13 @@ TEST(PseudoTextTest, InsertsStillLandWhereTheReferencePutsThem) {
       const std::string a(actual);
       const auto count = [](const std::string& s, const std::string& part) {
         std::size_t n = 0;
-        for (std::size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1)) ++n;
+        for (std::size_t at = s.find(part); at != std::string::npos;
+             at = s.find(part, at + 1))
+          ++n;
         return n;
       };
-      EXPECT_EQ(count(a, insert), count(e, insert)) << t << " -> " << pseudo << ": " << a;
+      EXPECT_EQ(count(a, insert), count(e, insert))
+          << t << " -> " << pseudo << ": " << a;
     }
   }
 }

@@ -32,7 +32,8 @@ Pairs ReadBack(const std::string& path) {
   std::vector<ryxtool::FileEntry> entries;
   EXPECT_TRUE(ryxtool::ReadPropertiesFile(path, entries)) << path;
   Pairs pairs;
-  for (const ryxtool::FileEntry& e : entries) pairs.emplace_back(e.key, e.value);
+  for (const ryxtool::FileEntry& e : entries)
+    pairs.emplace_back(e.key, e.value);
   return pairs;
 }
 
@@ -57,21 +58,24 @@ TEST(ConvertTest, RealFilesKeepEveryKeyAndTheDecodedTexts) {
          "\n Note : les occurrences suivantes d'erreurs de Cookies seront "
          "enregistrées au niveau DEBUG."},
         {"cookies.invalidSpecial", "Cookie spécial inconnu"},
-        {"headers.maxCountFail", "Le nombre d''en-têtes [{0}] dépasse le maximum autorisé"}}},
+        {"headers.maxCountFail",
+         "Le nombre d''en-têtes [{0}] dépasse le maximum autorisé"}}},
       {"LocalStrings_ja.properties",
        "ja",
        {{"cookies.invalidSpecial", "Cookies: 不明な特別な Cookie"},
         {"parameters.fallToDebug",
-         "\n 注: 以降のパラメータエラーの発生はDEBUGレベルでログに出力されます。"}}},
+         "\n 注: "
+         "以降のパラメータエラーの発生はDEBUGレベルでログに出力されます。"}}},
   };
   for (const RealFileCase& c : cases) {
     SCOPED_TRACE(c.file);
     TempTree tree;
     ToolRunner tool(tree);
-    const std::string out = tree.Path("res/Http_" + std::string(c.locale) + ".properties");
+    const std::string out =
+        tree.Path("res/Http_" + std::string(c.locale) + ".properties");
     tree.MakeDir("res");
-    const ChildResult r =
-        tool.Run({"convert", "--from", "java-properties", DataFile(c.file), out});
+    const ChildResult r = tool.Run(
+        {"convert", "--from", "java-properties", DataFile(c.file), out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "");
@@ -86,15 +90,19 @@ TEST(ConvertTest, RealFilesKeepEveryKeyAndTheDecodedTexts) {
       keys.push_back(key);
     }
     // The licence header survives as comments.
-    EXPECT_EQ(ReadFile(out).rfind("# Licensed to the Apache Software Foundation", 0), 0u);
+    EXPECT_EQ(
+        ReadFile(out).rfind("# Licensed to the Apache Software Foundation", 0),
+        0u);
 
     // A host reading the converted bundle gets the decoded texts.
-    std::vector<std::string> get = {"get", "--resources", tree.Path("res"), "Http", c.locale};
+    std::vector<std::string> get = {"get", "--resources", tree.Path("res"),
+                                    "Http", c.locale};
     get.insert(get.end(), keys.begin(), keys.end());
     const ChildResult g = tool.Run(get);
     ASSERT_EQ(g.exitCode, 0) << g.err;
     std::string expected;
-    for (const auto& [key, text] : c.texts) expected += std::string(key) + "=" + text + "\n";
+    for (const auto& [key, text] : c.texts)
+      expected += std::string(key) + "=" + text + "\n";
     EXPECT_EQ(g.out, expected);
   }
 }
@@ -143,7 +151,8 @@ TEST(ConvertTest, CarriesEveryPartOfTheSyntaxOver) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("in.properties", kEverything);
-  const ChildResult r = tool.Run({"convert", "--from", "java-properties", "in.properties"});
+  const ChildResult r =
+      tool.Run({"convert", "--from", "java-properties", "in.properties"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kEverythingConverted);
@@ -167,36 +176,45 @@ TEST(ConvertTest, WarnsOfWhatTheFormatCannotHoldAndWritesTheRest) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("in.properties",
-                 "a\\=b=has equals\n"          // 1
-                 "Title=first\n"               // 2
-                 "title=second\n"              // 3
-                 "bad\\uD800=key\n"            // 4
-                 "half=x\\uDE00y\n"            // 5
-                 "\\#hash=comment mark\n"      // 6
-                 "nul=before\\u0000after\n"    // 7
-                 "ok=fine\n");                 // 8
-  const ChildResult r =
-      tool.Run({"convert", "--from", "java-properties", "in.properties", "out.properties"});
+                 "a\\=b=has equals\n"        // 1
+                 "Title=first\n"             // 2
+                 "title=second\n"            // 3
+                 "bad\\uD800=key\n"          // 4
+                 "half=x\\uDE00y\n"          // 5
+                 "\\#hash=comment mark\n"    // 6
+                 "nul=before\\u0000after\n"  // 7
+                 "ok=fine\n");               // 8
+  const ChildResult r = tool.Run({"convert", "--from", "java-properties",
+                                  "in.properties", "out.properties"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(
       SplitLines(r.err),
       (Lines{
-          "in.properties:1: warning: the key 'a=b' cannot be written in this format: it holds "
+          "in.properties:1: warning: the key 'a=b' cannot be written in this "
+          "format: it holds "
           "\"=\"; the entry is left out [key-not-writable]",
-          "in.properties:3: warning: the key 'title' differs only in letter case from 'Title' "
-          "(line 2), and keys of this format ignore case; the entry is left out "
+          "in.properties:3: warning: the key 'title' differs only in letter "
+          "case from 'Title' "
+          "(line 2), and keys of this format ignore case; the entry is left "
+          "out "
           "[key-case-clash]",
-          "in.properties:4: warning: the key 'bad\xEF\xBF\xBD' holds the lone surrogate U+D800, "
+          "in.properties:4: warning: the key 'bad\xEF\xBF\xBD' holds the lone "
+          "surrogate U+D800, "
           "which UTF-8 cannot hold; the entry is left out [lone-surrogate]",
-          "in.properties:5: warning: the value of 'half' holds the lone surrogate U+DE00, which "
+          "in.properties:5: warning: the value of 'half' holds the lone "
+          "surrogate U+DE00, which "
           "UTF-8 cannot hold; it is written as U+FFFD [lone-surrogate]",
-          "in.properties:6: warning: the key '#hash' cannot be written in this format: it starts "
+          "in.properties:6: warning: the key '#hash' cannot be written in this "
+          "format: it starts "
           "with \"#\"; the entry is left out [key-not-writable]",
-          "in.properties:7: warning: the value of 'nul' holds U+0000; it is cut there, as hosts "
+          "in.properties:7: warning: the value of 'nul' holds U+0000; it is "
+          "cut there, as hosts "
           "would see it [value-holds-nul]",
       }));
   EXPECT_EQ(ReadBack(tree.Path("out.properties")),
-            (Pairs{{"Title", "first"}, {"half", "x\xEF\xBF\xBDy"}, {"nul", "before"},
+            (Pairs{{"Title", "first"},
+                   {"half", "x\xEF\xBF\xBDy"},
+                   {"nul", "before"},
                    {"ok", "fine"}}));
 }
 
@@ -204,8 +222,9 @@ TEST(ConvertTest, ReadsTheEncodingItIsToldAndWarnsOfALikelyMistake) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("utf8.properties", "k=caf\xC3\xA9\n");
-  const ChildResult asUtf8 = tool.Run(
-      {"convert", "--from", "java-properties", "--encoding", "UTF-8", "utf8.properties"});
+  const ChildResult asUtf8 =
+      tool.Run({"convert", "--from", "java-properties", "--encoding", "UTF-8",
+                "utf8.properties"});
   EXPECT_EQ(asUtf8.exitCode, 0) << asUtf8.err;
   EXPECT_EQ(asUtf8.out, "k=caf\xC3\xA9\n");
 
@@ -213,9 +232,11 @@ TEST(ConvertTest, ReadsTheEncodingItIsToldAndWarnsOfALikelyMistake) {
       tool.Run({"convert", "--from", "java-properties", "utf8.properties"});
   EXPECT_EQ(asLatin1.exitCode, 1);
   EXPECT_EQ(asLatin1.out, "k=caf\xC3\x83\xC2\xA9\n");
-  EXPECT_NE(asLatin1.err.find("utf8.properties: warning: read as ISO-8859-1"), std::string::npos)
+  EXPECT_NE(asLatin1.err.find("utf8.properties: warning: read as ISO-8859-1"),
+            std::string::npos)
       << asLatin1.err;
-  EXPECT_NE(asLatin1.err.find("[maybe-utf8]"), std::string::npos) << asLatin1.err;
+  EXPECT_NE(asLatin1.err.find("[maybe-utf8]"), std::string::npos)
+      << asLatin1.err;
 }
 
 struct FailureCase {
@@ -228,9 +249,11 @@ TEST(ConvertTest, ErrorsExitTwoAndLeaveTheOutputAlone) {
   const FailureCase cases[] = {
       {"malformed escape",
        {"--from", "java-properties", "in.properties", "out.properties"},
-       "in.properties:3: \"\\u\" is not followed by four hexadecimal digits; nothing written"},
+       "in.properties:3: \"\\u\" is not followed by four hexadecimal digits; "
+       "nothing written"},
       {"not UTF-8",
-       {"--from", "java-properties", "--encoding", "UTF-8", "latin1.properties", "out.properties"},
+       {"--from", "java-properties", "--encoding", "UTF-8", "latin1.properties",
+        "out.properties"},
        "latin1.properties:2: not UTF-8 text; nothing written"},
       {"missing input",
        {"--from", "java-properties", "missing.properties", "out.properties"},
@@ -243,7 +266,8 @@ TEST(ConvertTest, ErrorsExitTwoAndLeaveTheOutputAlone) {
        "cannot convert from 'xml'"},
       {"no source format", {"in.properties", "out.properties"}, "needs --from"},
       {"unknown encoding",
-       {"--from", "java-properties", "--encoding", "UTF-16", "in.properties", "out.properties"},
+       {"--from", "java-properties", "--encoding", "UTF-16", "in.properties",
+        "out.properties"},
        "unknown encoding 'UTF-16'"},
       {"too many files",
        {"--from", "java-properties", "in.properties", "out.properties", "more"},
@@ -273,8 +297,9 @@ TEST(ConvertTest, ErrorsExitTwoAndLeaveTheOutputAlone) {
       left.push_back(e.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"dir", "in.properties", "latin1.properties",
-                                              "ok.properties", "out.properties", "tool"}));
+    EXPECT_EQ(left, (std::vector<std::string>{
+                        "dir", "in.properties", "latin1.properties",
+                        "ok.properties", "out.properties", "tool"}));
   }
 }
 
@@ -282,13 +307,15 @@ TEST(ConvertTest, ReplacesAnExistingOutputWholeKeepingItsMode) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("in.properties", "k=new\n");
-  const std::string out = tree.WriteFile("res/App.properties", "k=old\nstale=1\n");
+  const std::string out =
+      tree.WriteFile("res/App.properties", "k=old\nstale=1\n");
   std::filesystem::permissions(out, std::filesystem::perms(0640));
   const ChildResult r =
       tool.Run({"convert", "--from", "java-properties", "in.properties", out});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadFile(out), "k=new\n");
-  EXPECT_EQ(std::filesystem::status(out).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::filesystem::status(out).permissions(),
+            std::filesystem::perms(0640));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("res")),
                           std::filesystem::directory_iterator()),
             1);

@@ -23,7 +23,8 @@ using ryx::test::RunChild;
 using ryx::test::TempTree;
 using ryx::test::ToolRunner;
 
-using Snapshot = std::map<std::string, std::string>;  // path below the tree -> bytes
+using Snapshot =
+    std::map<std::string, std::string>;  // path below the tree -> bytes
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -34,14 +35,16 @@ Snapshot Take(const std::string& dir) {
   Snapshot files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     if (entry.is_regular_file()) {
-      files[fs::relative(entry.path(), dir).string()] = ReadFile(entry.path().string());
+      files[fs::relative(entry.path(), dir).string()] =
+          ReadFile(entry.path().string());
     }
   }
   return files;
 }
 
 void CopyTree(TempTree& tree, const std::string& from, const std::string& to) {
-  for (const auto& [name, bytes] : Take(from)) tree.WriteFile(to + "/" + name, bytes);
+  for (const auto& [name, bytes] : Take(from))
+    tree.WriteFile(to + "/" + name, bytes);
 }
 
 // Runs a program of gettext or libxml2 (found where Debian installs them) in
@@ -55,7 +58,8 @@ std::string TestData() { return RYX_TEST_DATA_DIR; }
 
 // The examples, whose MyApp has bundles (es, fr, fr_CA) and English, German
 // and Austrian dictionary files.
-const std::vector<std::string> kExampleLocales = {"fr", "fr-CA", "es", "de", "de-AT"};
+const std::vector<std::string> kExampleLocales = {"fr", "fr-CA", "es", "de",
+                                                  "de-AT"};
 
 TEST(ExportTest, FilesPassGettextAndXmlChecks) {
   TempTree tree;
@@ -65,54 +69,75 @@ TEST(ExportTest, FilesPassGettextAndXmlChecks) {
   std::vector<std::string> locales = kExampleLocales;
   locales.push_back("it");  // no file at all: nothing is translated yet
   for (const char* format : {"po", "xliff"}) {
-    std::vector<std::string> args = {"export", "--resources", "res", "--format", format,
-                                     "-o", "out", "MyApp"};
+    std::vector<std::string> args = {"export", "--resources", "res", "--format",
+                                     format,   "-o",          "out", "MyApp"};
     args.insert(args.end(), locales.begin(), locales.end());
     const ChildResult r = tool.Run(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
-  ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "pot", "-o", "out/MyApp.pot",
-                      "MyApp"}).exitCode, 0);
+  ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "pot", "-o",
+                      "out/MyApp.pot", "MyApp"})
+                .exitCode,
+            0);
   for (const std::string& locale : locales) {
     SCOPED_TRACE(locale);
     const ChildResult po = RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null",
-                                      "out/MyApp_" + locale + ".po"});
+                                        "out/MyApp_" + locale + ".po"});
     EXPECT_EQ(po.exitCode, 0) << po.err;
     EXPECT_EQ(po.err, "");
-    const ChildResult xml = RunIn(tree, {"xmllint", "--noout", "out/MyApp_" + locale + ".xlf"});
+    const ChildResult xml =
+        RunIn(tree, {"xmllint", "--noout", "out/MyApp_" + locale + ".xlf"});
     EXPECT_EQ(xml.exitCode, 0) << xml.err;
   }
-  EXPECT_EQ(RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "out/MyApp.pot"}).exitCode, 0);
+  EXPECT_EQ(
+      RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "out/MyApp.pot"})
+          .exitCode,
+      0);
 
   // The Austrian locale as a host sees it: its own file over the German ones.
   const std::string deAt = ReadFile(tree.Path("out/MyApp_de-AT.po"));
   EXPECT_TRUE(Contains(deAt, "\"Language: de_AT\\n\"")) << deAt;
   EXPECT_TRUE(Contains(deAt, "\"Content-Type: text/plain; charset=UTF-8\\n\""));
   EXPECT_TRUE(Contains(deAt, "\"X-Generator: ryxlate "));
-  EXPECT_TRUE(Contains(deAt, "#: EN/MyApp.lang:5 DE-AT/MyApp.lang:5\n"
-                             "msgctxt \"Greeting\"\nmsgid \"Hello\"\nmsgstr \"Grüß Gott\"\n"));
-  EXPECT_TRUE(Contains(deAt, "#. placeholders: %0 %1\n#: EN/MyApp.lang:7 DE/MyApp.lang:7\n"
-                             "msgctxt \"Welcome\"\n"));
-  EXPECT_TRUE(Contains(deAt, "msgid \"MyApp has sorted your messages since 2009.\"\n"
-                             "msgstr \"MyApp ordnet Ihre Nachrichten seit 2009.\"\n"));
+  EXPECT_TRUE(Contains(
+      deAt,
+      "#: EN/MyApp.lang:5 DE-AT/MyApp.lang:5\n"
+      "msgctxt \"Greeting\"\nmsgid \"Hello\"\nmsgstr \"Grüß Gott\"\n"));
+  EXPECT_TRUE(
+      Contains(deAt,
+               "#. placeholders: %0 %1\n#: EN/MyApp.lang:7 DE/MyApp.lang:7\n"
+               "msgctxt \"Welcome\"\n"));
+  EXPECT_TRUE(
+      Contains(deAt,
+               "msgid \"MyApp has sorted your messages since 2009.\"\n"
+               "msgstr \"MyApp ordnet Ihre Nachrichten seit 2009.\"\n"));
   // Dictionary buttons travel beside the keys; bundles have none.
-  EXPECT_TRUE(Contains(deAt, "msgctxt \"[button] Cancel\"\nmsgid \"Cancel\"\n"
-                             "msgstr \"Abbrechen\"\n"));
+  EXPECT_TRUE(Contains(deAt,
+                       "msgctxt \"[button] Cancel\"\nmsgid \"Cancel\"\n"
+                       "msgstr \"Abbrechen\"\n"));
   EXPECT_FALSE(Contains(ReadFile(tree.Path("out/MyApp_fr.po")), "[button]"));
-  EXPECT_TRUE(Contains(ReadFile(tree.Path("out/MyApp_de.xlf")),
-                       "<trans-unit id=\"[button] OK\" resname=\"OK\" restype=\"button\""));
+  EXPECT_TRUE(Contains(
+      ReadFile(tree.Path("out/MyApp_de.xlf")),
+      "<trans-unit id=\"[button] OK\" resname=\"OK\" restype=\"button\""));
   const std::string it = ReadFile(tree.Path("out/MyApp_it.po"));
-  EXPECT_TRUE(Contains(it, "msgctxt \"Greeting\"\nmsgid \"Hello\"\nmsgstr \"\"\n")) << it;
+  EXPECT_TRUE(
+      Contains(it, "msgctxt \"Greeting\"\nmsgid \"Hello\"\nmsgstr \"\"\n"))
+      << it;
   EXPECT_FALSE(Contains(ReadFile(tree.Path("out/MyApp.pot")), "Guten"));
 
   const std::string xlf = ReadFile(tree.Path("out/MyApp_fr-CA.xlf"));
-  EXPECT_TRUE(Contains(xlf, "<file source-language=\"en\" target-language=\"fr-CA\" "
-                            "datatype=\"plaintext\" original=\"MyApp\">")) << xlf;
+  EXPECT_TRUE(Contains(xlf,
+                       "<file source-language=\"en\" target-language=\"fr-CA\" "
+                       "datatype=\"plaintext\" original=\"MyApp\">"))
+      << xlf;
   EXPECT_TRUE(Contains(xlf, "<trans-unit id=\"Inbox\" resname=\"Inbox\""));
-  EXPECT_TRUE(Contains(xlf, "<source>Inbox</source>\n"
-                            "        <target state=\"translated\">Boîte de réception</target>"));
+  EXPECT_TRUE(Contains(
+      xlf,
+      "<source>Inbox</source>\n"
+      "        <target state=\"translated\">Boîte de réception</target>"));
   EXPECT_TRUE(Contains(ReadFile(tree.Path("out/MyApp_it.xlf")),
-                       "<source>Hello</source>\n        <target state=\"needs-translation\" />"));
+                       "<source>Hello</source>\n        <target "
+                       "state=\"needs-translation\" />"));
 }
 
 TEST(ExportTest, RefusesWhatItCannotWrite) {
@@ -121,32 +146,45 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
   tree.WriteFile("res/App.properties", "Bell=ring \\a\nGreeting=Hello\n");
   tree.WriteFile("res/App_fr.properties", "Greeting=Bonjour\n");
   // XML cannot carry the bell; PO can.
-  ChildResult r = tool.Run({"export", "--resources", "res", "--format", "xliff", "App", "fr"});
+  ChildResult r = tool.Run(
+      {"export", "--resources", "res", "--format", "xliff", "App", "fr"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Contains(r.err, "U+0007")) << r.err;
   EXPECT_FALSE(fs::exists(tree.Path("App_fr.xlf")));
   r = tool.Run({"export", "--resources", "res", "--format", "po", "App", "fr"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Contains(ReadFile(tree.Path("App_fr.po")), "msgid \"ring \\a\"")) << r.err;
+  EXPECT_TRUE(Contains(ReadFile(tree.Path("App_fr.po")), "msgid \"ring \\a\""))
+      << r.err;
 
-  r = tool.Run({"export", "--resources", "res", "--format", "po", "Nobody", "fr"});
+  r = tool.Run(
+      {"export", "--resources", "res", "--format", "po", "Nobody", "fr"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(Contains(r.err, "no reference for Nobody")) << r.err;
-  EXPECT_EQ(tool.Run({"export", "--resources", "res", "--format", "mo", "App", "fr"}).exitCode, 2);
-  EXPECT_EQ(tool.Run({"export", "--resources", "res", "--format", "pot", "App", "fr"}).exitCode, 2);
+  EXPECT_EQ(
+      tool.Run({"export", "--resources", "res", "--format", "mo", "App", "fr"})
+          .exitCode,
+      2);
+  EXPECT_EQ(
+      tool.Run({"export", "--resources", "res", "--format", "pot", "App", "fr"})
+          .exitCode,
+      2);
 }
 
 // Exports every locale in both formats and imports each file unchanged.
-void ExpectRoundTripsByteForByte(TempTree& tree, const ToolRunner& tool, const std::string& app,
+void ExpectRoundTripsByteForByte(TempTree& tree, const ToolRunner& tool,
+                                 const std::string& app,
                                  const std::vector<std::string>& locales) {
   const Snapshot before = Take(tree.Path("res"));
   for (const std::string& locale : locales) {
     for (const char* format : {"po", "xliff"}) {
       SCOPED_TRACE(locale + " " + format);
-      const std::string file = app + "_" + locale + (std::string(format) == "po" ? ".po" : ".xlf");
-      ChildResult r = tool.Run({"export", "--resources", "res", "--format", format, app, locale});
+      const std::string file =
+          app + "_" + locale + (std::string(format) == "po" ? ".po" : ".xlf");
+      ChildResult r = tool.Run(
+          {"export", "--resources", "res", "--format", format, app, locale});
       ASSERT_EQ(r.exitCode, 0) << r.err;
-      r = tool.Run({"import", "--resources", "res", "--format", format, app, locale, file});
+      r = tool.Run({"import", "--resources", "res", "--format", format, app,
+                    locale, file});
       ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
       EXPECT_TRUE(Contains(r.out, "no text changed")) << r.out;
     }
@@ -176,15 +214,18 @@ TEST(RoundTripTest, RealWorldBundlesStayByteForByte) {
   ExpectRoundTripsByteForByte(tree, tool, "Viewer", locales);
   // Tomcat's message bundles (tests/data/tomcat), with their Java-style
   // escapes read as this dialect reads them.
-  for (const char* file : {"LocalStrings.properties", "LocalStrings_es.properties",
-                           "LocalStrings_fr.properties", "LocalStrings_ja.properties",
-                           "LocalStrings_zh_CN.properties"}) {
-    tree.WriteFile(std::string("res/") + file, ReadFile(TestData() + "/tomcat/" + file));
+  for (const char* file :
+       {"LocalStrings.properties", "LocalStrings_es.properties",
+        "LocalStrings_fr.properties", "LocalStrings_ja.properties",
+        "LocalStrings_zh_CN.properties"}) {
+    tree.WriteFile(std::string("res/") + file,
+                   ReadFile(TestData() + "/tomcat/" + file));
   }
-  ExpectRoundTripsByteForByte(tree, tool, "LocalStrings", {"es", "fr", "ja", "zh-CN"});
+  ExpectRoundTripsByteForByte(tree, tool, "LocalStrings",
+                              {"es", "fr", "ja", "zh-CN"});
   for (const std::string& l : locales) {
-    const ChildResult check =
-        RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "Viewer_" + l + ".po"});
+    const ChildResult check = RunIn(
+        tree, {"msgfmt", "--check", "-o", "/dev/null", "Viewer_" + l + ".po"});
     EXPECT_EQ(check.exitCode, 0) << l << ": " << check.err;
   }
 }
@@ -195,42 +236,57 @@ TEST(ImportTest, EditsMadeWithGettextsToolsReachTheHost) {
   CopyTree(tree, ExamplesDir() + "/resources", "res");
   const std::string fr = ReadFile(tree.Path("res/MyApp_fr.properties"));
   for (const char* locale : {"fr", "de-AT"}) {
-    ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "po", "MyApp", locale})
-                  .exitCode, 0);
+    ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "po",
+                        "MyApp", locale})
+                  .exitCode,
+              0);
   }
-  ChildResult r = RunIn(tree, {"msgfilter", "-i", "MyApp_fr.po", "-o", "fr.po", "sed", "-e",
-                             "s/^Bonjour$/Salut/"});
+  ChildResult r = RunIn(tree, {"msgfilter", "-i", "MyApp_fr.po", "-o", "fr.po",
+                               "sed", "-e", "s/^Bonjour$/Salut/"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  r = RunIn(tree, {"msgfilter", "-i", "MyApp_de-AT.po", "-o", "at.po", "sed", "-e",
-                 "s/^Posteingang$/Eingangskorb/", "-e", "s/^Abbrechen$/Abbruch/"});
+  r = RunIn(tree,
+            {"msgfilter", "-i", "MyApp_de-AT.po", "-o", "at.po", "sed", "-e",
+             "s/^Posteingang$/Eingangskorb/", "-e", "s/^Abbrechen$/Abbruch/"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
 
   // Fuzzy entries are no translations yet.
-  ASSERT_EQ(RunIn(tree, {"msgattrib", "--set-fuzzy", "-o", "fuzzy.po", "fr.po"}).exitCode, 0);
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp", "fr", "fuzzy.po"});
+  ASSERT_EQ(RunIn(tree, {"msgattrib", "--set-fuzzy", "-o", "fuzzy.po", "fr.po"})
+                .exitCode,
+            0);
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp", "fr",
+                "fuzzy.po"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/MyApp_fr.properties")), fr);
-  ASSERT_EQ(RunIn(tree, {"msgattrib", "--clear-fuzzy", "-o", "clear.po", "fuzzy.po"}).exitCode, 0);
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp", "fr", "clear.po"});
+  ASSERT_EQ(
+      RunIn(tree, {"msgattrib", "--clear-fuzzy", "-o", "clear.po", "fuzzy.po"})
+          .exitCode,
+      0);
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp", "fr",
+                "clear.po"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
 
   // Only the changed line differs.
   std::string expected = fr;
   expected.replace(expected.find("Greeting=Bonjour"), 16, "Greeting=Salut");
   EXPECT_EQ(ReadFile(tree.Path("res/MyApp_fr.properties")), expected);
-  r = tool.Run({"get", "--resources", "res", "MyApp", "fr", "Greeting", "Farewell"});
+  r = tool.Run(
+      {"get", "--resources", "res", "MyApp", "fr", "Greeting", "Farewell"});
   EXPECT_EQ(r.out, "Greeting=Salut\nFarewell=Au revoir\n") << r.err;
 
   // The Austrian text was served from DE/MyApp.lang: the change goes into
   // the locale's own file and leaves the German one alone.
   const Snapshot before = Take(tree.Path("res"));
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp", "de-AT", "at.po"});
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "MyApp",
+                "de-AT", "at.po"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadFile(tree.Path("res/DE/MyApp.lang")), before.at("DE/MyApp.lang"));
-  EXPECT_EQ(ReadFile(tree.Path("res/DE-AT/MyApp.lang")),
-            before.at("DE-AT/MyApp.lang") +
-                "Key Inbox\nValue Eingangskorb\nButton Cancel\nLabel Abbruch\n");
-  r = tool.Run({"get", "--resources", "res", "MyApp", "de-AT", "Inbox", "Greeting"});
+  EXPECT_EQ(ReadFile(tree.Path("res/DE/MyApp.lang")),
+            before.at("DE/MyApp.lang"));
+  EXPECT_EQ(
+      ReadFile(tree.Path("res/DE-AT/MyApp.lang")),
+      before.at("DE-AT/MyApp.lang") +
+          "Key Inbox\nValue Eingangskorb\nButton Cancel\nLabel Abbruch\n");
+  r = tool.Run(
+      {"get", "--resources", "res", "MyApp", "de-AT", "Inbox", "Greeting"});
   EXPECT_EQ(r.out, "Inbox=Eingangskorb\nGreeting=Grüß Gott\n") << r.err;
   r = tool.Run({"get", "--resources", "res", "MyApp", "de", "Inbox"});
   EXPECT_EQ(r.out, "Inbox=Posteingang\n");
@@ -246,72 +302,88 @@ std::string Po(const std::string& language, const std::string& messages,
          "\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n" + messages;
 }
 
-std::string Message(const std::string& key, const std::string& source, const std::string& target) {
-  return "msgctxt \"" + key + "\"\nmsgid \"" + source + "\"\nmsgstr \"" + target + "\"\n\n";
+std::string Message(const std::string& key, const std::string& source,
+                    const std::string& target) {
+  return "msgctxt \"" + key + "\"\nmsgid \"" + source + "\"\nmsgstr \"" +
+         target + "\"\n\n";
 }
 
 TEST(ImportTest, RewritesChangedBundleEntriesInPlaceAndAppendsNewOnes) {
   TempTree tree;
   ToolRunner tool(tree);
-  tree.WriteFile("res/App.properties", "Greeting=Hello\nMulti=a b\nOther=x\nNew=new\nTodo=todo\n");
-  tree.WriteFile("res/App_fr.properties",
-                 "# Kept as it is\r\nGreeting = Bonjour\r\n  Multi=a \\\r\n    b\r\n\r\n"
-                 "Other=x\\\r\n\r\n# last\r\n");
+  tree.WriteFile("res/App.properties",
+                 "Greeting=Hello\nMulti=a b\nOther=x\nNew=new\nTodo=todo\n");
+  tree.WriteFile(
+      "res/App_fr.properties",
+      "# Kept as it is\r\nGreeting = Bonjour\r\n  Multi=a \\\r\n    b\r\n\r\n"
+      "Other=x\\\r\n\r\n# last\r\n");
   tree.WriteFile("fr.po", Po("fr", Message("Greeting", "Hello", "Salut ") +
                                        Message("Multi", "a b", "a b") +
                                        Message("Other", "x", "#y\\\\") +
                                        Message("New", "new", " nouveau") +
                                        Message("Todo", "todo", "")));
-  const ChildResult r =
-      tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr", "fr.po"});
+  const ChildResult r = tool.Run(
+      {"import", "--resources", "res", "--format", "po", "App", "fr", "fr.po"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")),
-            "# Kept as it is\r\nGreeting = Salut \\\r\n\r\n  Multi=a \\\r\n    b\r\n\r\n"
+            "# Kept as it is\r\nGreeting = Salut \\\r\n\r\n  Multi=a \\\r\n    "
+            "b\r\n\r\n"
             "Other=#y\\\\\r\n\r\n# last\r\nNew=\\ nouveau\r\n");
-  const ChildResult get = tool.Run({"get", "--resources", "res", "App", "fr", "Greeting", "Other",
-                                    "New", "Multi"});
+  const ChildResult get = tool.Run({"get", "--resources", "res", "App", "fr",
+                                    "Greeting", "Other", "New", "Multi"});
   EXPECT_EQ(get.out, "Greeting=Salut \nOther=#y\\\nNew= nouveau\nMulti=a b\n");
 
   // A new locale of a bundle application gets its own complete file.
   tree.WriteFile("be.po", Po("fr_BE", Message("Greeting", "Hello", "Bonjour") +
                                           Message("Todo", "todo", "")));
-  ASSERT_EQ(tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr-BE",
-                      "be.po"}).exitCode, 0);
-  EXPECT_EQ(ReadFile(tree.Path("res/App_fr_BE.properties")), "Greeting=Bonjour\n");
+  ASSERT_EQ(tool.Run({"import", "--resources", "res", "--format", "po", "App",
+                      "fr-BE", "be.po"})
+                .exitCode,
+            0);
+  EXPECT_EQ(ReadFile(tree.Path("res/App_fr_BE.properties")),
+            "Greeting=Bonjour\n");
 }
 
 TEST(ImportTest, WritesDictionaryTextsInTheFilesCharacterSet) {
   TempTree tree;
   ToolRunner tool(tree);
-  tree.WriteFile("res/EN/App.lang", "Charset UTF-8\n\nKey Greeting\nValue Hello\n"
-                                    "Key About\nValue Since 2009.\nKey Size\nValue Size\n");
+  tree.WriteFile("res/EN/App.lang",
+                 "Charset UTF-8\n\nKey Greeting\nValue Hello\n"
+                 "Key About\nValue Since 2009.\nKey Size\nValue Size\n");
   const std::string de =
-      "Long Name Deutsch\nCharset ISO-8859-1\n\n# Gr\xFC\xDF" "e\nKey Greeting\nValue Gr\xFC\xDF Gott\n"
+      "Long Name Deutsch\nCharset ISO-8859-1\n\n# Gr\xFC\xDF"
+      "e\nKey Greeting\nValue Gr\xFC\xDF Gott\n"
       "Key About\n; between key and value\nValue Seit\n& 2009.\n";
   tree.WriteFile("res/DE/App.lang", de);
-  tree.WriteFile("de.xlf",
-                 "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\"><file source-language=\"en\" "
-                 "target-language=\"de\" datatype=\"plaintext\" original=\"App\"><body>\n"
-                 "<trans-unit id=\"Greeting\"><source>Hello</source>"
-                 "<target state=\"translated\">Grüß Gott</target></trans-unit>\n"
-                 "<trans-unit id=\"About\"><source>Since 2009.</source>"
-                 "<target state=\"translated\">  Seit 2010.</target></trans-unit>\n"
-                 "<trans-unit id=\"Size\"><source>Size</source>"
-                 "<target state=\"final\">Größe</target></trans-unit>\n"
-                 "<trans-unit id=\"Todo\"><source>Todo</source>"
-                 "<target state=\"needs-translation\"/></trans-unit>\n"
-                 "</body></file></xliff>\n");
-  ChildResult r = tool.Run({"import", "--resources", "res", "--format", "xliff", "App", "de", "de.xlf"});
+  tree.WriteFile(
+      "de.xlf",
+      "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\"><file "
+      "source-language=\"en\" "
+      "target-language=\"de\" datatype=\"plaintext\" original=\"App\"><body>\n"
+      "<trans-unit id=\"Greeting\"><source>Hello</source>"
+      "<target state=\"translated\">Grüß Gott</target></trans-unit>\n"
+      "<trans-unit id=\"About\"><source>Since 2009.</source>"
+      "<target state=\"translated\">  Seit 2010.</target></trans-unit>\n"
+      "<trans-unit id=\"Size\"><source>Size</source>"
+      "<target state=\"final\">Größe</target></trans-unit>\n"
+      "<trans-unit id=\"Todo\"><source>Todo</source>"
+      "<target state=\"needs-translation\"/></trans-unit>\n"
+      "</body></file></xliff>\n");
+  ChildResult r = tool.Run({"import", "--resources", "res", "--format", "xliff",
+                            "App", "de", "de.xlf"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/DE/App.lang")),
-            "Long Name Deutsch\nCharset ISO-8859-1\n\n# Gr\xFC\xDF" "e\nKey Greeting\nValue Gr\xFC\xDF Gott\n"
+            "Long Name Deutsch\nCharset ISO-8859-1\n\n# Gr\xFC\xDF"
+            "e\nKey Greeting\nValue Gr\xFC\xDF Gott\n"
             "Key About\n; between key and value\nValue\n&  Seit 2010.\n"
-            "Key Size\nValue Gr\xF6\xDF" "e\n");
+            "Key Size\nValue Gr\xF6\xDF"
+            "e\n");
 
   // A new country of the language: its own directory and file, in the
   // character set of the files below it, read over them.
   tree.WriteFile("ch.po", Po("de_CH", Message("Size", "Size", "Grösse")));
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "de-CH", "ch.po"});
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "App",
+                "de-CH", "ch.po"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(ReadFile(tree.Path("res/DE-CH/App.lang")),
             "Charset ISO-8859-1\n\nKey Size\nValue Gr\xF6sse\n");
@@ -319,7 +391,8 @@ TEST(ImportTest, WritesDictionaryTextsInTheFilesCharacterSet) {
   // A text the character set cannot hold is refused, and nothing is written.
   const Snapshot before = Take(tree.Path("res"));
   tree.WriteFile("euro.po", Po("de", Message("Size", "Size", "5 €")));
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "de", "euro.po"});
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "de",
+                "euro.po"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.out, "cannot be written in ISO-8859-1")) << r.out;
   EXPECT_EQ(Take(tree.Path("res")), before);
@@ -329,34 +402,44 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties",
-                 "Files=%s:1 has %d:2 files\nWelcome=Welcome, %0! You have %1 messages.\n");
-  const std::string fr = "Files=%s:1 a %d:2 fichiers\nWelcome=Bienvenue, %0! %1 messages.\n";
+                 "Files=%s:1 has %d:2 files\nWelcome=Welcome, %0! You have %1 "
+                 "messages.\n");
+  const std::string fr =
+      "Files=%s:1 a %d:2 fichiers\nWelcome=Bienvenue, %0! %1 messages.\n";
   const std::string path = tree.WriteFile("res/App_fr.properties", fr);
-  tree.WriteFile("fr.po", Po("fr", Message("Files", "", "%d:1 fichiers sur %s:2") +
-                                       Message("Welcome", "", "Bienvenue, %0 !")));
-  ChildResult r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr", "fr.po"});
+  tree.WriteFile("fr.po",
+                 Po("fr", Message("Files", "", "%d:1 fichiers sur %s:2") +
+                              Message("Welcome", "", "Bienvenue, %0 !")));
+  ChildResult r = tool.Run(
+      {"import", "--resources", "res", "--format", "po", "App", "fr", "fr.po"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.out, "[typed-mismatch]") || Contains(r.out, "error:")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "[typed-mismatch]") || Contains(r.out, "error:"))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "[placeholder-missing]")) << r.out;
   EXPECT_EQ(ReadFile(path), fr);
   EXPECT_EQ(Take(tree.Path("res")).size(), 2u);  // no temporary file left
 
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "--force", "App", "fr", "fr.po"});
+  r = tool.Run({"import", "--resources", "res", "--format", "po", "--force",
+                "App", "fr", "fr.po"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_EQ(ReadFile(path), "Files=%d:1 fichiers sur %s:2\nWelcome=Bienvenue, %0 !\n");
+  EXPECT_EQ(ReadFile(path),
+            "Files=%d:1 fichiers sur %s:2\nWelcome=Bienvenue, %0 !\n");
 
   // Right for insert-variable-va only: refused when the host uses
   // insert-variable, a warning when the form is not known.
-  tree.WriteFile("va.po", Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
+  tree.WriteFile("va.po",
+                 Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
   const std::string forced = ReadFile(path);
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "--typed-form",
-                "insert-variable", "App", "fr", "va.po"});
+  r = tool.Run({"import", "--resources", "res", "--format", "po",
+                "--typed-form", "insert-variable", "App", "fr", "va.po"});
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_EQ(ReadFile(path), forced);
-  r = tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr", "va.po"});
+  r = tool.Run(
+      {"import", "--resources", "res", "--format", "po", "App", "fr", "va.po"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "[typed-form-unknown]")) << r.out;
-  EXPECT_EQ(ReadFile(path), "Files=%d:2 fichiers sur %s:1\nWelcome=Bienvenue, %0 !\n");
+  EXPECT_EQ(ReadFile(path),
+            "Files=%d:2 fichiers sur %s:1\nWelcome=Bienvenue, %0 !\n");
 }
 
 // The template checks compare with the reference the translator was shown:
@@ -384,16 +467,22 @@ TEST(ImportTest, ChecksTextsAgainstTheReferenceItIsGiven) {
       {"fr", "%d Dateien", 2, "no file of App for the reference locale 'fr'"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.reference != nullptr ? c.reference : "(default)") + " " + c.text);
+    SCOPED_TRACE(
+        std::string(c.reference != nullptr ? c.reference : "(default)") + " " +
+        c.text);
     tree.WriteFile("res/App_de_CH.properties", swiss);
-    tree.WriteFile("de_CH.po", Po("de_CH", Message("Count", "%0 files", c.text)));
-    std::vector<std::string> argv = {"import", "--resources", "res", "--format", "po"};
-    if (c.reference != nullptr) argv.insert(argv.end(), {"--reference", c.reference});
+    tree.WriteFile("de_CH.po",
+                   Po("de_CH", Message("Count", "%0 files", c.text)));
+    std::vector<std::string> argv = {"import", "--resources", "res", "--format",
+                                     "po"};
+    if (c.reference != nullptr)
+      argv.insert(argv.end(), {"--reference", c.reference});
     argv.insert(argv.end(), {"App", "de_CH", "de_CH.po"});
     const ChildResult r = tool.Run(argv);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
-    EXPECT_EQ(ReadFile(path), c.exitCode == 0 ? std::string("Count=") + c.text + "\n" : swiss);
+    EXPECT_EQ(ReadFile(path),
+              c.exitCode == 0 ? std::string("Count=") + c.text + "\n" : swiss);
   }
 }
 
@@ -419,22 +508,28 @@ TEST(ImportTest, ReadsTheTypedFormFromTheFilesComments) {
       {va, plain, nullptr, 1},  // the locale's own comment first
       {"", plain, "insert-variable-va", 0},
   };
-  tree.WriteFile("fr.po", Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
+  tree.WriteFile("fr.po",
+                 Po("fr", Message("Files", "", "%d:2 fichiers sur %s:1")));
   for (const Case& c : cases) {
-    SCOPED_TRACE("reference '" + c.referenceComment + "' locale '" + c.localeComment + "' " +
+    SCOPED_TRACE("reference '" + c.referenceComment + "' locale '" +
+                 c.localeComment + "' " +
                  (c.option != nullptr ? c.option : ""));
-    tree.WriteFile("res/App.properties", c.referenceComment + "Files=%s:1 has %d:2 files\n");
+    tree.WriteFile("res/App.properties",
+                   c.referenceComment + "Files=%s:1 has %d:2 files\n");
     const std::string fr = c.localeComment + "Files=%s:1 a %d:2 fichiers\n";
     const std::string path = tree.WriteFile("res/App_fr.properties", fr);
-    std::vector<std::string> argv = {"import", "--resources", "res", "--format", "po"};
-    if (c.option != nullptr) argv.insert(argv.end(), {"--typed-form", c.option});
+    std::vector<std::string> argv = {"import", "--resources", "res", "--format",
+                                     "po"};
+    if (c.option != nullptr)
+      argv.insert(argv.end(), {"--typed-form", c.option});
     argv.insert(argv.end(), {"App", "fr", "fr.po"});
     const ChildResult r = tool.Run(argv);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_FALSE(Contains(r.out, "[typed-form-unknown]")) << r.out;
-    EXPECT_EQ(ReadFile(path), c.exitCode == 0
-                                  ? c.localeComment + "Files=%d:2 fichiers sur %s:1\n"
-                                  : fr);
+    EXPECT_EQ(ReadFile(path),
+              c.exitCode == 0
+                  ? c.localeComment + "Files=%d:2 fichiers sur %s:1\n"
+                  : fr);
   }
 }
 
@@ -443,44 +538,53 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties", "Greeting=Hello\n");
   tree.WriteFile("res/App_fr.properties", "Greeting=Bonjour\n");
-  const std::string xliff = "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\">"
-                            "<file target-language=\"fr\" original=\"App\"><body>";
+  const std::string xliff =
+      "<?xml version=\"1.0\"?>\n<xliff version=\"1.2\">"
+      "<file target-language=\"fr\" original=\"App\"><body>";
   struct Case {
     const char* name;
     const char* format;
     std::string content;
     const char* message;  // part of the diagnostic
   } cases[] = {
-      {"broken.po", "po", Po("fr", "msgctxt \"Greeting\"\nmsgid \"Hello\nmsgstr \"Salut\"\n"),
+      {"broken.po", "po",
+       Po("fr", "msgctxt \"Greeting\"\nmsgid \"Hello\nmsgstr \"Salut\"\n"),
        "broken.po:"},
-      {"nokey.po", "po", Po("fr", "msgid \"Hello\"\nmsgstr \"Salut\"\n"), "no msgctxt"},
-      {"otherapp.po", "po", Po("fr", Message("Greeting", "Hello", "Salut"), "Other"),
+      {"nokey.po", "po", Po("fr", "msgid \"Hello\"\nmsgstr \"Salut\"\n"),
+       "no msgctxt"},
+      {"otherapp.po", "po",
+       Po("fr", Message("Greeting", "Hello", "Salut"), "Other"),
        "the application 'Other'"},
       {"otherlocale.po", "po", Po("de", Message("Greeting", "Hello", "Hallo")),
        "the locale 'de'"},
-      {"broken.xlf", "xliff", xliff + "<trans-unit id=\"Greeting\"><source>Hello</source>\n"
-                                      "</body></file></xliff>\n",
+      {"broken.xlf", "xliff",
+       xliff + "<trans-unit id=\"Greeting\"><source>Hello</source>\n"
+               "</body></file></xliff>\n",
        "broken.xlf:3: not well-formed XML"},
-      {"old.xlf", "xliff", "<xliff version=\"1.1\"><file/></xliff>", "not an XLIFF 1.2"},
-      {"nosource.xlf", "xliff", xliff + "<trans-unit id=\"Greeting\"><target>Salut</target>"
-                                        "</trans-unit></body></file></xliff>",
+      {"old.xlf", "xliff", "<xliff version=\"1.1\"><file/></xliff>",
+       "not an XLIFF 1.2"},
+      {"nosource.xlf", "xliff",
+       xliff + "<trans-unit id=\"Greeting\"><target>Salut</target>"
+               "</trans-unit></body></file></xliff>",
        "has no <source>"},
-      {"otherapp.xlf", "xliff", "<xliff version=\"1.2\"><file target-language=\"fr\" "
-                                "original=\"Other\"><body/></file></xliff>",
+      {"otherapp.xlf", "xliff",
+       "<xliff version=\"1.2\"><file target-language=\"fr\" "
+       "original=\"Other\"><body/></file></xliff>",
        "the application 'Other'"},
   };
   const Snapshot before = Take(tree.Path("res"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     tree.WriteFile(c.name, c.content);
-    const ChildResult r =
-        tool.Run({"import", "--resources", "res", "--format", c.format, "App", "fr", c.name});
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    c.format, "App", "fr", c.name});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
     EXPECT_EQ(Take(tree.Path("res")), before);
   }
   const ChildResult missing =
-      tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr", "none.po"});
+      tool.Run({"import", "--resources", "res", "--format", "po", "App", "fr",
+                "none.po"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(Contains(missing.err, "none.po")) << missing.err;
 }

@@ -46,11 +46,11 @@ void WriteDictionary(TempTree& tree) {
                  "Button OK\nLabel OK\nKey Shared\nValue Not this program's\n");
   tree.WriteFile("res/EN/App.lang",
                  "Name English\n\n"
-                 "Key Greeting\nValue Hello\n"      // 3
-                 "Key Farewell\nValue Bye\n"        // 5
-                 "Key UserName\nValue Name\n"       // 7
-                 "Key Unused\nValue Nobody\n"       // 9
-                 "Button Close\nLabel Close\n");    // 11
+                 "Key Greeting\nValue Hello\n"    // 3
+                 "Key Farewell\nValue Bye\n"      // 5
+                 "Key UserName\nValue Name\n"     // 7
+                 "Key Unused\nValue Nobody\n"     // 9
+                 "Button Close\nLabel Close\n");  // 11
 }
 
 TEST(ExtractTest, ReportsKeysTheReferenceLacksAndKeysNoSourceUses) {
@@ -58,22 +58,28 @@ TEST(ExtractTest, ReportsKeysTheReferenceLacksAndKeysNoSourceUses) {
   ToolRunner tool(tree);
   WriteDictionary(tree);
   tree.WriteFile("src/show.cpp", kHost);
-  const ChildResult r =
-      tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/show.cpp"});
+  const ChildResult r = tool.Run(
+      {"extract", "--resources", tree.Path("res"), "App", "src/show.cpp"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string lang = tree.Path("res/EN/App.lang");
-  EXPECT_EQ(SplitLines(r.out),
-            (Lines{
-                "src/show.cpp:9: warning: the button 'Help' is not in the English dictionary "
-                "files of App [undefined-key]",
-                "src/show.cpp:11: warning: the directory 'manuals' is not in the English "
-                "dictionary files of App [undefined-key]",
-                "src/show.cpp:12: warning: the key 'MissingText' is not in the English "
-                "dictionary files of App [undefined-key]",
-                lang + ":9: warning: the key 'Unused' is used by no source [unused-key]",
-                lang + ":11: warning: the button 'Close' is used by no source [unused-key]",
-            }));
+  EXPECT_EQ(
+      SplitLines(r.out),
+      (Lines{
+          "src/show.cpp:9: warning: the button 'Help' is not in the English "
+          "dictionary "
+          "files of App [undefined-key]",
+          "src/show.cpp:11: warning: the directory 'manuals' is not in the "
+          "English "
+          "dictionary files of App [undefined-key]",
+          "src/show.cpp:12: warning: the key 'MissingText' is not in the "
+          "English "
+          "dictionary files of App [undefined-key]",
+          lang +
+              ":9: warning: the key 'Unused' is used by no source [unused-key]",
+          lang + ":11: warning: the button 'Close' is used by no source "
+                 "[unused-key]",
+      }));
 }
 
 TEST(ExtractTest, JsonAndABundleReference) {
@@ -81,9 +87,10 @@ TEST(ExtractTest, JsonAndABundleReference) {
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties", "Greeting=Hello\nUnused=x\n");
   tree.WriteFile("src/main.cpp",
-                 "int main() {\n  t->Translate(\"Greeting\");\n  t->ButtonTranslate(\"OK\");\n}\n");
-  const ChildResult r =
-      tool.Run({"extract", "--json", "--resources", tree.Path("res"), "App", "src/main.cpp"});
+                 "int main() {\n  t->Translate(\"Greeting\");\n  "
+                 "t->ButtonTranslate(\"OK\");\n}\n");
+  const ChildResult r = tool.Run({"extract", "--json", "--resources",
+                                  tree.Path("res"), "App", "src/main.cpp"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   const std::string bundle = tree.Path("res/App.properties");
   EXPECT_EQ(r.out,
@@ -93,19 +100,22 @@ TEST(ExtractTest, JsonAndABundleReference) {
             "    \"line\": 3,\n"
             "    \"severity\": \"warning\",\n"
             "    \"code\": \"undefined-key\",\n"
-            "    \"message\": \"the button 'OK' is not in " + bundle +
+            "    \"message\": \"the button 'OK' is not in " +
+                bundle +
                 " (a bundle serves no button labels)\",\n"
-            "    \"key\": \"OK\"\n"
-            "  },\n"
-            "  {\n"
-            "    \"file\": \"" + bundle + "\",\n"
-            "    \"line\": 2,\n"
-            "    \"severity\": \"warning\",\n"
-            "    \"code\": \"unused-key\",\n"
-            "    \"message\": \"the key 'Unused' is used by no source\",\n"
-            "    \"key\": \"Unused\"\n"
-            "  }\n"
-            "]\n");
+                "    \"key\": \"OK\"\n"
+                "  },\n"
+                "  {\n"
+                "    \"file\": \"" +
+                bundle +
+                "\",\n"
+                "    \"line\": 2,\n"
+                "    \"severity\": \"warning\",\n"
+                "    \"code\": \"unused-key\",\n"
+                "    \"message\": \"the key 'Unused' is used by no source\",\n"
+                "    \"key\": \"Unused\"\n"
+                "  }\n"
+                "]\n");
 }
 
 // One text passed as a key and as a button: each use is checked in its own
@@ -114,18 +124,23 @@ TEST(ExtractTest, ATextUsedAsKeyAndButtonIsCheckedAsBoth) {
   TempTree tree;
   ToolRunner tool(tree);
   WriteDictionary(tree);
-  tree.WriteFile("src/both.cpp",
-                 "void f() {\n  t->Translate(\"Greeting\");\n  t->ButtonTranslate(\"Greeting\");\n"
-                 "  t->Translate(\"Farewell\"); t->Translate(\"UserName\"); t->Translate(\"Unused\");\n"
-                 "  t->ButtonTranslate(\"OK\"); t->ButtonTranslate(\"Close\");\n}\n");
-  const ChildResult r =
-      tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/both.cpp"});
+  tree.WriteFile(
+      "src/both.cpp",
+      "void f() {\n  t->Translate(\"Greeting\");\n  "
+      "t->ButtonTranslate(\"Greeting\");\n"
+      "  t->Translate(\"Farewell\"); t->Translate(\"UserName\"); "
+      "t->Translate(\"Unused\");\n"
+      "  t->ButtonTranslate(\"OK\"); t->ButtonTranslate(\"Close\");\n}\n");
+  const ChildResult r = tool.Run(
+      {"extract", "--resources", tree.Path("res"), "App", "src/both.cpp"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   const std::string tail =
-      " is not in the English dictionary files of App (the same text is passed for other uses "
+      " is not in the English dictionary files of App (the same text is passed "
+      "for other uses "
       "too, at places xgettext lists together) [undefined-key]";
-  EXPECT_EQ(SplitLines(r.out), (Lines{"src/both.cpp:2: warning: the button 'Greeting'" + tail,
-                                      "src/both.cpp:3: warning: the button 'Greeting'" + tail}));
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"src/both.cpp:2: warning: the button 'Greeting'" + tail,
+                   "src/both.cpp:3: warning: the button 'Greeting'" + tail}));
 }
 
 // A source named like an option stays a source for xgettext too.
@@ -133,12 +148,17 @@ TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties", "Greeting=Hello\n");
-  tree.WriteFile("src/--help.cpp", "void f() { t->Translate(\"Greeting\"); t->Translate(\"\"); }\n");
-  const ChildResult r =
-      tool.Run({"extract", "--resources", tree.Path("res"), "App", "--help.cpp"}, {}, "src");
+  tree.WriteFile(
+      "src/--help.cpp",
+      "void f() { t->Translate(\"Greeting\"); t->Translate(\"\"); }\n");
+  const ChildResult r = tool.Run(
+      {"extract", "--resources", tree.Path("res"), "App", "--help.cpp"}, {},
+      "src");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("--help.cpp:1: warning: Empty msgid."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--help.cpp:1: warning: Empty msgid."),
+            std::string::npos)
+      << r.err;
 }
 
 struct FailureCase {
@@ -155,15 +175,20 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
   tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
   const std::string res = tree.Path("res");
   const FailureCase cases[] = {
-      {"not UTF-8", {"--resources", res, "App", "src/ok.cpp", "src/latin1.cpp"},
+      {"not UTF-8",
+       {"--resources", res, "App", "src/ok.cpp", "src/latin1.cpp"},
        "src/latin1.cpp:1: incomplete multibyte sequence"},
-      {"missing source", {"--resources", res, "App", "src/none.cpp"},
+      {"missing source",
+       {"--resources", res, "App", "src/none.cpp"},
        "error while opening \"src/none.cpp\" for reading"},
       {"a directory", {"--resources", res, "App", "src"}, "src"},
-      {"no reference", {"--resources", res, "Other", "src/ok.cpp"},
+      {"no reference",
+       {"--resources", res, "Other", "src/ok.cpp"},
        "has no reference texts for Other"},
       {"no resources", {"App", "src/ok.cpp"}, "needs --resources DIR"},
-      {"no source", {"--resources", res, "App"}, "needs APP and at least one SOURCE"},
+      {"no source",
+       {"--resources", res, "App"},
+       "needs APP and at least one SOURCE"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,7 +30,8 @@ FoundSet Findings(const ChildResult& r, const std::string& strip = "") {
   FoundSet found;
   for (const json& f : json::parse(r.out)) {
     std::string file = f["file"];
-    if (!strip.empty() && file.compare(0, strip.size(), strip) == 0) file.erase(0, strip.size());
+    if (!strip.empty() && file.compare(0, strip.size(), strip) == 0)
+      file.erase(0, strip.size());
     found.insert({file, f["line"].get<int>(), f["severity"], f["code"]});
   }
   return found;
@@ -38,80 +39,85 @@ FoundSet Findings(const ChildResult& r, const std::string& strip = "") {
 
 // Every warning of single files, each planted once.
 constexpr char kWarnedProperties[] =
-    "escaped=ajout\\u00e9s\n"       // 1: unicode-escape
-    "Greeting=Hello\n"              // 2
-    "!bang=x\n"                     // 3: bang-comment
-    "key: value=1\n"                // 4: separator-in-key
-    "empty=\n"                      // 5: empty-value
-    "GREETING=Hi\n"                 // 6: duplicate-key, this line wins
-    "ended=one \\\n"                // 7
-    "\n"                            // 8: continuation-ended
-    "fin=a \\\n"                    // 9
-    "# fin\n"                       // 10: comment-in-value
+    "escaped=ajout\\u00e9s\n"         // 1: unicode-escape
+    "Greeting=Hello\n"                // 2
+    "!bang=x\n"                       // 3: bang-comment
+    "key: value=1\n"                  // 4: separator-in-key
+    "empty=\n"                        // 5: empty-value
+    "GREETING=Hi\n"                   // 6: duplicate-key, this line wins
+    "ended=one \\\n"                  // 7
+    "\n"                              // 8: continuation-ended
+    "fin=a \\\n"                      // 9
+    "# fin\n"                         // 10: comment-in-value
     "# ryxlate: typed-form=printf\n"  // 11: typed-form-unknown
-    "last=end \\";                  // 12: continuation-ended (end of file)
+    "last=end \\";                    // 12: continuation-ended (end of file)
 
 constexpr char kWarnedLang[] =
-    "Long Name Test\n"              // 1
-    "Direction SIDEWAYS\n"          // 2: unknown-direction
-    "\n"                            // 3
-    "Key A\n"                       // 4
-    "Value a\n"                     // 5
-    "Key a\n"                       // 6: duplicate-key
-    "Value again\n"                 // 7
-    "Key Bad\n"                     // 8
-    "Value \xFF\xFE\n"              // 9: invalid-utf8
-    "Button OK\n"                   // 10
-    "Label OK\n"                    // 11
-    "Label Again\n"                 // 12: error, and a note
-    "Button Cancel\n"               // 13
-    "Key C\n"                       // 14: error (the Button got no Label), and a note
-    "Value c\n";                    // 15
+    "Long Name Test\n"      // 1
+    "Direction SIDEWAYS\n"  // 2: unknown-direction
+    "\n"                    // 3
+    "Key A\n"               // 4
+    "Value a\n"             // 5
+    "Key a\n"               // 6: duplicate-key
+    "Value again\n"         // 7
+    "Key Bad\n"             // 8
+    "Value \xFF\xFE\n"      // 9: invalid-utf8
+    "Button OK\n"           // 10
+    "Label OK\n"            // 11
+    "Label Again\n"         // 12: error, and a note
+    "Button Cancel\n"       // 13
+    "Key C\n"               // 14: error (the Button got no Label), and a note
+    "Value c\n";            // 15
 
 TEST(GateFileTest, EveryWarningHasItsFileLineAndCode) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("w.properties", kWarnedProperties);
-  tree.WriteFile("w.lang", std::string(kWarnedLang) + "Key Long\nValue " + std::string(5000, 'x') +
+  tree.WriteFile("w.lang", std::string(kWarnedLang) + "Key Long\nValue " +
+                               std::string(5000, 'x') +
                                "\n");  // 16, 17: line-cut
   const ChildResult r = tool.Run({"check", "--json", "w.properties", "w.lang"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(Findings(r), (FoundSet{
-                             {"w.properties", 1, "warning", "unicode-escape"},
-                             {"w.properties", 3, "warning", "bang-comment"},
-                             {"w.properties", 4, "warning", "separator-in-key"},
-                             {"w.properties", 5, "warning", "empty-value"},
-                             {"w.properties", 6, "warning", "duplicate-key"},
-                             {"w.properties", 8, "warning", "continuation-ended"},
-                             {"w.properties", 10, "warning", "comment-in-value"},
-                             {"w.properties", 11, "warning", "typed-form-unknown"},
-                             {"w.properties", 12, "warning", "continuation-ended"},
-                             {"w.lang", 2, "warning", "unknown-direction"},
-                             {"w.lang", 6, "warning", "duplicate-key"},
-                             {"w.lang", 9, "warning", "invalid-utf8"},
-                             {"w.lang", 12, "error", "lang-value-without-key"},
-                             {"w.lang", 12, "note", "lang-value-without-key"},
-                             {"w.lang", 14, "error", "lang-key-without-value"},
-                             {"w.lang", 14, "note", "lang-key-without-value"},
-                             {"w.lang", 17, "warning", "line-cut"},
-                         }))
+  EXPECT_EQ(Findings(r),
+            (FoundSet{
+                {"w.properties", 1, "warning", "unicode-escape"},
+                {"w.properties", 3, "warning", "bang-comment"},
+                {"w.properties", 4, "warning", "separator-in-key"},
+                {"w.properties", 5, "warning", "empty-value"},
+                {"w.properties", 6, "warning", "duplicate-key"},
+                {"w.properties", 8, "warning", "continuation-ended"},
+                {"w.properties", 10, "warning", "comment-in-value"},
+                {"w.properties", 11, "warning", "typed-form-unknown"},
+                {"w.properties", 12, "warning", "continuation-ended"},
+                {"w.lang", 2, "warning", "unknown-direction"},
+                {"w.lang", 6, "warning", "duplicate-key"},
+                {"w.lang", 9, "warning", "invalid-utf8"},
+                {"w.lang", 12, "error", "lang-value-without-key"},
+                {"w.lang", 12, "note", "lang-value-without-key"},
+                {"w.lang", 14, "error", "lang-key-without-value"},
+                {"w.lang", 14, "note", "lang-key-without-value"},
+                {"w.lang", 17, "warning", "line-cut"},
+            }))
       << r.out;
   const json all = json::parse(r.out);
   EXPECT_EQ(all[0]["key"], "escaped");
-  EXPECT_EQ(all[0]["message"], "\\u escapes are not read here; the host gets 'ajoutu00e9s'");
+  EXPECT_EQ(all[0]["message"],
+            "\\u escapes are not read here; the host gets 'ajoutu00e9s'");
 }
 
 TEST(GateFileTest, TextIsCompilerStyleAndStrictFailsOnWarnings) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("dup.properties", "A=1\nB=2\na=3\n");
-  tree.WriteFile("latin.lang", "Name L\nCharset ISO-8859-1\n\nKey K\nValue caf\xE9\n");
+  tree.WriteFile("latin.lang",
+                 "Name L\nCharset ISO-8859-1\n\nKey K\nValue caf\xE9\n");
   const ChildResult r = tool.Run({"check", "dup.properties", "latin.lang"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   // A byte that is not UTF-8 is fine in a file of another character set.
   EXPECT_EQ(SplitLines(r.out),
-            (std::vector<std::string>{"dup.properties:3: warning: key 'A' is defined again (first at "
-                                      "line 1); the entry at line 3 wins [duplicate-key]"}));
+            (std::vector<std::string>{
+                "dup.properties:3: warning: key 'A' is defined again (first at "
+                "line 1); the entry at line 3 wins [duplicate-key]"}));
   EXPECT_EQ(tool.Run({"check", "--strict", "dup.properties"}).exitCode, 1);
   EXPECT_EQ(tool.Run({"check", "--strict", "latin.lang"}).exitCode, 0);
 }
@@ -120,7 +126,8 @@ TEST(GateFileTest, BadUsageExitsTwo) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties", "A=1\n");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{
            {"check", "--strict"},
            {"check", "--reference", "fr", "x.properties"},
            {"check", "--resources", "nowhere"},
@@ -146,55 +153,64 @@ class GateTreeTest : public ::testing::Test {
   void SetUp() override {
     tree.WriteFile("res/Shop.properties",
                    "Welcome=Welcome %0, you have %1 messages\n"  // 1
-                   "Saved=Saved {0} of {1}, {{literal}}\n"        // 2
-                   "Count=%s:1 has %d:2 files\n"                  // 3
-                   "Size=%.1f kg\n"                               // 4
-                   "Plain=Hello\n"                                // 5
-                   "Sale=100%% off\n");                           // 6
-    tree.WriteFile("res/Shop_fr.properties",
-                   "Welcome=Bienvenue %0\n"                     // 1: placeholder-missing
-                   "Saved=Enregistré {0} sur {1} {2}\n"         // 2: placeholder-extra
-                   "Count=%d:1 fichiers sur %s:2\n"             // 3: typed-mismatch (both forms)
-                   "Size=%Lf kg\n"                              // 4: unsafe-conversion
-                   "Plian=Bonjour\n"                            // 5: extra-key; Plain missing
-                   "Sale=100%% de remise\n");                   // 6: "%%" is no placeholder
+                   "Saved=Saved {0} of {1}, {{literal}}\n"       // 2
+                   "Count=%s:1 has %d:2 files\n"                 // 3
+                   "Size=%.1f kg\n"                              // 4
+                   "Plain=Hello\n"                               // 5
+                   "Sale=100%% off\n");                          // 6
+    tree.WriteFile(
+        "res/Shop_fr.properties",
+        "Welcome=Bienvenue %0\n"              // 1: placeholder-missing
+        "Saved=Enregistré {0} sur {1} {2}\n"  // 2: placeholder-extra
+        "Count=%d:1 fichiers sur %s:2\n"      // 3: typed-mismatch (both forms)
+        "Size=%Lf kg\n"                       // 4: unsafe-conversion
+        "Plian=Bonjour\n"                     // 5: extra-key; Plain missing
+        "Sale=100%% de remise\n");            // 6: "%%" is no placeholder
     tree.WriteFile("res/Shop_de.properties",
                    "Welcome=Willkommen %0, %1 Nachrichten\n"
                    "Saved={1} von {0} gespeichert, {{literal}}\n"
-                   "Count=%d:2 Dateien auf %s:1\n"              // 3: typed-form-unknown
+                   "Count=%d:2 Dateien auf %s:1\n"  // 3: typed-form-unknown
                    "Size=%.1f kg\n"
                    "Plain=Hallo\n"
                    "Sale=100%% Rabatt\n");
-    tree.WriteFile("res/Shop_es.properties",
-                   "Welcome=Hola %0, tiene %1 mensajes\n"
-                   "Saved={0} de {1}, {{literal}}\n"
-                   "# ryxlate: typed-form=insert-variable\n"    // 3
-                   "Count=%d:2 archivos en %s:1\n"              // 4: typed-mismatch under it
-                   "Size=%.1f kg\n"
-                   "Plain=Hola\n"
-                   "Sale=100%% menos\n");
+    tree.WriteFile(
+        "res/Shop_es.properties",
+        "Welcome=Hola %0, tiene %1 mensajes\n"
+        "Saved={0} de {1}, {{literal}}\n"
+        "# ryxlate: typed-form=insert-variable\n"  // 3
+        "Count=%d:2 archivos en %s:1\n"            // 4: typed-mismatch under it
+        "Size=%.1f kg\n"
+        "Plain=Hola\n"
+        "Sale=100%% menos\n");
     tree.WriteFile("res/EN/(Common).lang",
-                   "Long Name English\nCharset UTF-8\n\nButton OK\nLabel OK\nKey Bye\nValue Goodbye\n");
+                   "Long Name English\nCharset UTF-8\n\nButton OK\nLabel "
+                   "OK\nKey Bye\nValue Goodbye\n");
     tree.WriteFile("res/EN/App.lang",
-                   "Long Name English\n\nKey Greeting\nValue Hello %0\nKey Files\nValue %0 files\n");
+                   "Long Name English\n\nKey Greeting\nValue Hello %0\nKey "
+                   "Files\nValue %0 files\n");
     tree.WriteFile("res/FR/(Common).lang",
-                   "Long Name Francais\nCharset UTF-8\n\nButton OK\nLabel OK\nKey Bye\nValue Au revoir\n");
-    tree.WriteFile("res/FR/App.lang",
-                   "Long Name Francais\n"  // 1
-                   "\n"                    // 2
-                   "Key Greeting\n"        // 3: placeholder-missing, for fr and fr-CA alike
-                   "Value Bonjour\n"       // 4
-                   "Key Files\n"           // 5
-                   "Value %0 fichiers\n");
-    tree.WriteFile("res/FR-CA/App.lang",
-                   "Charset ISO-8859-1\n"  // 1: differs from what FR's files set
-                   "\n"                    // 2
-                   "Key Bye\n"             // 3: placeholder-extra
-                   "Value Salut %1\n"      // 4
-                   "Key Extra\n"           // 5: extra-key
-                   "Value x\n");
-    tree.WriteFile("res/DE/App.lang",       // no Bye, no button OK: missing-key twice
-                   "Long Name Deutsch\n\nKey Greeting\nValue Hallo %0\nKey Files\nValue %0 Dateien\n");
+                   "Long Name Francais\nCharset UTF-8\n\nButton OK\nLabel "
+                   "OK\nKey Bye\nValue Au revoir\n");
+    tree.WriteFile(
+        "res/FR/App.lang",
+        "Long Name Francais\n"  // 1
+        "\n"                    // 2
+        "Key Greeting\n"   // 3: placeholder-missing, for fr and fr-CA alike
+        "Value Bonjour\n"  // 4
+        "Key Files\n"      // 5
+        "Value %0 fichiers\n");
+    tree.WriteFile(
+        "res/FR-CA/App.lang",
+        "Charset ISO-8859-1\n"  // 1: differs from what FR's files set
+        "\n"                    // 2
+        "Key Bye\n"             // 3: placeholder-extra
+        "Value Salut %1\n"      // 4
+        "Key Extra\n"           // 5: extra-key
+        "Value x\n");
+    tree.WriteFile(
+        "res/DE/App.lang",  // no Bye, no button OK: missing-key twice
+        "Long Name Deutsch\n\nKey Greeting\nValue Hallo %0\nKey Files\nValue "
+        "%0 Dateien\n");
     prefix = tree.Path("res") + "/";
   }
 
@@ -204,30 +220,33 @@ class GateTreeTest : public ::testing::Test {
 
 TEST_F(GateTreeTest, EveryReferenceFindingHasItsFileLineAndCode) {
   ToolRunner tool(tree);
-  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  const ChildResult r =
+      tool.Run({"check", "--resources", tree.Path("res"), "--json"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(Findings(r, prefix), (FoundSet{
-                                     {"Shop_de.properties", 3, "warning", "typed-form-unknown"},
-                                     {"Shop_es.properties", 4, "error", "typed-mismatch"},
-                                     {"Shop_fr.properties", 1, "warning", "placeholder-missing"},
-                                     {"Shop_fr.properties", 2, "warning", "placeholder-extra"},
-                                     {"Shop_fr.properties", 3, "error", "typed-mismatch"},
-                                     {"Shop_fr.properties", 4, "error", "unsafe-conversion"},
-                                     {"Shop_fr.properties", 5, "warning", "extra-key"},
-                                     {"Shop_fr.properties", 0, "warning", "missing-key"},
-                                     {"DE/App.lang", 0, "warning", "missing-key"},
-                                     {"DE/App.lang", 0, "warning", "missing-key"},
-                                     {"FR/App.lang", 3, "warning", "placeholder-missing"},
-                                     {"FR-CA/App.lang", 3, "warning", "placeholder-extra"},
-                                     {"FR-CA/App.lang", 5, "warning", "extra-key"},
-                                     {"FR-CA/App.lang", 1, "error", "lang-differing-charset"},
-                                 }))
+  EXPECT_EQ(Findings(r, prefix),
+            (FoundSet{
+                {"Shop_de.properties", 3, "warning", "typed-form-unknown"},
+                {"Shop_es.properties", 4, "error", "typed-mismatch"},
+                {"Shop_fr.properties", 1, "warning", "placeholder-missing"},
+                {"Shop_fr.properties", 2, "warning", "placeholder-extra"},
+                {"Shop_fr.properties", 3, "error", "typed-mismatch"},
+                {"Shop_fr.properties", 4, "error", "unsafe-conversion"},
+                {"Shop_fr.properties", 5, "warning", "extra-key"},
+                {"Shop_fr.properties", 0, "warning", "missing-key"},
+                {"DE/App.lang", 0, "warning", "missing-key"},
+                {"DE/App.lang", 0, "warning", "missing-key"},
+                {"FR/App.lang", 3, "warning", "placeholder-missing"},
+                {"FR-CA/App.lang", 3, "warning", "placeholder-extra"},
+                {"FR-CA/App.lang", 5, "warning", "extra-key"},
+                {"FR-CA/App.lang", 1, "error", "lang-differing-charset"},
+            }))
       << r.out;
   std::set<std::string> missing;
   for (const json& f : json::parse(r.out)) {
     if (f["code"] == "missing-key") missing.insert(f["key"].get<std::string>());
     if (f["code"] == "typed-form-unknown") {
-      EXPECT_NE(f["message"].get<std::string>().find("breaks insert-variable:"), std::string::npos)
+      EXPECT_NE(f["message"].get<std::string>().find("breaks insert-variable:"),
+                std::string::npos)
           << f["message"];
     }
   }
@@ -236,26 +255,33 @@ TEST_F(GateTreeTest, EveryReferenceFindingHasItsFileLineAndCode) {
 
 TEST_F(GateTreeTest, TheTypedFormOptionDecidesForTheWholeTree) {
   ToolRunner tool(tree);
-  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json",
-                                  "--typed-form", "insert-variable-va", "Shop"});
+  const ChildResult r =
+      tool.Run({"check", "--resources", tree.Path("res"), "--json",
+                "--typed-form", "insert-variable-va", "Shop"});
   FoundSet typed;
   for (const Found& f : Findings(r, prefix)) {
     if (std::get<3>(f).compare(0, 5, "typed") == 0) typed.insert(f);
   }
   // German and Spanish reorder as insert-variable-va wants; French does not.
-  EXPECT_EQ(typed, (FoundSet{{"Shop_fr.properties", 3, "error", "typed-mismatch"}})) << r.out;
+  EXPECT_EQ(typed,
+            (FoundSet{{"Shop_fr.properties", 3, "error", "typed-mismatch"}}))
+      << r.out;
 }
 
 TEST_F(GateTreeTest, AnotherReferenceAndApplicationsCanBeChosen) {
   ToolRunner tool(tree);
-  const ChildResult r =
-      tool.Run({"check", "--resources", tree.Path("res"), "--json", "--reference", "fr", "App"});
+  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"),
+                                  "--json", "--reference", "fr", "App"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   // Against French, English's "Hello %0" has the extra placeholder.
   const FoundSet found = Findings(r, prefix);
-  EXPECT_EQ(found.count({"EN/App.lang", 3, "warning", "placeholder-extra"}), 1u) << r.out;
-  EXPECT_EQ(found.count({"FR/App.lang", 3, "warning", "placeholder-missing"}), 0u) << r.out;
-  for (const Found& f : found) EXPECT_EQ(std::get<0>(f).find("Shop"), std::string::npos) << r.out;
+  EXPECT_EQ(found.count({"EN/App.lang", 3, "warning", "placeholder-extra"}), 1u)
+      << r.out;
+  EXPECT_EQ(found.count({"FR/App.lang", 3, "warning", "placeholder-missing"}),
+            0u)
+      << r.out;
+  for (const Found& f : found)
+    EXPECT_EQ(std::get<0>(f).find("Shop"), std::string::npos) << r.out;
 }
 
 // An application with no reference locale cannot be compared: check says so
@@ -265,36 +291,50 @@ TEST(GateNoReferenceTest, CheckNotesItAndStatsRefuses) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/App_fr.properties", "A=b\n");
-  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  const ChildResult r =
+      tool.Run({"check", "--resources", tree.Path("res"), "--json"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(Findings(r), (FoundSet{{tree.Path("res"), 0, "note", "no-reference"}})) << r.out;
-  const ChildResult stats = tool.Run({"stats", "--resources", tree.Path("res"), "App"});
+  EXPECT_EQ(Findings(r),
+            (FoundSet{{tree.Path("res"), 0, "note", "no-reference"}}))
+      << r.out;
+  const ChildResult stats =
+      tool.Run({"stats", "--resources", tree.Path("res"), "App"});
   EXPECT_EQ(stats.exitCode, 2) << stats.out;
-  EXPECT_NE(stats.err.find("App has no reference"), std::string::npos) << stats.err;
+  EXPECT_NE(stats.err.find("App has no reference"), std::string::npos)
+      << stats.err;
   // Named, the French bundle is the reference and the default bundle is absent.
-  EXPECT_EQ(tool.Run({"check", "--resources", tree.Path("res"), "--strict", "--reference", "fr"}).exitCode, 0);
+  EXPECT_EQ(tool.Run({"check", "--resources", tree.Path("res"), "--strict",
+                      "--reference", "fr"})
+                .exitCode,
+            0);
 }
 
 // Plural forms as libRyXlatePlus reads them: the CLDR rules of each locale
 // say which categories its translation needs.
 TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
   TempTree tree;
-  tree.WriteFile("res/Pl.properties", "files[one]=%0 file\nfiles[other]=%0 files\nTitle=Files\n");
-  tree.WriteFile("res/Pl_pl.properties",
-                 "files[one]=%0 plik\n"     // 1
-                 "files[few]=%0 pliki\n"    // 2: needed by Polish, not extra
-                 "files[other]=%0 pliku\n"  // 3: plural-missing (many) names this line
-                 "Title=Pliki\n");
+  tree.WriteFile("res/Pl.properties",
+                 "files[one]=%0 file\nfiles[other]=%0 files\nTitle=Files\n");
+  tree.WriteFile(
+      "res/Pl_pl.properties",
+      "files[one]=%0 plik\n"     // 1
+      "files[few]=%0 pliki\n"    // 2: needed by Polish, not extra
+      "files[other]=%0 pliku\n"  // 3: plural-missing (many) names this line
+      "Title=Pliki\n");
   // Japanese uses "other" only: its lack of "files[one]" is no missing key.
-  tree.WriteFile("res/Pl_ja.properties", "files[other]=%0 \xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\nTitle=x\n");
+  tree.WriteFile("res/Pl_ja.properties",
+                 "files[other]=%0 "
+                 "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB\nTitle=x\n");
   ToolRunner tool(tree);
-  const ChildResult r = tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  const ChildResult r =
+      tool.Run({"check", "--resources", tree.Path("res"), "--json"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Findings(r, tree.Path("res") + "/"),
             (FoundSet{{"Pl_pl.properties", 3, "warning", "plural-missing"}}))
       << r.out;
   EXPECT_EQ(json::parse(r.out)[0]["key"], "files[many]");
-  const json stats = json::parse(tool.Run({"stats", "--resources", tree.Path("res"), "--json"}).out);
+  const json stats = json::parse(
+      tool.Run({"stats", "--resources", tree.Path("res"), "--json"}).out);
   EXPECT_EQ(stats["locales"][0]["locale"], "ja");
   EXPECT_EQ(stats["locales"][0]["reference_keys"], 2);
   EXPECT_EQ(stats["locales"][0]["percent"], 100.0);
@@ -304,12 +344,13 @@ TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
 TEST(GateExamplesTest, TheShippedExamplesAreCleanUnderStrict) {
   TempTree tree;
   ToolRunner tool(tree);
-  const ChildResult r =
-      tool.Run({"check", "--resources", ExamplesDir() + "/resources", "--strict"});
+  const ChildResult r = tool.Run(
+      {"check", "--resources", ExamplesDir() + "/resources", "--strict"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
   const ChildResult stats =
-      tool.Run({"stats", "--resources", ExamplesDir() + "/resources", "--min-percent", "100"});
+      tool.Run({"stats", "--resources", ExamplesDir() + "/resources",
+                "--min-percent", "100"});
   EXPECT_EQ(stats.exitCode, 0) << stats.out << stats.err;
 }
 
@@ -317,52 +358,85 @@ TEST(GateExamplesTest, TheShippedExamplesAreCleanUnderStrict) {
 class GateStatsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree.WriteFile("res/Base.properties", "A=Apple\nB=Banana\nC=Cherry\nD=Date\n");
-    tree.WriteFile("res/Base_fr.properties", "a=Pomme\nB=Banana\nC=\nX=extra\n");
+    tree.WriteFile("res/Base.properties",
+                   "A=Apple\nB=Banana\nC=Cherry\nD=Date\n");
+    tree.WriteFile("res/Base_fr.properties",
+                   "a=Pomme\nB=Banana\nC=\nX=extra\n");
     tree.WriteFile("res/Base_de.properties", "A=Apfel\nB=Banane\nC=Kirsche\n");
-    tree.WriteFile("res/Base_it.properties", "D=Dattero\nC=Ciliegia\nB=Banana\nA=Mela\n");
+    tree.WriteFile("res/Base_it.properties",
+                   "D=Dattero\nC=Ciliegia\nB=Banana\nA=Mela\n");
   }
   TempTree tree;
 };
 
 TEST_F(GateStatsTest, JsonHasTheCountsOfEveryLocale) {
   ToolRunner tool(tree);
-  const ChildResult r = tool.Run({"stats", "--resources", tree.Path("res"), "--json", "Base"});
+  const ChildResult r =
+      tool.Run({"stats", "--resources", tree.Path("res"), "--json", "Base"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string res = tree.Path("res") + "/";
-  const json expected = {
-      {"application", "Base"},
-      {"reference", ""},
-      {"locales",
-       {{{"locale", "de"}, {"files", {res + "Base_de.properties"}}, {"reference_keys", 4},
-         {"translated", 3}, {"missing", {"D"}}, {"empty", 0}, {"same_as_reference", 0},
-         {"extra", json::array()}, {"percent", 75.0}},
-        {{"locale", "fr"}, {"files", {res + "Base_fr.properties"}}, {"reference_keys", 4},
-         {"translated", 2}, {"missing", {"D"}}, {"empty", 1}, {"same_as_reference", 1},
-         {"extra", {"X"}}, {"percent", 50.0}},
-        {{"locale", "it"}, {"files", {res + "Base_it.properties"}}, {"reference_keys", 4},
-         {"translated", 4}, {"missing", json::array()}, {"empty", 0}, {"same_as_reference", 1},
-         {"extra", json::array()}, {"percent", 100.0}}}}};
+  const json expected = {{"application", "Base"},
+                         {"reference", ""},
+                         {"locales",
+                          {{{"locale", "de"},
+                            {"files", {res + "Base_de.properties"}},
+                            {"reference_keys", 4},
+                            {"translated", 3},
+                            {"missing", {"D"}},
+                            {"empty", 0},
+                            {"same_as_reference", 0},
+                            {"extra", json::array()},
+                            {"percent", 75.0}},
+                           {{"locale", "fr"},
+                            {"files", {res + "Base_fr.properties"}},
+                            {"reference_keys", 4},
+                            {"translated", 2},
+                            {"missing", {"D"}},
+                            {"empty", 1},
+                            {"same_as_reference", 1},
+                            {"extra", {"X"}},
+                            {"percent", 50.0}},
+                           {{"locale", "it"},
+                            {"files", {res + "Base_it.properties"}},
+                            {"reference_keys", 4},
+                            {"translated", 4},
+                            {"missing", json::array()},
+                            {"empty", 0},
+                            {"same_as_reference", 1},
+                            {"extra", json::array()},
+                            {"percent", 100.0}}}}};
   EXPECT_EQ(json::parse(r.out), expected) << r.out;
 }
 
 TEST_F(GateStatsTest, TextRowsAreSortedAndMinPercentFails) {
   ToolRunner tool(tree);
-  const ChildResult r =
-      tool.Run({"stats", "--resources", tree.Path("res"), "--min-percent", "60"});
+  const ChildResult r = tool.Run(
+      {"stats", "--resources", tree.Path("res"), "--min-percent", "60"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   const std::vector<std::string> lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 5u) << r.out;
-  EXPECT_EQ(lines[0].rfind("Base: reference (default), 4 keys", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[2].rfind("de       75.0% [###############.....]        3/4       1     0    0     0  ", 0), 0u)
+  EXPECT_EQ(lines[0].rfind("Base: reference (default), 4 keys", 0), 0u)
+      << lines[0];
+  EXPECT_EQ(lines[2].rfind("de       75.0% [###############.....]        3/4   "
+                           "    1     0    0     0  ",
+                           0),
+            0u)
       << lines[2];
-  EXPECT_EQ(lines[3].rfind("fr       50.0% [##########..........]        2/4       1     1    1     1  ", 0), 0u)
+  EXPECT_EQ(lines[3].rfind("fr       50.0% [##########..........]        2/4   "
+                           "    1     1    1     1  ",
+                           0),
+            0u)
       << lines[3];
   EXPECT_EQ(lines[4].rfind("it      100.0%", 0), 0u) << lines[4];
-  EXPECT_EQ(tool.Run({"stats", "--resources", tree.Path("res"), "--min-percent", "50"}).exitCode, 0);
+  EXPECT_EQ(tool.Run({"stats", "--resources", tree.Path("res"), "--min-percent",
+                      "50"})
+                .exitCode,
+            0);
   // Against German, the Italian "D" is extra and the others are complete.
-  const json de = json::parse(
-      tool.Run({"stats", "--resources", tree.Path("res"), "--reference", "de", "--json"}).out);
+  const json de =
+      json::parse(tool.Run({"stats", "--resources", tree.Path("res"),
+                            "--reference", "de", "--json"})
+                      .out);
   EXPECT_EQ(de["reference"], "de");
   EXPECT_EQ(de["locales"][0]["locale"], "");
   EXPECT_EQ(de["locales"][2]["extra"], json({"D"}));
@@ -391,7 +465,8 @@ TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {
     if (f["file"] == data + "/LocalStrings_fr.properties" && f["line"] == 19) {
       EXPECT_EQ(f["code"], "unicode-escape");
       EXPECT_EQ(f["key"], "asn1Parser.lengthInvalid");
-      EXPECT_NE(f["message"].get<std::string>().find("invalide [{0}] a u00e9tu00e9 rapportu00e9e"),
+      EXPECT_NE(f["message"].get<std::string>().find(
+                    "invalide [{0}] a u00e9tu00e9 rapportu00e9e"),
                 std::string::npos)
           << f["message"];
       seen = true;
@@ -400,7 +475,8 @@ TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {
   EXPECT_TRUE(seen) << r.out;
   EXPECT_EQ(tool.Run({"check", "--resources", data, "--strict"}).exitCode, 1);
 
-  const json stats = json::parse(tool.Run({"stats", "--resources", data, "--json"}).out);
+  const json stats =
+      json::parse(tool.Run({"stats", "--resources", data, "--json"}).out);
   EXPECT_EQ(stats["application"], "LocalStrings");
   struct Row {
     const char* locale;

@@ -27,12 +27,16 @@ bool Contains(const std::string& text, const std::string& part) {
 void WriteResources(TempTree& tree, const std::string& dir) {
   tree.WriteFile(dir + "/App_en.properties", "Greeting=Hello\nOnlyEn=en\n");
   tree.WriteFile(dir + "/App_fr.properties", "Greeting=Bonjour\n");
-  tree.WriteFile(dir + "/App_fr_CA.properties", "Greeting=Allo\nLong=a\\\n  b\n");
-  tree.WriteFile(dir + "/EN/(Common).lang", "Name English\n\nKey Greeting\nValue Hi\n");
-  tree.WriteFile(dir + "/DE/(Common).lang",
-                 "Name Deutsch\n\nKey Greeting\nValue Hallo\nKey Bye\nValue Tschüss\n"
-                 "Button OK\nLabel Gut\n");
-  tree.WriteFile(dir + "/DE-AT/Dict.lang", "Name AT\n\nKey Greeting\nValue Servus\n");
+  tree.WriteFile(dir + "/App_fr_CA.properties",
+                 "Greeting=Allo\nLong=a\\\n  b\n");
+  tree.WriteFile(dir + "/EN/(Common).lang",
+                 "Name English\n\nKey Greeting\nValue Hi\n");
+  tree.WriteFile(
+      dir + "/DE/(Common).lang",
+      "Name Deutsch\n\nKey Greeting\nValue Hallo\nKey Bye\nValue Tschüss\n"
+      "Button OK\nLabel Gut\n");
+  tree.WriteFile(dir + "/DE-AT/Dict.lang",
+                 "Name AT\n\nKey Greeting\nValue Servus\n");
 }
 
 struct GetCase {
@@ -61,11 +65,13 @@ TEST(GetTest, PrintsWhatTheLibraryAnswers) {
     SCOPED_TRACE(std::string(c.app) + " " + c.locale + " " + c.key);
     // With --resources, and with the library's own search finding the tree.
     const ChildResult given =
-        tool.Run({"get", "--resources", tree.Path("data/resources"), c.app, c.locale, c.key});
+        tool.Run({"get", "--resources", tree.Path("data/resources"), c.app,
+                  c.locale, c.key});
     EXPECT_EQ(given.exitCode, 0) << given.err;
     EXPECT_EQ(given.out, std::string(c.expected) + "\n");
-    const ChildResult found = tool.Run({"get", c.app, c.locale, c.key},
-                                       {{"QALO_XLATE_ROOT", tree.Path("data")}});
+    const ChildResult found =
+        tool.Run({"get", c.app, c.locale, c.key},
+                 {{"QALO_XLATE_ROOT", tree.Path("data")}});
     EXPECT_EQ(found.out, std::string(c.expected) + "\n");
   }
 }
@@ -74,7 +80,8 @@ TEST(GetTest, AKeyWithoutTextIsAProblem) {
   TempTree tree;
   ToolRunner tool(tree);
   WriteResources(tree, "resources");
-  const ChildResult r = tool.Run({"get", "App", "fr", "Greeting", "Nowhere"}, {}, ".");
+  const ChildResult r =
+      tool.Run({"get", "App", "fr", "Greeting", "Nowhere"}, {}, ".");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "Greeting=Bonjour\n");
   EXPECT_EQ(r.err, "ryxlate get: no text for Nowhere\n");
@@ -87,25 +94,30 @@ TEST(ExplainTest, NamesTheBundleFileAtTheEndOfTheFallbackChain) {
   const ChildResult r = tool.Run({"explain", "App", "fr-CA-x", "Long"},
                                  {{"QALO_XLATE_ROOT", tree.Path("data")}});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "Resource directory: " + tree.Path("data/resources") +
-                                  "\n  found by the variable QALO_XLATE_ROOT=" +
-                                  tree.Path("data") + "\n"))
+  EXPECT_TRUE(
+      Contains(r.out, "Resource directory: " + tree.Path("data/resources") +
+                          "\n  found by the variable QALO_XLATE_ROOT=" +
+                          tree.Path("data") + "\n"))
       << r.out;
-  EXPECT_TRUE(Contains(r.out, "Locale fallback: \"fr-CA-x\" -> \"fr-CA\": "
-                              "App_fr_CA.properties\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Locale fallback: \"fr-CA-x\" -> \"fr-CA\": "
+                       "App_fr_CA.properties\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Answer: the bundle file " +
-                                  tree.Path("data/resources") + "/App_fr_CA.properties\n"))
+                                  tree.Path("data/resources") +
+                                  "/App_fr_CA.properties\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "language \"fr\", country \"CA\""));
-  EXPECT_TRUE(Contains(r.out, "Key \"Long\": \"ab\"\n  from App_fr_CA.properties line 2\n"))
+  EXPECT_TRUE(Contains(
+      r.out, "Key \"Long\": \"ab\"\n  from App_fr_CA.properties line 2\n"))
       << r.out;
 
   // The default from "en" ends a chain that finds nothing else.
-  const ChildResult d = tool.Run({"explain", "--resources", tree.Path("data/resources"),
-                                  "App", "de-CH"});
-  EXPECT_TRUE(Contains(d.out, "Locale fallback: \"de-CH\" -> \"de\" -> (default): "
-                              "App_en.properties\n"))
+  const ChildResult d = tool.Run(
+      {"explain", "--resources", tree.Path("data/resources"), "App", "de-CH"});
+  EXPECT_TRUE(Contains(d.out,
+                       "Locale fallback: \"de-CH\" -> \"de\" -> (default): "
+                       "App_en.properties\n"))
       << d.out;
   EXPECT_TRUE(Contains(d.out, "given with --resources"));
 }
@@ -115,16 +127,19 @@ TEST(ExplainTest, NamesTheBundleFileAtTheEndOfTheFallbackChain) {
 TEST(ExplainTest, NamesTheLaterDefinitionsOfAKeyGivenAgain) {
   TempTree tree;
   ToolRunner tool(tree);
-  tree.WriteFile("work/resources/Twice.properties", "Hi=one\nx=y\nHI=two\nhi=three\n");
+  tree.WriteFile("work/resources/Twice.properties",
+                 "Hi=one\nx=y\nHI=two\nhi=three\n");
   tree.WriteFile("work/resources/EN/Again.lang",
                  "Name E\n\nKey Hi\nValue one\nKey hI\nValue two\n");
   const ChildResult b = tool.Run({"explain", "Twice", "", "hi"}, {}, "work");
-  EXPECT_TRUE(Contains(b.out, "Key \"hi\": \"three\"\n  from Twice.properties line 1 "
-                              "(defined again at lines 3, 4, whose text wins)\n"))
+  EXPECT_TRUE(Contains(b.out,
+                       "Key \"hi\": \"three\"\n  from Twice.properties line 1 "
+                       "(defined again at lines 3, 4, whose text wins)\n"))
       << b.out;
   const ChildResult d = tool.Run({"explain", "Again", "en", "Hi"}, {}, "work");
-  EXPECT_TRUE(Contains(d.out, "Key \"Hi\": \"two\"\n  from EN/Again.lang line 3 "
-                              "(defined again at line 5, whose text wins)\n"))
+  EXPECT_TRUE(Contains(d.out,
+                       "Key \"Hi\": \"two\"\n  from EN/Again.lang line 3 "
+                       "(defined again at line 5, whose text wins)\n"))
       << d.out;
 }
 
@@ -132,7 +147,8 @@ TEST(ExplainTest, ListsTheDictionaryFilesAndTheOneThatSuppliedTheKey) {
   TempTree tree;
   ToolRunner tool(tree);
   WriteResources(tree, "work/resources");
-  const ChildResult r = tool.Run({"explain", "Dict", "de-at", "Bye"}, {}, "work");
+  const ChildResult r =
+      tool.Run({"explain", "Dict", "de-at", "Bye"}, {}, "work");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "found by the current directory")) << r.out;
   EXPECT_TRUE(Contains(r.out, "No bundle serves the request.\n"));
@@ -145,17 +161,22 @@ TEST(ExplainTest, ListsTheDictionaryFilesAndTheOneThatSuppliedTheKey) {
                           "  DE/Dict.lang                 missing",
                           "  DE-AT/(Common).lang          missing",
                           "  DE-AT/Dict.lang              present"}));
-  EXPECT_TRUE(Contains(r.out, "Key \"Bye\": \"Tschüss\"\n  from DE/(Common).lang line 5\n"))
+  EXPECT_TRUE(Contains(
+      r.out, "Key \"Bye\": \"Tschüss\"\n  from DE/(Common).lang line 5\n"))
       << r.out;
 
   // No file of the language: the English fall-back is named.
-  const ChildResult it = tool.Run({"explain", "Dict", "it", "Greeting"}, {}, "work");
-  EXPECT_TRUE(Contains(it.out, "None of them exists: the library falls back to English:\n"
-                               "  EN/(Common).lang             present\n"))
+  const ChildResult it =
+      tool.Run({"explain", "Dict", "it", "Greeting"}, {}, "work");
+  EXPECT_TRUE(
+      Contains(it.out,
+               "None of them exists: the library falls back to English:\n"
+               "  EN/(Common).lang             present\n"))
       << it.out;
   EXPECT_TRUE(Contains(it.out, "from EN/(Common).lang line 3")) << it.out;
 
-  const ChildResult missing = tool.Run({"explain", "Dict", "de", "Nowhere"}, {}, "work");
+  const ChildResult missing =
+      tool.Run({"explain", "Dict", "de", "Nowhere"}, {}, "work");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(Contains(missing.out, "Key \"Nowhere\": no text"));
 }
@@ -166,7 +187,8 @@ TEST(ExplainTest, SaysWhenNoResourceDirectoryIsFound) {
   const ChildResult r = tool.Run({"explain", "App", "fr"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "Resource directory: none\n")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "  tried " + tree.Path("tool/bin/resources") + "\n"));
+  EXPECT_TRUE(
+      Contains(r.out, "  tried " + tree.Path("tool/bin/resources") + "\n"));
   EXPECT_TRUE(Contains(r.out, "  tried ./resources\n"));
 }
 
@@ -191,8 +213,8 @@ TEST(DumpTest, ListsEveryKeyOfTheFilesThatServe) {
 TEST(DumpTest, ShowsTheShippedExamples) {
   TempTree tree;
   ToolRunner tool(tree);
-  const ChildResult r =
-      tool.Run({"dump", "--resources", ExamplesDir() + "/resources", "MyApp", "de-AT"});
+  const ChildResult r = tool.Run(
+      {"dump", "--resources", ExamplesDir() + "/resources", "MyApp", "de-AT"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "Greeting=Grüß Gott\n")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Inbox=Posteingang\n")) << r.out;
@@ -201,7 +223,8 @@ TEST(DumpTest, ShowsTheShippedExamples) {
 TEST(FormatTest, FillsPositionalInserts) {
   TempTree tree;
   ToolRunner tool(tree);
-  EXPECT_EQ(tool.Run({"format", "Hello %0, %1 new", "Ann", "3"}).out, "Hello Ann, 3 new\n");
+  EXPECT_EQ(tool.Run({"format", "Hello %0, %1 new", "Ann", "3"}).out,
+            "Hello Ann, 3 new\n");
   EXPECT_EQ(tool.Run({"format", "{1} {0}", "a", "b", "c"}).out, "b a (c)\n");
   // An option-like template after "--".
   EXPECT_EQ(tool.Run({"format", "--", "--%0--", "x"}).out, "--x--\n");

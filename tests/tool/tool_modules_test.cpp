@@ -28,21 +28,25 @@ std::vector<Finding> SampleFindings() {
   return {
       {"a.lang", 3, Severity::kError, "lang-value-without-key",
        "VALUE found without a KEY in a.lang at line #3: Label x", ""},
-      {"a.lang", 3, Severity::kNote, "lang-value-without-key", "a Label after a Label", ""},
-      {"b.properties", 7, Severity::kWarning, "duplicate-key", "key 'A' again; this line wins",
-       "A"},
-      {"b.properties", 0, Severity::kWarning, "missing-key", "tab\there", "Greeting"},
+      {"a.lang", 3, Severity::kNote, "lang-value-without-key",
+       "a Label after a Label", ""},
+      {"b.properties", 7, Severity::kWarning, "duplicate-key",
+       "key 'A' again; this line wins", "A"},
+      {"b.properties", 0, Severity::kWarning, "missing-key", "tab\there",
+       "Greeting"},
   };
 }
 
 TEST(FindingsTest, TextFollowsTheCompilersConvention) {
   std::ostringstream out;
   ryxtool::PrintFindings(out, SampleFindings(), false);
-  EXPECT_EQ(out.str(),
-            "a.lang:3: error: VALUE found without a KEY in a.lang at line #3: Label x\n"
-            "a.lang:3: note: a Label after a Label\n"
-            "b.properties:7: warning: key 'A' again; this line wins [duplicate-key]\n"
-            "b.properties: warning: tab\\there [missing-key]\n");
+  EXPECT_EQ(
+      out.str(),
+      "a.lang:3: error: VALUE found without a KEY in a.lang at line #3: Label "
+      "x\n"
+      "a.lang:3: note: a Label after a Label\n"
+      "b.properties:7: warning: key 'A' again; this line wins [duplicate-key]\n"
+      "b.properties: warning: tab\\there [missing-key]\n");
 }
 
 TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {
@@ -57,7 +61,8 @@ TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {
   EXPECT_EQ(all[0]["severity"], "error");
   EXPECT_EQ(all[0]["code"], "lang-value-without-key");
   EXPECT_EQ(all[0]["message"].get<std::string>().substr(0, 5), "VALUE");
-  EXPECT_NE(all[0]["message"].get<std::string>().find("\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_NE(all[0]["message"].get<std::string>().find("\xEF\xBF\xBD"),
+            std::string::npos);
   EXPECT_FALSE(all[0].contains("key"));
   EXPECT_EQ(all[1]["severity"], "note");
   EXPECT_EQ(all[2]["key"], "A");
@@ -90,9 +95,11 @@ TEST(FindingsTest, ExitStatusCountsWarningsOnlyWhenStrict) {
 
 // --- template checks --------------------------------------------------------
 
-Strings Codes(const std::string& reference, const std::string& translation, TypedForm form) {
+Strings Codes(const std::string& reference, const std::string& translation,
+              TypedForm form) {
   Strings codes;
-  for (const auto& p : ryxtool::CompareTemplates(reference, translation, form)) {
+  for (const auto& p :
+       ryxtool::CompareTemplates(reference, translation, form)) {
     codes.push_back(p.code);
   }
   return codes;
@@ -112,21 +119,28 @@ void ExpectCodes(const std::vector<CodesCase>& cases) {
   }
 }
 
-TEST(TemplateChecksTest, PositionalPlaceholdersCompareIndicesAndSequentialCount) {
+TEST(TemplateChecksTest,
+     PositionalPlaceholdersCompareIndicesAndSequentialCount) {
   ExpectCodes({
       {"Welcome %0, %1 new", "%1 nouveaux, bienvenue %0", {}},
       {"Welcome %0, %1 new", "Bienvenue %0", {"placeholder-missing"}},
       {"Welcome %0, %1 new", "Bienvenue %0, %1, %2", {"placeholder-extra"}},
       {"{0} of {1}", "{1} sur {0}", {}},
-      {"{0} of {1}", "{0} sur %1", {"placeholder-missing"}},  // "%1" is text after "{"
+      {"{0} of {1}",
+       "{0} sur %1",
+       {"placeholder-missing"}},  // "%1" is text after "{"
       {"%s and %s", "%s", {"placeholder-missing"}},
       {"Hi %0", "Salut %0 et %1", {"placeholder-extra"}},
-      {"Save 50%% now, %0", "%0, 50%% de moins", {}},          // "%%" is no placeholder
-      {"Save 50%% now, %0", "%0, 50% de moins", {"placeholder-extra"}},  // "% " is one
+      {"Save 50%% now, %0", "%0, 50%% de moins", {}},  // "%%" is no placeholder
+      {"Save 50%% now, %0",
+       "%0, 50% de moins",
+       {"placeholder-extra"}},  // "% " is one
       {"Use {{0}} for {0}", "Utilisez {{0}} pour {0}", {}},
       {"Use {{0}} for {0}", "Utilisez {{0}}", {"placeholder-missing"}},
       {"Done", "Fait %0", {"placeholder-extra"}},
-      {"%0 and %1", "%1 et %0", {}},  // positional: no typed reading of "%0 and"
+      {"%0 and %1",
+       "%1 et %0",
+       {}},  // positional: no typed reading of "%0 and"
   });
 }
 
@@ -139,11 +153,23 @@ TEST(TemplateChecksTest, TypedTranslationsAreJudgedUnderEachForm) {
   } cases[] = {
       {"%s:1 a %d:2 fichiers", {}, {}, {}},
       // Right for insert-variable-va only: ":N" names the arguments.
-      {"%d:2 fichiers sur %s:1", {"typed-form-unknown"}, {"typed-mismatch"}, {}},
+      {"%d:2 fichiers sur %s:1",
+       {"typed-form-unknown"},
+       {"typed-mismatch"},
+       {}},
       // Right for insert-variable only: the letters keep the argument order.
-      {"%s:2 fichiers sur %d:1", {"typed-form-unknown"}, {}, {"typed-mismatch"}},
-      {"%d:1 fichiers sur %s:2", {"typed-mismatch"}, {"typed-mismatch"}, {"typed-mismatch"}},
-      {"%f:1 a %d:2 fichiers", {"typed-mismatch"}, {"typed-mismatch"}, {"typed-mismatch"}},
+      {"%s:2 fichiers sur %d:1",
+       {"typed-form-unknown"},
+       {},
+       {"typed-mismatch"}},
+      {"%d:1 fichiers sur %s:2",
+       {"typed-mismatch"},
+       {"typed-mismatch"},
+       {"typed-mismatch"}},
+      {"%f:1 a %d:2 fichiers",
+       {"typed-mismatch"},
+       {"typed-mismatch"},
+       {"typed-mismatch"}},
       // A third argument the caller never passes.
       {"%s:1 a %d:2 fichiers, %d:3",
        {"placeholder-extra", "typed-mismatch"},
@@ -151,46 +177,58 @@ TEST(TemplateChecksTest, TypedTranslationsAreJudgedUnderEachForm) {
        {"placeholder-extra", "typed-mismatch"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kUnknown), c.unknown) << c.translation;
-    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kInsertVariable), c.insertVariable)
+    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kUnknown), c.unknown)
         << c.translation;
-    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kInsertVariableVA), c.insertVariableVA)
+    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kInsertVariable),
+              c.insertVariable)
+        << c.translation;
+    EXPECT_EQ(Codes(reference, c.translation, TypedForm::kInsertVariableVA),
+              c.insertVariableVA)
         << c.translation;
   }
 }
 
 TEST(TemplateChecksTest, MessagesNameTheSpecificationAndTheRuleBroken) {
-  const auto problems =
-      ryxtool::CompareTemplates("%s:1 has %d:2 files", "%s:2 fichiers sur %d:1", TypedForm::kUnknown);
+  const auto problems = ryxtool::CompareTemplates(
+      "%s:1 has %d:2 files", "%s:2 fichiers sur %d:1", TypedForm::kUnknown);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].severity, Severity::kWarning);
-  EXPECT_NE(problems[0].message.find("breaks insert-variable-va"), std::string::npos)
+  EXPECT_NE(problems[0].message.find("breaks insert-variable-va"),
+            std::string::npos)
       << problems[0].message;
-  EXPECT_NE(problems[0].message.find("%s:2"), std::string::npos) << problems[0].message;
+  EXPECT_NE(problems[0].message.find("%s:2"), std::string::npos)
+      << problems[0].message;
 
-  const auto mismatch =
-      ryxtool::CompareTemplates("%d of %d", "%d de %s", TypedForm::kInsertVariableVA);
+  const auto mismatch = ryxtool::CompareTemplates("%d of %d", "%d de %s",
+                                                  TypedForm::kInsertVariableVA);
   ASSERT_EQ(mismatch.size(), 1u);
   EXPECT_EQ(mismatch[0].severity, Severity::kError);
-  EXPECT_EQ(mismatch[0].message,
-            "%s reads argument 2 as a text where the reference passes an integer");
+  EXPECT_EQ(
+      mismatch[0].message,
+      "%s reads argument 2 as a text where the reference passes an integer");
 }
 
-TEST(TemplateChecksTest, UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem) {
+TEST(TemplateChecksTest,
+     UnsafeConversionsAreErrorsWhereTheFormatterWouldSeeThem) {
   ExpectCodes({
       {"%d items", "%n items", {"unsafe-conversion"}},
       {"%d items", "%*d articles", {"unsafe-conversion"}},
       // "%1" is read as a numbered insert too.
-      {"%d items", "%1$d articles", {"placeholder-extra", "placeholder-missing", "unsafe-conversion"}},
+      {"%d items",
+       "%1$d articles",
+       {"placeholder-extra", "placeholder-missing", "unsafe-conversion"}},
       {"%.1f kg", "%Lf kg", {"unsafe-conversion"}},
       {"%.1f kg", "%lf kg", {}},
       {"%-8ld items", "%-8ld articles", {}},
-      {"%*d", "%*d", {"unsafe-conversion"}},  // a reference compared with itself
+      {"%*d",
+       "%*d",
+       {"unsafe-conversion"}},  // a reference compared with itself
       // The reference reads argument 1 as a text and, in turn, as an integer.
       {"%s:1 has %d files", "%s:1 has %d files", {}},
   });
   // insert-variable formats no specification as written.
-  EXPECT_EQ(Codes("%d items", "%n items", TypedForm::kInsertVariable), Strings{});
+  EXPECT_EQ(Codes("%d items", "%n items", TypedForm::kInsertVariable),
+            Strings{});
 }
 
 TEST(TemplateChecksTest, ListsPlaceholdersInTextOrder) {
@@ -248,17 +286,25 @@ class LocaleViewTest : public ::testing::Test {
                    "Bye=Au revoir\n"     // 2
                    "GREETING=Salut\n");  // 3: wins, spelling of line 1 kept
     tree.WriteFile("res/Shop_fr_CA.properties", "Greeting=Allo\n");
-    tree.WriteFile("res/EN/(Common).lang", "Charset UTF-8\n\nButton OK\nLabel OK\nKey Bye\nValue Bye\n");
-    tree.WriteFile("res/EN/App.lang", "Long Name English\n\nKey Greeting\nValue Hello\n");
-    tree.WriteFile("res/FR/(Common).lang", "Charset UTF-8\n\nKey Bye\nValue Au revoir\n");
-    tree.WriteFile("res/FR/App.lang", "Long Name Francais\n\nKey Greeting\nValue Bonjour\n");
+    tree.WriteFile(
+        "res/EN/(Common).lang",
+        "Charset UTF-8\n\nButton OK\nLabel OK\nKey Bye\nValue Bye\n");
+    tree.WriteFile("res/EN/App.lang",
+                   "Long Name English\n\nKey Greeting\nValue Hello\n");
+    tree.WriteFile("res/FR/(Common).lang",
+                   "Charset UTF-8\n\nKey Bye\nValue Au revoir\n");
+    tree.WriteFile("res/FR/App.lang",
+                   "Long Name Francais\n\nKey Greeting\nValue Bonjour\n");
     tree.WriteFile("res/FR-CA/App.lang",
                    "Charset ISO-8859-1\n"  // 1: differs from FR's
                    "\n"                    // 2
                    "Key bye\n"             // 3
                    "Value Bonne journée\n");
-    tree.WriteFile("res/fr-be/App.lang", "Long Name Belge\n\nKey Greeting\nValue Salut\n");  // never read
-    tree.WriteFile("res/DE/(Common).lang", "Long Name Deutsch\n\nKey Bye\nValue Tschüss\n");
+    tree.WriteFile(
+        "res/fr-be/App.lang",
+        "Long Name Belge\n\nKey Greeting\nValue Salut\n");  // never read
+    tree.WriteFile("res/DE/(Common).lang",
+                   "Long Name Deutsch\n\nKey Bye\nValue Tschüss\n");
     res = tree.Path("res");
   }
 
@@ -270,7 +316,8 @@ TEST_F(LocaleViewTest, ListsApplicationsAndTheirLocales) {
   EXPECT_EQ(ryxtool::ApplicationsIn(res), (Strings{"App", "Shop"}));
   EXPECT_EQ(ryxtool::LocalesOf(res, "Shop"), (Strings{"en", "fr", "fr-CA"}));
   // "(Common).lang" alone makes DE a locale of the dictionary application.
-  EXPECT_EQ(ryxtool::LocalesOf(res, "App"), (Strings{"de", "en", "fr", "fr-CA"}));
+  EXPECT_EQ(ryxtool::LocalesOf(res, "App"),
+            (Strings{"de", "en", "fr", "fr-CA"}));
   EXPECT_EQ(ryxtool::LocalesOf(res, "Nothing"), Strings{});
 }
 
@@ -317,8 +364,9 @@ TEST_F(LocaleViewTest, DictionaryLocaleIsTheLayeredFilesAsAHostReadsThem) {
   ASSERT_TRUE(ryxtool::ViewLocale(res, "App", "fr-CA", view, sink));
   EXPECT_EQ(view.kind, ryxtool::LocaleKind::kDictionary);
   EXPECT_EQ(view.locale, "fr-CA");
-  EXPECT_EQ(view.files, (Strings{res + "/FR/(Common).lang", res + "/FR/App.lang",
-                                 res + "/FR-CA/App.lang"}));
+  EXPECT_EQ(view.files,
+            (Strings{res + "/FR/(Common).lang", res + "/FR/App.lang",
+                     res + "/FR-CA/App.lang"}));
   const ryxtool::ServedEntry* bye = view.Find("Bye");
   ASSERT_NE(bye, nullptr);
   EXPECT_EQ(bye->key, "Bye");  // first spelling
@@ -344,12 +392,15 @@ TEST_F(LocaleViewTest, ALocaleOfBothKindsShowsEitherOnRequest) {
   tree.WriteFile("res/App_fr.properties", "Greeting=Bonjour\n");
   Collect sink;
   ryxtool::LocaleView view;
-  EXPECT_EQ(ryxtool::LocalesOf(res, "App"), (Strings{"de", "en", "fr", "fr-CA"}));
+  EXPECT_EQ(ryxtool::LocalesOf(res, "App"),
+            (Strings{"de", "en", "fr", "fr-CA"}));
   ASSERT_TRUE(ryxtool::ViewLocale(res, "App", "fr", view, sink));
   EXPECT_EQ(view.kind, ryxtool::LocaleKind::kBundle);
-  ASSERT_TRUE(ryxtool::ViewLocale(res, "App", "fr", ryxtool::LocaleKind::kDictionary, view, sink));
+  ASSERT_TRUE(ryxtool::ViewLocale(
+      res, "App", "fr", ryxtool::LocaleKind::kDictionary, view, sink));
   EXPECT_EQ(view.files.size(), 2u);
-  EXPECT_FALSE(ryxtool::ViewLocale(res, "App", "de", ryxtool::LocaleKind::kBundle, view, sink));
+  EXPECT_FALSE(ryxtool::ViewLocale(res, "App", "de",
+                                   ryxtool::LocaleKind::kBundle, view, sink));
 }
 
 }  // namespace

@@ -20,9 +20,11 @@ using ryx::test::ToolRunner;
 void WriteResources(TempTree& tree, const std::string& dir) {
   tree.WriteFile(dir + "/App_pl.properties",
                  "files[few]=pl few\nfiles[many]=pl many\nfiles[0]=pl none\n");
-  tree.WriteFile(dir + "/App.properties",
-                 "files[one]=one file\nfiles[other]=some files\nOnlyDefault=default\n");
-  tree.WriteFile(dir + "/EN/App.lang", "Name English\n\nKey OnlyEnglish\nValue english\n");
+  tree.WriteFile(
+      dir + "/App.properties",
+      "files[one]=one file\nfiles[other]=some files\nOnlyDefault=default\n");
+  tree.WriteFile(dir + "/EN/App.lang",
+                 "Name English\n\nKey OnlyEnglish\nValue english\n");
 }
 
 struct GetCase {
@@ -57,7 +59,8 @@ TEST(GetPluralTest, CountAndFallbackAsAHostGetsThem) {
     SCOPED_TRACE(what + c.key);
     // With --resources (the options pass to the re-run), and with the
     // library's own search finding the tree.
-    std::vector<std::string> given = {"get", "--resources", tree.Path("data/resources")};
+    std::vector<std::string> given = {"get", "--resources",
+                                      tree.Path("data/resources")};
     given.insert(given.end(), c.options.begin(), c.options.end());
     given.insert(given.end(), {"App", "pl", c.key});
     const ChildResult g = tool.Run(given);
@@ -66,7 +69,8 @@ TEST(GetPluralTest, CountAndFallbackAsAHostGetsThem) {
     std::vector<std::string> found = {"get"};
     found.insert(found.end(), c.options.begin(), c.options.end());
     found.insert(found.end(), {"App", "pl", c.key});
-    const ChildResult f = tool.Run(found, {{"QALO_XLATE_ROOT", tree.Path("data")}});
+    const ChildResult f =
+        tool.Run(found, {{"QALO_XLATE_ROOT", tree.Path("data")}});
     EXPECT_EQ(f.exitCode, c.exitCode) << f.err;
     EXPECT_EQ(f.out, c.out);
   }
@@ -78,16 +82,20 @@ TEST(GetPluralTest, ACountMustBeAWholeNumber) {
   WriteResources(tree, "resources");
   for (const char* bad : {"x", "3.5", "", "+2", "99999999999999999999", "4 "}) {
     SCOPED_TRACE(bad);
-    const ChildResult r = tool.Run({"get", "--count", bad, "App", "pl", "files"}, {}, ".");
+    const ChildResult r =
+        tool.Run({"get", "--count", bad, "App", "pl", "files"}, {}, ".");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("--count needs a whole number"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--count needs a whole number"), std::string::npos)
+        << r.err;
   }
-  const ChildResult missing = tool.Run({"get", "App", "pl", "files", "--count"}, {}, ".");
+  const ChildResult missing =
+      tool.Run({"get", "App", "pl", "files", "--count"}, {}, ".");
   EXPECT_EQ(missing.exitCode, 1);  // after the positionals, "--count" is a key
   const ChildResult last = tool.Run({"get", "--count"}, {}, ".");
   EXPECT_EQ(last.exitCode, 2);
-  const ChildResult negative = tool.Run({"get", "--count", "-22", "App", "pl", "files"}, {}, ".");
+  const ChildResult negative =
+      tool.Run({"get", "--count", "-22", "App", "pl", "files"}, {}, ".");
   EXPECT_EQ(negative.out, "files=pl few\n");
 }
 

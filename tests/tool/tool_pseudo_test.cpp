@@ -47,22 +47,26 @@ TEST(PseudoTest, TheLibraryAnswersPseudoTextsWhosePlaceholdersStillWork) {
   ToolRunner tool(tree);
   tree.WriteFile("res/App.properties", kReference);
   tree.WriteFile("res/App_fr.properties", "Save=Enregistrer\n");
-  const ChildResult r = tool.Run({"pseudo", "--resources", tree.Path("res"), "App"});
+  const ChildResult r =
+      tool.Run({"pseudo", "--resources", tree.Path("res"), "App"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string written = tree.Path("res/App_qps.properties");
   EXPECT_EQ(r.out, written + "\n");
 
-  const ChildResult get = tool.Run({"get", "--resources", tree.Path("res"), "App", "qps",
-                                    "Save", "Welcome", "Braces", "Escapes", "Spaced", "Empty"});
+  const ChildResult get =
+      tool.Run({"get", "--resources", tree.Path("res"), "App", "qps", "Save",
+                "Welcome", "Braces", "Escapes", "Spaced", "Empty"});
   ASSERT_EQ(get.exitCode, 0) << get.err;
-  EXPECT_EQ(SplitLines(get.out),
-            (Lines{"Save=[Šåṽé~~]",
-                   "Welcome=[Ŵéĺçöṁé, %0! Ýöû ĥåṽé %1 ñéŵ ṁéššåĝéš.~~~~~~~~~~~~]",
-                   "Braces=[{1} öƒ {0}~~~]", "Escapes=[100%% öƒ {{ẋ}}~~~~~]",
-                   "Spaced=[  þåđđéđ  ~~~]", "Empty="}));
+  EXPECT_EQ(
+      SplitLines(get.out),
+      (Lines{"Save=[Šåṽé~~]",
+             "Welcome=[Ŵéĺçöṁé, %0! Ýöû ĥåṽé %1 ñéŵ ṁéššåĝéš.~~~~~~~~~~~~]",
+             "Braces=[{1} öƒ {0}~~~]", "Escapes=[100%% öƒ {{ẋ}}~~~~~]",
+             "Spaced=[  þåđđéđ  ~~~]", "Empty="}));
   // The other locales are served as before.
-  const ChildResult fr = tool.Run({"get", "--resources", tree.Path("res"), "App", "fr", "Save"});
+  const ChildResult fr =
+      tool.Run({"get", "--resources", tree.Path("res"), "App", "fr", "Save"});
   EXPECT_EQ(fr.out, "Save=Enregistrer\n");
 
   // Positional inserts through the library's formatter, as a host fills them.
@@ -88,28 +92,38 @@ TEST(PseudoTest, TheLibraryAnswersPseudoTextsWhosePlaceholdersStillWork) {
 TEST(PseudoTest, DictionaryReferenceAndExpansionAndLocale) {
   TempTree tree;
   ToolRunner tool(tree);
-  tree.WriteFile("res/EN/(Common).lang", "Name English\n\nButton OK\nLabel OK\n");
-  tree.WriteFile("res/EN/Dict.lang", "Name English\n\nKey Hello\nValue Hello\n");
-  tree.WriteFile("res/DE/Dict.lang", "Name Deutsch\n\nKey Hello\nValue Hallo\n");
-  const ChildResult r = tool.Run({"pseudo", "--resources", tree.Path("res"), "--locale", "en-XA",
-                                  "--expand", "100", "Dict"});
+  tree.WriteFile("res/EN/(Common).lang",
+                 "Name English\n\nButton OK\nLabel OK\n");
+  tree.WriteFile("res/EN/Dict.lang",
+                 "Name English\n\nKey Hello\nValue Hello\n");
+  tree.WriteFile("res/DE/Dict.lang",
+                 "Name Deutsch\n\nKey Hello\nValue Hallo\n");
+  const ChildResult r =
+      tool.Run({"pseudo", "--resources", tree.Path("res"), "--locale", "en-XA",
+                "--expand", "100", "Dict"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, tree.Path("res/Dict_en_XA.properties") + "\n");
-  EXPECT_NE(r.err.find("note: a bundle serves no button labels; the 1 buttons are left out"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find(
+          "note: a bundle serves no button labels; the 1 buttons are left out"),
+      std::string::npos)
       << r.err;
-  const ChildResult get =
-      tool.Run({"get", "--resources", tree.Path("res"), "Dict", "en-XA", "Hello"});
+  const ChildResult get = tool.Run(
+      {"get", "--resources", tree.Path("res"), "Dict", "en-XA", "Hello"});
   EXPECT_EQ(get.out, "Hello=[Ĥéĺĺö~~~~~]\n");
-  const ChildResult de = tool.Run({"get", "--resources", tree.Path("res"), "Dict", "de", "Hello"});
+  const ChildResult de =
+      tool.Run({"get", "--resources", tree.Path("res"), "Dict", "de", "Hello"});
   EXPECT_EQ(de.out, "Hello=Hallo\n");
 
   // A second run replaces its own file.
   tree.WriteFile("res/EN/Dict.lang", "Name English\n\nKey Hello\nValue Hi\n");
-  ASSERT_EQ(tool.Run({"pseudo", "--resources", tree.Path("res"), "--locale", "en-XA", "Dict"})
+  ASSERT_EQ(tool.Run({"pseudo", "--resources", tree.Path("res"), "--locale",
+                      "en-XA", "Dict"})
                 .exitCode,
             0);
-  EXPECT_EQ(tool.Run({"get", "--resources", tree.Path("res"), "Dict", "en-XA", "Hello"}).out,
+  EXPECT_EQ(tool.Run({"get", "--resources", tree.Path("res"), "Dict", "en-XA",
+                      "Hello"})
+                .out,
             "Hello=[Ĥî~]\n");
 }
 
@@ -117,17 +131,24 @@ TEST(PseudoTest, ReportsReferenceProblemsAndKeysABundleCannotHold) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/EN/Dict.lang",
-                 "Name English\n\nKey a=b\nValue has equals\nKey ok\nValue fine\nnonsense\n");
-  const ChildResult r = tool.Run({"pseudo", "--resources", tree.Path("res"), "Dict"});
+                 "Name English\n\nKey a=b\nValue has equals\nKey ok\nValue "
+                 "fine\nnonsense\n");
+  const ChildResult r =
+      tool.Run({"pseudo", "--resources", tree.Path("res"), "Dict"});
   EXPECT_EQ(r.exitCode, 1);
   const std::string lang = tree.Path("res/EN/Dict.lang");
-  EXPECT_NE(r.err.find(lang + ":7: error: Unrecognized text in"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(lang + ":3: warning: the key 'a=b' cannot be written in a bundle: it "
-                              "holds \"=\"; it is left out [key-not-writable]"),
+  EXPECT_NE(r.err.find(lang + ":7: error: Unrecognized text in"),
             std::string::npos)
       << r.err;
+  EXPECT_NE(
+      r.err.find(lang +
+                 ":3: warning: the key 'a=b' cannot be written in a bundle: it "
+                 "holds \"=\"; it is left out [key-not-writable]"),
+      std::string::npos)
+      << r.err;
   std::vector<ryxtool::FileEntry> entries;
-  ASSERT_TRUE(ryxtool::ReadPropertiesFile(tree.Path("res/Dict_qps.properties"), entries));
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(tree.Path("res/Dict_qps.properties"),
+                                          entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].key, "ok");
 }
@@ -141,13 +162,25 @@ struct FailureCase {
 TEST(PseudoTest, RefusesWhatItCannotDoAndWritesNothing) {
   const FailureCase cases[] = {
       {"no reference", {"Other"}, "has no reference texts for Other"},
-      {"a real translation in the way", {"--locale", "fr", "App"},
-       "App_fr.properties exists and is no pseudo-translation; nothing written"},
-      {"the reference itself", {"--locale", "en", "App"}, "would take the place of the reference"},
-      {"bad expansion", {"--expand", "30%", "App"}, "--expand takes a whole percentage"},
-      {"too much expansion", {"--expand", "5000", "App"}, "--expand takes a whole percentage"},
-      {"no file name for it", {"--locale", "a/b", "App"}, "no bundle file can serve"},
-      {"application with an underscore", {"My_App"}, "no bundle file can serve"},
+      {"a real translation in the way",
+       {"--locale", "fr", "App"},
+       "App_fr.properties exists and is no pseudo-translation; nothing "
+       "written"},
+      {"the reference itself",
+       {"--locale", "en", "App"},
+       "would take the place of the reference"},
+      {"bad expansion",
+       {"--expand", "30%", "App"},
+       "--expand takes a whole percentage"},
+      {"too much expansion",
+       {"--expand", "5000", "App"},
+       "--expand takes a whole percentage"},
+      {"no file name for it",
+       {"--locale", "a/b", "App"},
+       "no bundle file can serve"},
+      {"application with an underscore",
+       {"My_App"},
+       "no bundle file can serve"},
       {"no application", {}, "needs one APP"},
   };
   for (const FailureCase& c : cases) {
@@ -161,12 +194,14 @@ TEST(PseudoTest, RefusesWhatItCannotDoAndWritesNothing) {
     const ChildResult r = tool.Run(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), "Save=Enregistrer\n");
+    EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")),
+              "Save=Enregistrer\n");
     EXPECT_EQ(ReadFile(tree.Path("res/App_qps.properties")), "");
   }
   TempTree tree;
   ToolRunner tool(tree);
-  const ChildResult missing = tool.Run({"pseudo", "--resources", tree.Path("none"), "App"});
+  const ChildResult missing =
+      tool.Run({"pseudo", "--resources", tree.Path("none"), "App"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("no such directory"), std::string::npos);
 }

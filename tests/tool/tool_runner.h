@@ -22,7 +22,8 @@ std::string ExamplesDir();
 class ToolRunner {
  public:
   // Copies the tool to "<tree>/tool/bin/ryxlate" (or `relative`).
-  explicit ToolRunner(TempTree& tree, const std::string& relative = "tool/bin/ryxlate");
+  explicit ToolRunner(TempTree& tree,
+                      const std::string& relative = "tool/bin/ryxlate");
 
   // Runs the tool with `args`, in `cwd` (relative to the tree, default its
   // root) with the environment `env`.
@@ -36,7 +37,6 @@ class ToolRunner {
   TempTree& m_Tree;
   std::string m_Path;
 };
-
 
 }  // namespace ryx::test
 

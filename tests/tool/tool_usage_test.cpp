@@ -37,8 +37,10 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
       {{"get", "App", "fr"}, "needs APP, LOCALE and at least one KEY"},
       {{"get", "", "fr", "K"}, "the application name is empty"},
       {{"get", "--resources"}, "--resources needs a value"},
-      {{"get", "--resources", "nowhere", "App", "fr", "K"}, "no such directory: nowhere"},
-      {{"get", "--resources", "plain.txt", "App", "fr", "K"}, "no such directory"},
+      {{"get", "--resources", "nowhere", "App", "fr", "K"},
+       "no such directory: nowhere"},
+      {{"get", "--resources", "plain.txt", "App", "fr", "K"},
+       "no such directory"},
       {{"get", "--bogus", "App", "fr", "K"}, "unknown option '--bogus'"},
       {{"check"}, "needs at least one FILE"},
       {{"check", "missing.lang"}, "missing.lang: no such file"},
@@ -51,7 +53,8 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
       {{"check", "--as", "xml", "plain.txt"}, "--as takes lang or properties"},
       {{"check", "--resources", "x", "a.lang"}, "no such directory: x"},
       {{"explain", "App"}, "needs APP, LOCALE and at most one KEY"},
-      {{"explain", "App", "fr", "K", "extra"}, "needs APP, LOCALE and at most one KEY"},
+      {{"explain", "App", "fr", "K", "extra"},
+       "needs APP, LOCALE and at most one KEY"},
       {{"explain", "--resources", "nowhere", "App", "fr"}, "no such directory"},
       {{"dump", "App"}, "needs APP and LOCALE"},
       {{"dump", "", "fr"}, "the application name is empty"},
@@ -71,7 +74,8 @@ TEST(UsageTest, AMissingFileAmongGoodOnesStillChecksTheOthers) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("bad.properties", "nothing\n");
-  const ChildResult r = tool.Run({"check", "missing.properties", "bad.properties"});
+  const ChildResult r =
+      tool.Run({"check", "missing.properties", "bad.properties"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "bad.properties:1: error: does not contain '='. Skipped\n");
 }
@@ -83,12 +87,14 @@ TEST(UsageTest, EveryCommandHasHelp) {
     SCOPED_TRACE(command);
     const ChildResult r = tool.Run({command, "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out.rfind(std::string("usage: ryxlate ") + command, 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind(std::string("usage: ryxlate ") + command, 0), 0u)
+        << r.out;
     EXPECT_EQ(tool.Run({"help", command}).out, r.out);
   }
   const ChildResult overview = tool.Run({"--help"});
   EXPECT_EQ(overview.exitCode, 0);
-  EXPECT_NE(overview.out.find("Exit codes: 0 fine, 1 problems found, 2 usage or I/O error"),
+  EXPECT_NE(overview.out.find(
+                "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error"),
             std::string::npos);
 }
 

@@ -10,6 +10,7 @@ int main() {
   for (long long n : {1, 3, 5}) {
     std::printf("%lld: %s\n", n, f.FormatPlural("files", n, {"x"}).c_str());
   }
-  std::printf("%s <- %s\n", f.Translate("Title"), f.Explain("Title").Describe().c_str());
+  std::printf("%s <- %s\n", f.Translate("Title"),
+              f.Explain("Title").Describe().c_str());
   return 0;
 }

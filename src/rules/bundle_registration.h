@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: Apache-2.0
+// How the catalogue of a resource directory registers its bundle files: the
+// entries each file adds to its bundle, and the default entry a bundle
+// without a default file takes from its English one.
+//
+// A bundle's entries are keyed by locale, compared ignoring ASCII case; the
+// first file scanned for a locale keeps it. The library's catalogue and the
+// tool's view of a directory both register through these, so they cannot
+// disagree about which file serves a locale.
+//
+//   ryx::RegisterBundleFile(
+//       "fr_CA", [&](std::string_view l) { return Has(l); },
+//       [&](std::string_view l, bool isFile) { Add(l, isFile); });
+//   // adds "fr_CA" (the file) and "fr-CA" (an alias of it), unless taken
+#ifndef RYXLATE_RULES_BUNDLE_REGISTRATION_H_
+#define RYXLATE_RULES_BUNDLE_REGISTRATION_H_
+
+#include <string>
+#include <string_view>
+
+#include "rules/bundle_names.h"
+
+namespace ryx {
+
+// Registers a bundle file of `locale` with its bundle. `isTaken(locale)`
+// tells whether the bundle has an entry for a locale already (ignoring ASCII
+// case); `add(locale, isFile)` adds one, and must make `isTaken` see it. The
+// file's own entry comes first (isFile true), and only when its locale is not
+// taken; then, when the locale has an alias (BundleLocaleAlias) that is not
+// taken either, an entry under the alias for the same file (isFile false). A
+// file whose locale is taken adds nothing. Throws what the callbacks throw.
+template <class IsTaken, class Add>
+void RegisterBundleFile(std::string_view locale, IsTaken&& isTaken, Add&& add) {
+  if (isTaken(locale)) return;
+  add(locale, true);
+  const std::string alias = BundleLocaleAlias(locale);
+  if (!alias.empty() && !isTaken(std::string_view(alias))) add(alias, false);
+}
+
+// Whether a bundle, once every file is registered, gets a default entry (the
+// locale "") that refers to the file of its kDefaultSourceLocale entry: when
+// it has no default entry and has that one. `isTaken` as above.
+template <class IsTaken>
+bool TakesEnglishDefault(IsTaken&& isTaken) {
+  return !isTaken(std::string_view()) && isTaken(kDefaultSourceLocale);
+}
+
+}  // namespace ryx
+
+#endif  // RYXLATE_RULES_BUNDLE_REGISTRATION_H_
