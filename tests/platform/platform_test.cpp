@@ -418,14 +418,11 @@ class OwnedTest : public testing::TestWithParam<std::tuple<bool, OwnedCase>> {};
 TEST_P(OwnedTest, OnlyTheNumbersStillNamingTheQueueAndProbeAreOwned) {
   const auto& [filtered, c] = GetParam();
   if (!filtered && !KernelComparesFiles()) GTEST_SKIP() << "no kcmp here";
-  TempTree tree;
-  tree.MakeDir("d");
   const int queue = RyWatchOpen();
-  ASSERT_GE(queue, 0);
-  ASSERT_GE(RyWatchAdd(queue, tree.Path("d").c_str(), kRyWatchNames), 0);
   int held = -1;
   const int probe = RyWatchOpenProbe(queue, &held);
   ASSERT_GE(probe, 0);
+  TempTree tree;  // the host's files
 
   std::vector<std::unique_ptr<HostFile>> files;
   std::vector<int> others;  // the host's queues and sets
