@@ -172,11 +172,38 @@ RYI18N_API int RyWatchPending(int queue);
 RYI18N_API int RyWatchOpenProbe(int queue, int* held);
 
 // Whether changes are queued on the queue of `probe`: 1 when some are, 0 when
-// none are, -1 when the probe cannot be asked.
+// none are, -1 when the probe cannot be asked, or when it answers with an
+// event that is not its queue's (the number now names another readiness set;
+// asking it has then taken that set's edge-triggered readiness). A number
+// that now names another set with nothing ready answers 0: only RyWatchOwned
+// tells that apart.
 RYI18N_API int RyWatchProbePending(int probe);
 
 // Closes `queue`; its watches end with it. Returns 0, or -1 for a bad queue.
 RYI18N_API int RyWatchClose(int queue);
+
+// What RyWatchOwned finds still the caller's own, as a bit mask.
+inline constexpr unsigned kRyWatchOwnsQueue = 1;
+inline constexpr unsigned kRyWatchOwnsProbe = 2;
+inline constexpr unsigned kRyWatchOwnsHeld = 4;
+
+// Which of the descriptors of one queue still name what they were opened as:
+// `queue` from RyWatchOpen, `probe` and `held` from RyWatchOpenProbe(queue,
+// &held). A host may close descriptors it did not open, and its next files
+// get their numbers; a number that is not found the caller's own must not be
+// read, watched or closed. Pass -1 for a descriptor not had; it is never
+// owned. Never reads, changes or closes any of the three.
+//
+// Where the kernel compares open files (kcmp), the three are checked against
+// each other and a number that names someone else's object, of any kind, is
+// found out; but when the queue and the held descriptor name different files
+// and the probe cannot tell which is the caller's, none is claimed (the probe
+// and the queue then stay open unused). Where it does not (a system-call
+// filter, an old kernel), a number passes when it names an object of the
+// same kind: another queue or readiness set of the host's is not told apart.
+// Several system calls: for the paths that act on the descriptors, not for
+// every question whether something is pending. Safe from several threads.
+RYI18N_API unsigned RyWatchOwned(int queue, int probe, int held);
 
 // Whether the kernel's change notification sees every change below `path`:
 // true only on local disk and memory file systems (ext2/3/4, XFS, Btrfs,

@@ -3,16 +3,19 @@
 // system question that tells whether to trust it.
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/kcmp.h>
 #include <sys/epoll.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "ryi18n.h"
@@ -54,6 +57,62 @@ constexpr int64_t kLocalFileSystems[] = {
     0xCA451A4E,  // bcachefs
     0x2FC12FC1,  // ZFS
 };
+
+// The data of the probe's one registration. A ready event with other data
+// comes from a readiness set that is not the probe: its number was closed
+// and now names someone else's set.
+constexpr uint64_t kProbeMark = 0x52595741544348ULL;
+
+// The answers of kcmp about two descriptors of this process.
+enum class Same { kYes, kNo, kUnknown };
+
+Same KernelCompare(int type, int fd, unsigned long other) {
+  const pid_t self = ::getpid();
+  const long result = ::syscall(SYS_kcmp, self, self, type, fd, other);
+  if (result == 0) return Same::kYes;
+  if (result > 0) return Same::kNo;
+  // EBADF: a number is not open (or not the set it should be), so it is not
+  // the library's. ENOSYS, EPERM (a system-call filter) and EINVAL (a kernel
+  // without the comparison, or a set number that is no set) leave the
+  // question to the descriptor's kind.
+  return errno == EBADF || errno == ENOENT ? Same::kNo : Same::kUnknown;
+}
+
+// Whether `a` and `b` name one open file.
+Same SameFile(int a, int b) {
+  return KernelCompare(KCMP_FILE, a, static_cast<unsigned long>(b));
+}
+
+// Whether the readiness set `set` holds, under the number `number`, the open
+// file that `fd` names.
+Same SetHolds(int set, int number, int fd) {
+  kcmp_epoll_slot slot{};
+  slot.efd = static_cast<uint32_t>(set);
+  slot.tfd = static_cast<uint32_t>(number);
+  slot.toff = 0;
+  return KernelCompare(KCMP_EPOLL_TFD, fd,
+                       reinterpret_cast<unsigned long>(&slot));
+}
+
+// Whether `fd` is open and names an object of the kind whose /proc link is
+// `link`. The library's objects have no file type in their mode (anonymous
+// inodes), unlike files, pipes, sockets and devices; the link tells a queue
+// from a readiness set from the rest. Without /proc, the mode alone decides.
+bool IsKind(int fd, const char* link) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || (st.st_mode & S_IFMT) != 0) return false;
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  char target[64];
+  const ssize_t n = ::readlink(path, target, sizeof target);
+  if (n < 0) return true;  // open (fstat said so), but no /proc to ask
+  const std::size_t length = std::strlen(link);
+  return static_cast<std::size_t>(n) == length &&
+         std::memcmp(target, link, length) == 0;
+}
+
+constexpr char kQueueLink[] = "anon_inode:inotify";
+constexpr char kProbeLink[] = "anon_inode:[eventpoll]";
 
 }  // namespace
 
@@ -121,6 +180,7 @@ int RyWatchOpenProbe(int queue, int* held) {
   }
   epoll_event interest{};
   interest.events = EPOLLIN;  // level-triggered: ready while events are queued
+  interest.data.u64 = kProbeMark;
   // Registered under the second descriptor: the registration lasts while any
   // descriptor of the queue is open, so it outlives a close of `queue`.
   if (::epoll_ctl(probe, EPOLL_CTL_ADD, reference, &interest) != 0) {
@@ -137,12 +197,56 @@ int RyWatchProbePending(int probe) {
   epoll_event ready;
   for (;;) {
     const int n = ::epoll_wait(probe, &ready, 1, 0);
-    if (n >= 0) return n > 0 ? 1 : 0;
+    if (n > 0) return ready.data.u64 == kProbeMark ? 1 : -1;
+    if (n == 0) return 0;
     if (errno != EINTR) return -1;
   }
 }
 
 int RyWatchClose(int queue) { return ::close(queue) == 0 ? 0 : -1; }
+
+unsigned RyWatchOwned(int queue, int probe, int held) {
+  // kcmp tells whether two numbers name one open file, and whether a
+  // readiness set holds a given file under a given number. The queue and the
+  // held descriptor must be one file, and the probe must hold that file under
+  // the held number, as it was registered: that ties the three together,
+  // where a look at a descriptor's kind cannot tell the library's queue from
+  // one of the host's. The kind is what is left where kcmp cannot answer (no
+  // such call, a system-call filter).
+  const auto kinds = [](int q, int p, int h) {
+    unsigned owned = 0;
+    if (q >= 0 && IsKind(q, kQueueLink)) owned |= kRyWatchOwnsQueue;
+    if (p >= 0 && IsKind(p, kProbeLink)) owned |= kRyWatchOwnsProbe;
+    if (h >= 0 && IsKind(h, kQueueLink)) owned |= kRyWatchOwnsHeld;
+    return owned;
+  };
+  if (queue < 0 || held < 0) return kinds(queue, probe, held);
+  const Same same = SameFile(queue, held);
+  if (same == Same::kUnknown) return kinds(queue, probe, held);
+  const auto holds = [&](int fd) {
+    return probe < 0 ? Same::kNo : SetHolds(probe, held, fd);
+  };
+  if (same == Same::kYes) {
+    // One file under both numbers: the library's queue, unless the host put
+    // a file of its own under both, and that is then no queue.
+    if (!IsKind(queue, kQueueLink)) return 0;
+    const Same probed = holds(queue);
+    const bool own_probe = probed == Same::kYes || (probed == Same::kUnknown &&
+                                                    IsKind(probe, kProbeLink));
+    return kRyWatchOwnsQueue | kRyWatchOwnsHeld |
+           (own_probe ? kRyWatchOwnsProbe : 0u);
+  }
+  // Two files: the probe tells which one is the library's. When it cannot
+  // tell, nothing is claimed: a descriptor left open costs less than one of
+  // the host's closed.
+  const Same by_queue = holds(queue);
+  const Same by_held = holds(held);
+  if (by_queue == Same::kUnknown || by_held == Same::kUnknown) return 0;
+  unsigned owned = 0;
+  if (by_queue == Same::kYes) owned |= kRyWatchOwnsQueue | kRyWatchOwnsProbe;
+  if (by_held == Same::kYes) owned |= kRyWatchOwnsHeld | kRyWatchOwnsProbe;
+  return owned;
+}
 
 bool RyWatchSeesAllChanges(const char* path) {
   if (path == nullptr) return false;

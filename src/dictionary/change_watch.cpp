@@ -57,15 +57,33 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // The queue inherited through fork is still the parent's: adding,
   // removing or reading its watches here would change what the parent
   // sees. This process lets go of its copy, opens its own and watches every
-  // translator again.
-  ++m_Generation;
-  if (m_Probe >= 0) RyWatchClose(m_Probe);
-  if (m_ProbeHeld >= 0) RyWatchClose(m_ProbeHeld);
-  if (m_Queue >= 0) RyWatchClose(m_Queue);
+  // translator again. The child may have closed the copies and opened files
+  // of its own under their numbers (a daemon does so after fork): only what
+  // is still the copy is closed.
+  Replace();
+}
+
+bool ChangeWatch::KeepOwnQueue() noexcept {
+  if (m_Queue < 0) return true;
+  constexpr unsigned all =
+      kRyWatchOwnsQueue | kRyWatchOwnsProbe | kRyWatchOwnsHeld;
+  const unsigned expected = m_Probe >= 0 ? all : kRyWatchOwnsQueue;
+  if (RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld) == expected) return true;
+  Replace();
+  return false;
+}
+
+void ChangeWatch::Replace() noexcept {
+  const unsigned owned = RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld);
+  if (owned & kRyWatchOwnsProbe) RyWatchClose(m_Probe);
+  if (owned & kRyWatchOwnsHeld) RyWatchClose(m_ProbeHeld);
+  if (owned & kRyWatchOwnsQueue) RyWatchClose(m_Queue);
+  m_Queue = m_Probe = m_ProbeHeld = -1;
   m_Interests.clear();
   for (auto& entry : m_States) entry.second.watches.clear();
+  ++m_Generation;
+  ++m_Epoch;  // changes may have been missed: every translator asks again
   OpenQueue();
-  ++m_Epoch;
 }
 
 void ChangeWatch::Watch(const CRealRyXlate& xlate) noexcept {
@@ -92,6 +110,8 @@ void ChangeWatch::Forget(const CRealRyXlate& xlate) noexcept {
   if (found == m_States.end()) return;
   const std::vector<int> watches = std::move(found->second.watches);
   m_States.erase(found);
+  // A queue replaced took these watches with it.
+  if (!watches.empty() && !KeepOwnQueue()) return;
   for (const int watch : watches) Unregister(xlate, watch);
   for (const int watch : watches) Release(watch);
 }
@@ -163,18 +183,13 @@ bool ChangeWatch::Drain() {
       m_Probe >= 0 ? RyWatchProbePending(m_Probe) : RyWatchPending(m_Queue);
   if (pending == 0) return false;
   ++m_Generation;
+  // Before the queue is read, it must still be the library's: a number the
+  // host closed and opened a file of its own under would give the host's
+  // bytes away. The quiet path does not look (one system call); the probe
+  // reports a change or fails when its queue or itself is gone.
+  if (!KeepOwnQueue()) return true;
   Reader reader(*this);
-  if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
-    // The descriptor no longer answers as a queue: it was closed, and maybe
-    // reused, behind the library's back. It is left alone (closing it could
-    // close someone else's file), and from now on every translator asks
-    // every time.
-    m_Queue = -1;
-    m_Probe = -1;
-    m_ProbeHeld = -1;
-    m_Interests.clear();
-    ++m_Epoch;
-  }
+  if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) Replace();
   return true;
 }
 
@@ -196,6 +211,9 @@ void ChangeWatch::Changed(int watch, unsigned kinds, const char* name) {
 }
 
 void ChangeWatch::Arm(const CRealRyXlate& xlate, State& state) noexcept {
+  // Watches are set and ended on the library's own queue only; a queue
+  // replaced here has already let go of the old watches.
+  KeepOwnQueue();
   std::vector<int> old;
   old.swap(state.watches);
   state.watched = false;

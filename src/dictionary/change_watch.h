@@ -21,9 +21,22 @@
 // Whether anything is queued is asked of a probe of the queue (see
 // RyWatchOpenProbe), one system call that looks at the kernel's list of
 // ready queues, filled as each change is queued; it is as exact as asking the
-// queue and cheaper. The probe holds a descriptor of the queue of its own, so
-// a queue descriptor closed behind the library's back is still found out:
-// the probe reports the next change and reading the queue then fails.
+// queue and cheaper.
+//
+// Hosts close descriptors they did not open (a daemon closes every one from
+// 3 up) and open files of their own under the same numbers. So before the
+// queue is read, a watch is set or ended, or a descriptor is closed, the
+// numbers are checked to still name the library's own queue and probe
+// (RyWatchOwned); when one does not, it is left to its new owner, the rest
+// are closed, and a fresh queue and probe are opened, with every translator
+// asking once, as after lost events. Asking whether anything is pending
+// checks nothing, so a quiet request stays one system call: the probe holds
+// a descriptor of the queue of its own and reports the next change even when
+// the queue's number was closed, and a probe number closed or taken by a
+// file fails the question. What is left unseen: a probe number taken by a
+// readiness set of the host's with nothing ready answers "nothing pending"
+// until the next translator is watched or let go of, and asking a set of the
+// host's that has something ready takes its edge-triggered readiness once.
 //
 // A translator falls back to the status queries on every request when its
 // files cannot be watched exactly: a path through a symbolic link, a
@@ -85,6 +98,17 @@ class ChangeWatch {
   // For tests of that path.
   static void ForceStatusQueries(bool force);
 
+  // The descriptors in use: the queue, its probe and the probe's own
+  // descriptor of the queue (-1 for one not had). For tests.
+  struct Descriptors {
+    int queue;
+    int probe;
+    int held;
+  };
+  Descriptors InUse() const RYX_REQUIRES(CRealRyXlate::c_TableLock) {
+    return Descriptors{m_Queue, m_Probe, m_ProbeHeld};
+  }
+
  private:
   // A watch's reason to concern a translator: an event under `name` in a
   // watched directory, or ("") any event on the watched file itself.
@@ -115,6 +139,15 @@ class ChangeWatch {
   void LeaveInheritedQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Opens the queue and its probe; either is -1 when it cannot be had.
   void OpenQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Whether the queue's descriptors are all still the library's own (or
+  // there is no queue). When one is not, Replace runs and the answer is
+  // false. Called before the queue is read, watched or closed.
+  bool KeepOwnQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  // Closes those of the queue's descriptors that are still the library's
+  // (never a number someone else's file has taken), drops every watch, has
+  // every translator ask once and be watched again, as after lost events,
+  // and opens a fresh queue and probe.
+  void Replace() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Reads the queue, marking the translators concerned; false when nothing
   // was pending (or there is no queue), and then nothing changed. Adds and
   // removes no state.

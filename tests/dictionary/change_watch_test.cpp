@@ -12,17 +12,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dictionary/real_xlate.h"
 #include "dictionary/translator_cache.h"
 #include "dictionary_fixture.h"
+#include "support/host_descriptor.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ryx::ChangeWatch;
 using ryx::test::DictionaryTest;
+using ryx::test::HostFile;
 using ryx::test::SetModificationTime;
 
 constexpr long kTime = 1000000000;
@@ -60,6 +64,10 @@ class ChangeFixture : public DictionaryTest {
   static bool IsWatched(CRealRyXlate* xlate) {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
     return ChangeWatch::Instance().IsWatched(*xlate);
+  }
+  static ChangeWatch::Descriptors InUse() {
+    CpaLockGuard guard(CRealRyXlate::c_TableLock);
+    return ChangeWatch::Instance().InUse();
   }
   // Gets the French translator twice and checks the way it is answered.
   CRealRyXlate* GetWatched() {
@@ -235,6 +243,59 @@ TEST_F(QueueTest, AChangeLostToAFullQueueIsStillNoticed) {
   for (CRealRyXlate* x : {first, next, again}) x->Release();
 }
 
+// A host closes some of the watch's descriptors behind its back and opens
+// files of its own, which get their numbers.
+struct TakenCase {
+  const char* name;
+  bool queue, probe, held;  // which numbers the host takes
+};
+
+const TakenCase kTakenCases[] = {
+    {"Queue", true, false, false},
+    {"Probe", false, true, false},
+    {"Held", false, false, true},
+    {"All", true, true, true},
+};
+
+class TakenTest : public ChangeFixture, public testing::WithParamInterface<TakenCase> {};
+
+TEST_P(TakenTest, ChangesAreStillNoticedAndTheHostsFilesLeftAlone) {
+  const TakenCase& c = GetParam();
+  const std::string path = Write("FR/MyApp.lang", kFrench, kTime);
+  CRealRyXlate* first = GetWatched();
+  const ChangeWatch::Descriptors old = InUse();
+  ASSERT_GE(old.queue, 0);
+  ASSERT_GE(old.probe, 0);
+  ASSERT_GE(old.held, 0);
+  std::vector<std::unique_ptr<HostFile>> host;
+  for (const auto& [taken, number] :
+       {std::pair{c.queue, old.queue}, {c.probe, old.probe}, {c.held, old.held}}) {
+    if (taken) {
+      host.push_back(std::make_unique<HostFile>(
+          number, m_Tree.Path("host" + std::to_string(number))));
+    }
+  }
+  SetModificationTime(path, kTime + 60);
+  CRealRyXlate* second = Get();
+  EXPECT_NE(second, first);
+  for (const auto& file : host) EXPECT_EQ(file->Untouched(), "") << file->Number();
+  // A fresh queue watches the rebuilt translator, and the next change is
+  // noticed through it.
+  CRealRyXlate* again = Get();
+  EXPECT_EQ(again, second);
+  EXPECT_TRUE(IsWatched(again));
+  Write("FR/MyApp.lang", kOther, kTime + 120);
+  CRealRyXlate* third = Get();
+  EXPECT_NE(third, second);
+  EXPECT_STREQ(third->Translate("Greeting"), "Salut");
+  for (const auto& file : host) EXPECT_EQ(file->Untouched(), "") << file->Number();
+  for (CRealRyXlate* x : {first, second, again, third}) x->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taken, TakenTest, testing::ValuesIn(kTakenCases),
+    [](const testing::TestParamInfo<TakenCase>& param) { return std::string(param.param.name); });
+
 // What a child process does with the queue it inherited through fork; the
 // parent must still notice the child's change, or its own made afterwards.
 struct ForkCase {
@@ -265,6 +326,27 @@ const ForkCase kForkCases[] = {
        return true;
      },
      true},
+    // The child closes the descriptors it inherited, as a daemon does, and
+    // opens files of its own under their numbers: letting go of the
+    // parent's queue must not close them.
+    {"ClosesItsDescriptorsAndOpensFiles",
+     [](const std::string& path, CRealRyXlate* first) {
+       ChangeWatch::Descriptors inherited{};
+       {
+         CpaLockGuard guard(CRealRyXlate::c_TableLock);
+         inherited = ChangeWatch::Instance().InUse();
+       }
+       const std::string base = path + ".host";
+       HostFile queue(inherited.queue, base + "1");
+       HostFile probe(inherited.probe, base + "2");
+       HostFile held(inherited.held, base + "3");
+       SetModificationTime(path, kTime + 60);
+       CRealRyXlate* mine =
+           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       return mine != first && queue.Untouched().empty() && probe.Untouched().empty() &&
+              held.Untouched().empty();
+     },
+     false},
 };
 
 class ForkTest : public ChangeFixture, public testing::WithParamInterface<ForkCase> {};
