@@ -41,7 +41,8 @@ class ChainBuilder {
   // A bundle without a locale is the default bundle, whichever step
   // reached it first (a locale without a bundle of its own falls back to it).
   void AddBundle(FallbackRole role, const std::string& locale) {
-    XlateRef t = XlateRef::Adopt(CRyXlate::GetBundle(m_Application, locale.c_str()));
+    XlateRef t =
+        XlateRef::Adopt(CRyXlate::GetBundle(m_Application, locale.c_str()));
     if (!t || IsDictionary(t.get())) return;
     if (*t->getISO() == 0) {
       Add(FallbackRole::kDefaultBundle, std::string(), std::move(t));
@@ -53,7 +54,8 @@ class ChainBuilder {
   void AddDictionary(FallbackRole role, const std::string& request,
                      const char* language, const char* country) {
     Add(role, request,
-        XlateRef::Adopt(CRyXlate_GetLanguage(m_Application, language, country)));
+        XlateRef::Adopt(
+            CRyXlate_GetLanguage(m_Application, language, country)));
   }
 
   std::vector<FallbackLink> Take() { return std::move(m_Chain); }
@@ -87,7 +89,8 @@ std::string ParentLocale(const std::string& locale) {
 std::vector<FallbackLink> BuildFallbackChain(const char* application,
                                              const char* locale) {
   if (application == nullptr || *application == 0) return {};
-  const std::string requested = locale != nullptr && *locale != 0 ? locale : "en";
+  const std::string requested =
+      locale != nullptr && *locale != 0 ? locale : "en";
 
   ChainBuilder chain(application);
   chain.AddBundle(FallbackRole::kLocale, requested);
@@ -100,8 +103,10 @@ std::vector<FallbackLink> BuildFallbackChain(const char* application,
   // ICU reads the language and country of any locale spelling ("fr-CA",
   // "fr_CA", "zh-Hant-TW").
   const icu::Locale parsed(requested.c_str());
-  const char* language = *parsed.getLanguage() != 0 ? parsed.getLanguage() : "en";
-  const char* country = *parsed.getCountry() != 0 ? parsed.getCountry() : nullptr;
+  const char* language =
+      *parsed.getLanguage() != 0 ? parsed.getLanguage() : "en";
+  const char* country =
+      *parsed.getCountry() != 0 ? parsed.getCountry() : nullptr;
   chain.AddDictionary(FallbackRole::kLanguageDictionary, requested, language,
                       country);
 

@@ -16,11 +16,16 @@ const std::vector<FallbackLink>& EmptyChain() {
 
 const char* RoleName(FallbackRole role) {
   switch (role) {
-    case FallbackRole::kLocale: return "locale";
-    case FallbackRole::kParentLocale: return "parent locale";
-    case FallbackRole::kDefaultBundle: return "default bundle";
-    case FallbackRole::kLanguageDictionary: return "language dictionary";
-    case FallbackRole::kEnglish: return "English";
+    case FallbackRole::kLocale:
+      return "locale";
+    case FallbackRole::kParentLocale:
+      return "parent locale";
+    case FallbackRole::kDefaultBundle:
+      return "default bundle";
+    case FallbackRole::kLanguageDictionary:
+      return "language dictionary";
+    case FallbackRole::kEnglish:
+      return "English";
   }
   return "?";
 }
@@ -48,7 +53,8 @@ std::string FillInserts(const char* templ,
 
 // The first link whose translator answers `lookup`.
 template <class Lookup>
-FallbackAnswer FirstAnswer(const std::vector<FallbackLink>& chain, Lookup lookup) {
+FallbackAnswer FirstAnswer(const std::vector<FallbackLink>& chain,
+                           Lookup lookup) {
   FallbackAnswer answer;
   for (const FallbackLink& link : chain) {
     if (const char* text = lookup(link.translator.get())) {

@@ -65,7 +65,8 @@ bool SplitPluralKey(std::string_view name, PluralKeyName& out) {
   if (name.size() < 4 || name.back() != ']') return false;
   const std::size_t open = name.rfind('[');
   if (open == std::string_view::npos || open == 0) return false;
-  const std::string_view variant = name.substr(open + 1, name.size() - open - 2);
+  const std::string_view variant =
+      name.substr(open + 1, name.size() - open - 2);
   if (variant.empty()) return false;
 
   PluralKeyName split;

@@ -24,8 +24,12 @@ namespace {
 // only makes a nonsense code into another one.
 constexpr std::size_t kMaxCodeBytes = 15;
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
 
 // The cache key of a language and country, in a caller's buffer.
 class RulesKey {
@@ -48,9 +52,9 @@ class RulesKey {
   std::string_view View() const { return {m_Text, m_Size}; }
   std::string Language() const { return std::string(m_Text, m_LanguageSize); }
   std::string Country() const {
-    return m_Size > m_LanguageSize
-               ? std::string(m_Text + m_LanguageSize + 1, m_Size - m_LanguageSize - 1)
-               : std::string();
+    return m_Size > m_LanguageSize ? std::string(m_Text + m_LanguageSize + 1,
+                                                 m_Size - m_LanguageSize - 1)
+                                   : std::string();
   }
 
  private:
@@ -69,7 +73,8 @@ class RulesCache {
   RulesCache() : m_Current(Keep(std::make_unique<Table>())) {}
 
   const LanguageRules* Find(const RulesKey& key) {
-    if (const Entry* entry = Search(*m_Current.load(std::memory_order_acquire), key.View())) {
+    if (const Entry* entry =
+            Search(*m_Current.load(std::memory_order_acquire), key.View())) {
       return entry->rules;
     }
     // Read outside the mutex: ICU guards its own data, and two threads that
@@ -104,9 +109,10 @@ class RulesCache {
   static bool Before(const Entry& a, const Entry& b) { return a.key < b.key; }
 
   static const Entry* Search(const Table& table, std::string_view key) {
-    auto found = std::lower_bound(
-        table.begin(), table.end(), key,
-        [](const Entry& e, std::string_view k) { return std::string_view(e.key) < k; });
+    auto found = std::lower_bound(table.begin(), table.end(), key,
+                                  [](const Entry& e, std::string_view k) {
+                                    return std::string_view(e.key) < k;
+                                  });
     return found != table.end() && found->key == key ? &*found : nullptr;
   }
 
@@ -133,11 +139,12 @@ RulesCache& TheCache() {
 // digits: no CLDR rule looks at more of a large integer than its remainders
 // up to one million.
 double CountForRules(long long n) {
-  unsigned long long magnitude =
-      n < 0 ? 0ULL - static_cast<unsigned long long>(n)
-            : static_cast<unsigned long long>(n);
+  unsigned long long magnitude = n < 0
+                                     ? 0ULL - static_cast<unsigned long long>(n)
+                                     : static_cast<unsigned long long>(n);
   constexpr unsigned long long kExact = 1ULL << 53;
-  if (magnitude >= kExact) magnitude = 1000000000000000ULL + magnitude % 1000000ULL;
+  if (magnitude >= kExact)
+    magnitude = 1000000000000000ULL + magnitude % 1000000ULL;
   return static_cast<double>(magnitude);
 }
 
@@ -146,15 +153,20 @@ double CountForRules(long long n) {
 PluralCategory CategoryOfKeyword(const icu::UnicodeString& keyword) {
   // ICU answers one of exactly the six CLDR keywords.
   switch (keyword.length() > 0 ? keyword.charAt(0) : u'?') {
-    case u'z': return PluralCategory::kZero;
-    case u't': return PluralCategory::kTwo;
-    case u'f': return PluralCategory::kFew;
-    case u'm': return PluralCategory::kMany;
+    case u'z':
+      return PluralCategory::kZero;
+    case u't':
+      return PluralCategory::kTwo;
+    case u'f':
+      return PluralCategory::kFew;
+    case u'm':
+      return PluralCategory::kMany;
     case u'o':
       return keyword.length() > 1 && keyword.charAt(1) == u'n'
                  ? PluralCategory::kOne
                  : PluralCategory::kOther;
-    default: return PluralCategory::kOther;
+    default:
+      return PluralCategory::kOther;
   }
 }
 
@@ -162,8 +174,9 @@ LanguageRules::LanguageRules(std::unique_ptr<icu::PluralRules> rules)
     : m_Rules(std::move(rules)) {
   for (int n = 0; n < kKeptCounts; ++n) {
     m_Small[n] = static_cast<uint8_t>(
-        m_Rules != nullptr ? CategoryOfKeyword(m_Rules->select(static_cast<double>(n)))
-                           : PluralCategory::kOther);
+        m_Rules != nullptr
+            ? CategoryOfKeyword(m_Rules->select(static_cast<double>(n)))
+            : PluralCategory::kOther);
   }
 }
 
@@ -183,12 +196,18 @@ namespace ryx {
 
 const char* PluralCategoryName(PluralCategory category) {
   switch (category) {
-    case PluralCategory::kZero: return "zero";
-    case PluralCategory::kOne: return "one";
-    case PluralCategory::kTwo: return "two";
-    case PluralCategory::kFew: return "few";
-    case PluralCategory::kMany: return "many";
-    case PluralCategory::kOther: return "other";
+    case PluralCategory::kZero:
+      return "zero";
+    case PluralCategory::kOne:
+      return "one";
+    case PluralCategory::kTwo:
+      return "two";
+    case PluralCategory::kFew:
+      return "few";
+    case PluralCategory::kMany:
+      return "many";
+    case PluralCategory::kOther:
+      return "other";
   }
   return "other";
 }
@@ -200,15 +219,18 @@ PluralCategory SelectPluralCategory(const char* language, const char* country,
 
 std::vector<PluralCategory> PluralCategoriesOf(const char* language,
                                                const char* country) {
-  const icu::PluralRules* rules = plus_internal::RulesFor(language, country).Icu();
+  const icu::PluralRules* rules =
+      plus_internal::RulesFor(language, country).Icu();
   bool present[6] = {false, false, false, false, false, true};
   if (rules != nullptr) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::StringEnumeration> keywords(rules->getKeywords(status));
+    std::unique_ptr<icu::StringEnumeration> keywords(
+        rules->getKeywords(status));
     while (keywords != nullptr && U_SUCCESS(status)) {
       const icu::UnicodeString* keyword = keywords->snext(status);
       if (keyword == nullptr || U_FAILURE(status)) break;
-      present[static_cast<int>(plus_internal::CategoryOfKeyword(*keyword))] = true;
+      present[static_cast<int>(plus_internal::CategoryOfKeyword(*keyword))] =
+          true;
     }
   }
   std::vector<PluralCategory> categories;

@@ -14,13 +14,16 @@ const char* TranslatePlural(CRyXlate* translator, const char* key,
           .Select(n);
   plus_internal::PluralKeyBuilder name(key);
   if (n >= 0 && n <= plus_internal::kMaxExplicitCount) {
-    if (const char* text = translator->Translate(name.WithCount(n))) return text;
+    if (const char* text = translator->Translate(name.WithCount(n)))
+      return text;
   }
-  if (const char* text = translator->Translate(name.With(PluralCategoryName(category)))) {
+  if (const char* text =
+          translator->Translate(name.With(PluralCategoryName(category)))) {
     return text;
   }
   if (category != PluralCategory::kOther) {
-    if (const char* text = translator->Translate(name.With("other"))) return text;
+    if (const char* text = translator->Translate(name.With("other")))
+      return text;
   }
   return translator->Translate(key);
 }

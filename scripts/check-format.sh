@@ -6,12 +6,12 @@
 #   scripts/check-format.sh          # check
 #   scripts/check-format.sh --fix    # rewrite those files in place
 #
-# The formatted directories: the library, its public header and the platform
-# layer. The others (tests, tools, fuzz, bench, examples) follow the same
-# style by hand for now.
+# Every directory of C++ sources: the library, its public headers, the
+# platform layer, the tool, the tests, the fuzz targets, the benchmarks and
+# the example host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dirs=(include platform src)
+dirs=(include platform src tools tests fuzz bench examples plus)
 mapfile -t files < <(git ls-files -- "${dirs[@]/%//*.h}" "${dirs[@]/%//*.cpp}")
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"

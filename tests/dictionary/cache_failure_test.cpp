@@ -61,7 +61,8 @@ class CacheFailureTest : public DictionaryTest {
   void SetUp() override {
     DictionaryTest::SetUp();
     g_LogFile = false;  // a failing log stream would only add noise
-    m_File = WriteLang("FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Bonjour\n");
+    m_File =
+        WriteLang("FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Bonjour\n");
     WriteLang("EN/MyApp.lang", "Name en\n\nKey Greeting\nValue Hello\n");
   }
   std::string m_File;
@@ -81,7 +82,8 @@ TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
       x.reset();
     }
     CRealRyXlate::ReleaseCache();
-    if (!AllocationFailed()) break;  // the lookup ran out of allocations to fail
+    if (!AllocationFailed())
+      break;  // the lookup ran out of allocations to fail
   }
   EXPECT_LT(step, kMaxSteps);
   EXPECT_GT(step, 0);
@@ -99,7 +101,8 @@ TEST_F(CacheFailureTest, AFailedEnglishFallBackLeavesTheTableUnchanged) {
 }
 
 TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
-  const auto original = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+  const auto original =
+      ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   long step = 0;
   for (; step < kMaxSteps; ++step) {
     CRealRyXlate* before = Table().begin()->second.get();
@@ -129,7 +132,8 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
 }
 
 TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
-  const auto original = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+  const auto original =
+      ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   std::remove(m_File.c_str());  // every rebuild now finds no French file
   long step = 0;
   for (; step < kMaxSteps; ++step) {

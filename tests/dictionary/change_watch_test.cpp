@@ -38,7 +38,9 @@ enum class Way { kQueue, kLinkOnPath, kForced };
 class ChangeFixture : public DictionaryTest {
  public:
   using DictionaryTest::LangPath;
-  std::string TreePath(const std::string& relative) const { return m_Tree.Path(relative); }
+  std::string TreePath(const std::string& relative) const {
+    return m_Tree.Path(relative);
+  }
   std::string Write(const std::string& relative, const char* text, long time) {
     const std::string path = WriteLang(relative, text);
     SetModificationTime(path, time);
@@ -49,7 +51,8 @@ class ChangeFixture : public DictionaryTest {
   void Use(Way way) {
     m_Way = way;
     if (way == Way::kLinkOnPath) {
-      fs::create_directory_symlink(m_Tree.Path("Language"), m_Tree.Path("Linked"));
+      fs::create_directory_symlink(m_Tree.Path("Language"),
+                                   m_Tree.Path("Linked"));
       FixDictionaryBase(m_Tree.Root(), m_Tree.Path("Linked"));
     }
     ChangeWatch::ForceStatusQueries(way == Way::kForced);
@@ -59,7 +62,8 @@ class ChangeFixture : public DictionaryTest {
     DictionaryTest::TearDown();
   }
   static CRealRyXlate* Get() {
-    return static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+    return static_cast<CRealRyXlate*>(
+        CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   }
   static bool IsWatched(CRealRyXlate* xlate) {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
@@ -92,14 +96,20 @@ struct ChangeCase {
 
 const ChangeCase kChangeCases[] = {
     {"NewContentAndTime",
-     [](ChangeFixture& f) { f.Write("FR/MyApp.lang", kOther, kTime + 60); }, true, "Salut"},
+     [](ChangeFixture& f) { f.Write("FR/MyApp.lang", kOther, kTime + 60); },
+     true, "Salut"},
     {"TouchedToAnotherTime",
-     [](ChangeFixture& f) { SetModificationTime(f.LangPath("FR/MyApp.lang"), kTime + 1); },
+     [](ChangeFixture& f) {
+       SetModificationTime(f.LangPath("FR/MyApp.lang"), kTime + 1);
+     },
      true, "Bonjour"},
     {"TouchedToAnEarlierTime",
-     [](ChangeFixture& f) { SetModificationTime(f.LangPath("FR/MyApp.lang"), kTime - 1); },
+     [](ChangeFixture& f) {
+       SetModificationTime(f.LangPath("FR/MyApp.lang"), kTime - 1);
+     },
      true, "Bonjour"},
-    {"Deleted", [](ChangeFixture& f) { fs::remove(f.LangPath("FR/MyApp.lang")); }, true,
+    {"Deleted",
+     [](ChangeFixture& f) { fs::remove(f.LangPath("FR/MyApp.lang")); }, true,
      nullptr},
     {"ReplacedByARename",
      [](ChangeFixture& f) {
@@ -108,8 +118,10 @@ const ChangeCase kChangeCases[] = {
      },
      true, "Salut"},
     {"ItsDirectoryRenamedAway",
-     [](ChangeFixture& f) { fs::rename(f.LangPath("FR"), f.LangPath("FR.old")); }, true,
-     nullptr},
+     [](ChangeFixture& f) {
+       fs::rename(f.LangPath("FR"), f.LangPath("FR.old"));
+     },
+     true, nullptr},
     {"TheBaseRenamedAway",
      [](ChangeFixture& f) {
        fs::rename(f.TreePath("Language"), f.TreePath("Language.old"));
@@ -117,7 +129,8 @@ const ChangeCase kChangeCases[] = {
      true, nullptr},
     // Within the same second, keeping the time: not noticed.
     {"NewContentSameTime",
-     [](ChangeFixture& f) { f.Write("FR/MyApp.lang", kOther, kTime); }, false, "Bonjour"},
+     [](ChangeFixture& f) { f.Write("FR/MyApp.lang", kOther, kTime); }, false,
+     "Bonjour"},
     {"ReplacedByARenameSameTime",
      [](ChangeFixture& f) {
        f.Write("FR/MyApp.lang.new", kOther, kTime);
@@ -126,15 +139,16 @@ const ChangeCase kChangeCases[] = {
      false, "Bonjour"},
     // Nothing the translator read.
     {"AnotherFileBeside",
-     [](ChangeFixture& f) { f.Write("FR/Other.lang", kOther, kTime + 60); }, false,
-     "Bonjour"},
+     [](ChangeFixture& f) { f.Write("FR/Other.lang", kOther, kTime + 60); },
+     false, "Bonjour"},
     {"AFileInAnEmptySlot",
-     [](ChangeFixture& f) { f.Write("FR/(Common).lang", kOther, kTime + 60); }, false,
-     "Bonjour"},
+     [](ChangeFixture& f) { f.Write("FR/(Common).lang", kOther, kTime + 60); },
+     false, "Bonjour"},
 };
 
-class ChangeTest : public ChangeFixture,
-                   public testing::WithParamInterface<std::tuple<Way, ChangeCase>> {};
+class ChangeTest
+    : public ChangeFixture,
+      public testing::WithParamInterface<std::tuple<Way, ChangeCase>> {};
 
 TEST_P(ChangeTest, ARequestNoticesWhatTheFilesTimesTell) {
   const auto& [way, c] = GetParam();
@@ -145,7 +159,8 @@ TEST_P(ChangeTest, ARequestNoticesWhatTheFilesTimesTell) {
   CRealRyXlate* next = Get();
   if (c.noticed) {
     EXPECT_NE(next, old);
-    EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");  // the old one lives on
+    EXPECT_STREQ(old->Translate("Greeting"),
+                 "Bonjour");  // the old one lives on
   } else {
     EXPECT_EQ(next, old);
   }
@@ -164,7 +179,8 @@ TEST_P(ChangeTest, ARequestNoticesWhatTheFilesTimesTell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ChangeTest,
-    testing::Combine(testing::Values(Way::kQueue, Way::kLinkOnPath, Way::kForced),
+    testing::Combine(testing::Values(Way::kQueue, Way::kLinkOnPath,
+                                     Way::kForced),
                      testing::ValuesIn(kChangeCases)),
     [](const testing::TestParamInfo<ChangeTest::ParamType>& param) {
       const Way way = std::get<0>(param.param);
@@ -177,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Later changes after the first: the rebuilt translator, and the one that
 // stayed when a file was replaced under the same time (its file is another
 // one now), notice them too.
-class LaterChangeTest : public ChangeFixture, public testing::WithParamInterface<Way> {};
+class LaterChangeTest : public ChangeFixture,
+                        public testing::WithParamInterface<Way> {};
 
 TEST_P(LaterChangeTest, ARebuiltTranslatorNoticesTheNextChange) {
   Use(GetParam());
@@ -206,7 +223,8 @@ TEST_P(LaterChangeTest, AFileReplacedUnderTheSameTimeIsStillWatched) {
   EXPECT_EQ(same, first);
   // A hard link elsewhere writes the new file without an event in its
   // directory: only a watch on the new file itself reports it.
-  fs::create_hard_link(LangPath("FR/MyApp.lang"), m_Tree.Path("elsewhere.lang"));
+  fs::create_hard_link(LangPath("FR/MyApp.lang"),
+                       m_Tree.Path("elsewhere.lang"));
   SetModificationTime(m_Tree.Path("elsewhere.lang"), kTime + 60);
   CRealRyXlate* next = Get();
   EXPECT_NE(next, first);
@@ -215,7 +233,8 @@ TEST_P(LaterChangeTest, AFileReplacedUnderTheSameTimeIsStillWatched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LaterChangeTest,
-                         testing::Values(Way::kQueue, Way::kLinkOnPath, Way::kForced));
+                         testing::Values(Way::kQueue, Way::kLinkOnPath,
+                                         Way::kForced));
 
 class QueueTest : public ChangeFixture {};
 
@@ -257,7 +276,8 @@ const TakenCase kTakenCases[] = {
     {"All", true, true, true},
 };
 
-class TakenTest : public ChangeFixture, public testing::WithParamInterface<TakenCase> {};
+class TakenTest : public ChangeFixture,
+                  public testing::WithParamInterface<TakenCase> {};
 
 TEST_P(TakenTest, ChangesAreStillNoticedAndTheHostsFilesLeftAlone) {
   const TakenCase& c = GetParam();
@@ -268,8 +288,9 @@ TEST_P(TakenTest, ChangesAreStillNoticedAndTheHostsFilesLeftAlone) {
   ASSERT_GE(old.probe, 0);
   ASSERT_GE(old.held, 0);
   std::vector<std::unique_ptr<HostFile>> host;
-  for (const auto& [taken, number] :
-       {std::pair{c.queue, old.queue}, {c.probe, old.probe}, {c.held, old.held}}) {
+  for (const auto& [taken, number] : {std::pair{c.queue, old.queue},
+                                      {c.probe, old.probe},
+                                      {c.held, old.held}}) {
     if (taken) {
       host.push_back(std::make_unique<HostFile>(
           number, m_Tree.Path("host" + std::to_string(number))));
@@ -278,7 +299,8 @@ TEST_P(TakenTest, ChangesAreStillNoticedAndTheHostsFilesLeftAlone) {
   SetModificationTime(path, kTime + 60);
   CRealRyXlate* second = Get();
   EXPECT_NE(second, first);
-  for (const auto& file : host) EXPECT_EQ(file->Untouched(), "") << file->Number();
+  for (const auto& file : host)
+    EXPECT_EQ(file->Untouched(), "") << file->Number();
   // A fresh queue watches the rebuilt translator, and the next change is
   // noticed through it.
   CRealRyXlate* again = Get();
@@ -288,13 +310,15 @@ TEST_P(TakenTest, ChangesAreStillNoticedAndTheHostsFilesLeftAlone) {
   CRealRyXlate* third = Get();
   EXPECT_NE(third, second);
   EXPECT_STREQ(third->Translate("Greeting"), "Salut");
-  for (const auto& file : host) EXPECT_EQ(file->Untouched(), "") << file->Number();
+  for (const auto& file : host)
+    EXPECT_EQ(file->Untouched(), "") << file->Number();
   for (CRealRyXlate* x : {first, second, again, third}) x->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taken, TakenTest, testing::ValuesIn(kTakenCases),
-    [](const testing::TestParamInfo<TakenCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taken, TakenTest, testing::ValuesIn(kTakenCases),
+                         [](const testing::TestParamInfo<TakenCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // What a child process does with the queue it inherited through fork; the
 // parent must still notice the child's change, or its own made afterwards.
@@ -311,10 +335,10 @@ const ForkCase kForkCases[] = {
     {"ChangesTheFileAndAsks",
      [](const std::string& path, CRealRyXlate* first) {
        SetModificationTime(path, kTime + 60);
-       CRealRyXlate* mine =
-           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
-       CRealRyXlate* again =
-           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       CRealRyXlate* mine = static_cast<CRealRyXlate*>(
+           CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       CRealRyXlate* again = static_cast<CRealRyXlate*>(
+           CRyXlate_GetLanguage("MyApp", "fr", nullptr));
        return mine != first && again == mine;
      },
      false},
@@ -341,15 +365,16 @@ const ForkCase kForkCases[] = {
        HostFile probe(inherited.probe, base + "2");
        HostFile held(inherited.held, base + "3");
        SetModificationTime(path, kTime + 60);
-       CRealRyXlate* mine =
-           static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
-       return mine != first && queue.Untouched().empty() && probe.Untouched().empty() &&
-              held.Untouched().empty();
+       CRealRyXlate* mine = static_cast<CRealRyXlate*>(
+           CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+       return mine != first && queue.Untouched().empty() &&
+              probe.Untouched().empty() && held.Untouched().empty();
      },
      false},
 };
 
-class ForkTest : public ChangeFixture, public testing::WithParamInterface<ForkCase> {};
+class ForkTest : public ChangeFixture,
+                 public testing::WithParamInterface<ForkCase> {};
 
 TEST_P(ForkTest, TheParentStillNoticesItsChanges) {
   const std::string path = Write("FR/MyApp.lang", kFrench, kTime);
@@ -367,13 +392,16 @@ TEST_P(ForkTest, TheParentStillNoticesItsChanges) {
   first->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForkTest, testing::ValuesIn(kForkCases),
-    [](const testing::TestParamInfo<ForkCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ForkTest, testing::ValuesIn(kForkCases),
+                         [](const testing::TestParamInfo<ForkCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(QueueTest, ATranslatorThatReadNoFileNeedsNoWatch) {
-  CRealRyXlate* english = static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));
-  CRealRyXlate* again = static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));
+  CRealRyXlate* english =
+      static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));
+  CRealRyXlate* again =
+      static_cast<CRealRyXlate*>(CRyXlate_GetLanguage("MyApp", "en", nullptr));
   EXPECT_EQ(again, english);
   EXPECT_TRUE(IsWatched(english));
   english->Release();

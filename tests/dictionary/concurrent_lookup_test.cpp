@@ -44,27 +44,33 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
   WriteLang("FR/MyApp.lang", file);
 
   // One translator held across all threads, used without the table's lock...
-  const auto shared = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
+  const auto shared =
+      ryx::XlateRef::Adopt(CRyXlate_GetLanguage("MyApp", "fr", nullptr));
   std::vector<std::thread> threads;
   std::vector<int> failures(kThreads, 0);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t, shared = shared.get(), &failures] {
       for (int round = 0; round < kRounds; ++round) {
         // ...and fresh references through the cache at the same time.
-        const auto mine = ryx::XlateRef::Adopt(CRyXlate_GetLanguage("myapp", "FR", nullptr));
+        const auto mine =
+            ryx::XlateRef::Adopt(CRyXlate_GetLanguage("myapp", "FR", nullptr));
         CRyXlate* x = round % 2 == 0 ? shared : mine.get();
         if (mine.get() != shared) ++failures[t];
         const int i = (round + t) % kPresentKeys;
         const char* text = x->Translate(Present(i).c_str());
-        if (text == nullptr || text != "text" + std::to_string(i)) ++failures[t];
-        if (x->Translate(Missing((round * 7 + t) % kMissingKeys, t).c_str()) != nullptr) {
+        if (text == nullptr || text != "text" + std::to_string(i))
+          ++failures[t];
+        if (x->Translate(Missing((round * 7 + t) % kMissingKeys, t).c_str()) !=
+            nullptr) {
           ++failures[t];
         }
-        if (x->ButtonTranslate(Missing(round % kMissingKeys, t).c_str()) != nullptr) {
+        if (x->ButtonTranslate(Missing(round % kMissingKeys, t).c_str()) !=
+            nullptr) {
           ++failures[t];
         }
         char buffer[32];
-        if (!x->PromptTranslate(buffer, sizeof buffer, Present(i).c_str(), nullptr) ||
+        if (!x->PromptTranslate(buffer, sizeof buffer, Present(i).c_str(),
+                                nullptr) ||
             buffer != "text" + std::to_string(i) + ":") {
           ++failures[t];
         }
@@ -73,7 +79,8 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
     });
   }
   for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  for (int t = 0; t < kThreads; ++t)
+    EXPECT_EQ(failures[t], 0) << "thread " << t;
 
   // Every missing key was logged exactly once per dictionary, in whichever
   // spelling came first.

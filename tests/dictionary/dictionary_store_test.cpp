@@ -24,8 +24,9 @@ template <class Table>
 Stored Contents(const Table& dictionary) {
   Stored stored;
   for (const auto& [key, text] : dictionary) stored.emplace_back(key, text);
-  std::sort(stored.begin(), stored.end(),
-            [](const auto& a, const auto& b) { return StringILess()(a.first, b.first); });
+  std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) {
+    return StringILess()(a.first, b.first);
+  });
   return stored;
 }
 
@@ -53,22 +54,38 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StoreCase{"Single", {{"Key", "v"}}, {{"Key", "v"}}},
         StoreCase{"OtherSpellingReplacesTheText",
-                  {{"title", "1"}, {"TITLE", "2"}, {"Title", "3"}}, {{"title", "3"}}},
+                  {{"title", "1"}, {"TITLE", "2"}, {"Title", "3"}},
+                  {{"title", "3"}}},
         // New keys before, between and after the present ones; a replaced
         // key at the front, in the middle and at the end.
-        StoreCase{"EveryPosition",
-                  {{"m", "1"}, {"c", "2"}, {"x", "3"}, {"A", "4"}, {"Z", "5"},
-                   {"C", "6"}, {"M", "7"}, {"X", "8"}, {"a", "9"}, {"z", "10"}},
-                  {{"A", "9"}, {"c", "6"}, {"m", "7"}, {"x", "8"}, {"Z", "10"}}},
+        StoreCase{
+            "EveryPosition",
+            {{"m", "1"},
+             {"c", "2"},
+             {"x", "3"},
+             {"A", "4"},
+             {"Z", "5"},
+             {"C", "6"},
+             {"M", "7"},
+             {"X", "8"},
+             {"a", "9"},
+             {"z", "10"}},
+            {{"A", "9"}, {"c", "6"}, {"m", "7"}, {"x", "8"}, {"Z", "10"}}},
         StoreCase{"PrefixesAreDistinctKeys",
                   {{"ab", "1"}, {"a", "2"}, {"abc", "3"}, {"AB", "4"}},
                   {{"a", "2"}, {"ab", "4"}, {"abc", "3"}}},
         // Only 'A' to 'Z' fold: "K{" sorts as "k{", after "k[" and "k_";
         // the two spellings of an accented letter stay two keys.
         StoreCase{"OnlyAsciiLettersFold",
-                  {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
+                  {{"k[", "1"},
+                   {"k_", "2"},
+                   {"K{", "3"},
+                   {"\xC3\x89", "4"},
                    {"\xC3\xA9", "5"}},
-                  {{"k[", "1"}, {"k_", "2"}, {"K{", "3"}, {"\xC3\x89", "4"},
+                  {{"k[", "1"},
+                   {"k_", "2"},
+                   {"K{", "3"},
+                   {"\xC3\x89", "4"},
                    {"\xC3\xA9", "5"}}}),
     [](const testing::TestParamInfo<StoreCase>& p) { return p.param.name; });
 
@@ -76,9 +93,11 @@ TEST(StoreEntryTest, ManyKeysInRandomOrderMatchTheMapsOwnInsertion) {
   std::mt19937 random(7);
   std::vector<std::string> keys;
   for (int i = 0; i < 2000; ++i) {
-    std::string key = "sect" + std::to_string(random() % 50) + ".k" + std::to_string(random() % 700);
+    std::string key = "sect" + std::to_string(random() % 50) + ".k" +
+                      std::to_string(random() % 700);
     for (char& c : key) {
-      if (random() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (random() % 2)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     keys.push_back(key);
   }
@@ -98,11 +117,14 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   EXPECT_EQ(getStringFromPool(nullptr), nullptr);
   EXPECT_EQ(getStringFromPool(""), getStringFromPool(std::string().c_str()));
   std::vector<std::string> texts;
-  for (int i = 0; i < 500; ++i) texts.push_back("text " + std::to_string((i * 7919) % 500));
+  for (int i = 0; i < 500; ++i)
+    texts.push_back("text " + std::to_string((i * 7919) % 500));
   const std::size_t pooledBefore = g_StringPool.size();
   std::vector<const char*> first;
-  for (const std::string& text : texts) first.push_back(getStringFromPool(text.c_str()));
-  EXPECT_EQ(g_StringPool.size(), pooledBefore + 500);  // each distinct text once
+  for (const std::string& text : texts)
+    first.push_back(getStringFromPool(text.c_str()));
+  EXPECT_EQ(g_StringPool.size(),
+            pooledBefore + 500);  // each distinct text once
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_NE(first[i], texts[i].c_str());
     EXPECT_STREQ(first[i], texts[i].c_str());
@@ -118,20 +140,22 @@ TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
   Dictionary dictionary;
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) {
-    keys.push_back("settings.network.section" + std::to_string(i % 13) + ".proxyHost" +
-                   std::to_string(i));
+    keys.push_back("settings.network.section" + std::to_string(i % 13) +
+                   ".proxyHost" + std::to_string(i));
   }
   for (const std::string& key : keys) StoreEntry(dictionary, key, key.c_str());
   ASSERT_EQ(dictionary.size(), keys.size());
   for (const std::string& key : keys) {
     std::string upper = key;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto found = dictionary.find(std::string_view(upper));
     ASSERT_NE(found, dictionary.end()) << key;
     EXPECT_EQ(found->first, key);
     EXPECT_EQ(dictionary.find(upper.c_str()), found);
   }
-  EXPECT_EQ(dictionary.find(std::string_view("settings.network")), dictionary.end());
+  EXPECT_EQ(dictionary.find(std::string_view("settings.network")),
+            dictionary.end());
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ std::vector<std::string>* g_Languages = nullptr;
 void Print(const char* when, CRyXlate* xlate) {
   for (const std::string& key : *g_Keys) {
     const char* text = xlate->Translate(key.c_str());
-    std::printf("%s %s=%s\n", when, key.c_str(), text != nullptr ? text : "(null)");
+    std::printf("%s %s=%s\n", when, key.c_str(),
+                text != nullptr ? text : "(null)");
   }
   std::fflush(stdout);
 }
@@ -45,7 +46,8 @@ struct LookUpAtExit {
     if (g_Languages == nullptr) return;
     if (g_Kept != nullptr) Print("exit", g_Kept);
     for (const std::string& language : *g_Languages) {
-      CRyXlate* xlate = g_GetLanguage(g_App->c_str(), language.c_str(), nullptr);
+      CRyXlate* xlate =
+          g_GetLanguage(g_App->c_str(), language.c_str(), nullptr);
       Print(language.c_str(), xlate);
       xlate->Release();
     }
@@ -56,7 +58,8 @@ struct LookUpAtExit {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::fprintf(stderr, "usage: dictionary_exit_host LIBRARY APP LANGUAGE KEY...\n");
+    std::fprintf(stderr,
+                 "usage: dictionary_exit_host LIBRARY APP LANGUAGE KEY...\n");
     return 2;
   }
   void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);

@@ -22,14 +22,15 @@ using ryx::test::TempTree;
 // library's path.
 ChildResult RunHost(const std::vector<std::string>& args) {
   TempTree tree;
-  const std::string host =
-      tree.CopyExecutable(RYX_DICTIONARY_EXIT_HOST_PATH, "opt/application/bin/host");
+  const std::string host = tree.CopyExecutable(RYX_DICTIONARY_EXIT_HOST_PATH,
+                                               "opt/application/bin/host");
   tree.WriteFile("opt/application/resources/FR/MyApplication.lang",
                  "Name fr\n\nKey Greeting\nValue Bonjour\n");
   tree.WriteFile("opt/application/resources/DE/MyApplication.lang",
                  "Name de\n\nKey Greeting\nValue Guten Tag\n");
-  tree.WriteFile("opt/application/resources/EN/MyApplication.lang",
-                 "Name en\n\nKey Greeting\nValue Hello\nKey Farewell\nValue Goodbye\n");
+  tree.WriteFile(
+      "opt/application/resources/EN/MyApplication.lang",
+      "Name en\n\nKey Greeting\nValue Hello\nKey Farewell\nValue Goodbye\n");
   std::vector<std::string> argv = {host, RYX_LIBRARY_PATH, "MyApplication"};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunChild(argv, {}, tree.Root());
@@ -38,7 +39,8 @@ ChildResult RunHost(const std::vector<std::string>& args) {
 TEST(DictionaryExitTest, AHostDestructorStillGetsEveryAnswer) {
   // French again (cached in main), German first built at exit, and Italian,
   // which has no file and falls back to English at exit.
-  const ChildResult r = RunHost({"fr", "Greeting", "Farewell", "--", "de", "it"});
+  const ChildResult r =
+      RunHost({"fr", "Greeting", "Farewell", "--", "de", "it"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out,
             "main Greeting=Bonjour\nmain Farewell=(null)\n"

@@ -17,7 +17,8 @@ using ryx::test::SetModificationTime;
 
 // The four files of MyApp in French for Canada, by slot.
 constexpr const char* kSlotFiles[] = {"FR/(Common).lang", "FR/MyApp.lang",
-                                      "FR-CA/(Common).lang", "FR-CA/MyApp.lang"};
+                                      "FR-CA/(Common).lang",
+                                      "FR-CA/MyApp.lang"};
 
 // A file that names itself in "Where", has a key of its own and one bad line.
 std::string SlotFile(int slot) {
@@ -27,13 +28,15 @@ std::string SlotFile(int slot) {
 }
 
 TEST_F(DictionaryTest, ReadsFourFilesFromGeneralToSpecific) {
-  for (int slot = 0; slot < 4; ++slot) WriteLang(kSlotFiles[slot], SlotFile(slot));
+  for (int slot = 0; slot < 4; ++slot)
+    WriteLang(kSlotFiles[slot], SlotFile(slot));
   const auto x = BuildTranslator("MyApp", "fr", "ca");
   EXPECT_TRUE(x->m_Loaded);
   for (int slot = 0; slot < 4; ++slot) {
     EXPECT_EQ(x->m_FilePath[slot], LangPath(kSlotFiles[slot]));
     EXPECT_NE(x->m_FileTime[slot], 0);
-    EXPECT_STREQ(x->Translate(("Only" + std::to_string(slot)).c_str()), kSlotFiles[slot]);
+    EXPECT_STREQ(x->Translate(("Only" + std::to_string(slot)).c_str()),
+                 kSlotFiles[slot]);
   }
   EXPECT_STREQ(x->Translate("Where"), "FR-CA/MyApp.lang");
   EXPECT_STREQ(x->getLongName(), "FR-CA/MyApp.lang");
@@ -62,10 +65,12 @@ TEST_P(SlotSubsetTest, EveryPresentFileIsRead) {
   const char* where = nullptr;
   for (int slot = 0; slot < 4; ++slot) {
     const bool read = (present & (1 << slot)) != 0;
-    EXPECT_EQ(x->Translate(("Only" + std::to_string(slot)).c_str()) != nullptr, read)
+    EXPECT_EQ(x->Translate(("Only" + std::to_string(slot)).c_str()) != nullptr,
+              read)
         << kSlotFiles[slot];
     EXPECT_EQ(x->m_FileTime[slot] != 0, read);
-    EXPECT_EQ(x->m_FilePath[slot], LangPath(kSlotFiles[slot]));  // tried either way
+    EXPECT_EQ(x->m_FilePath[slot],
+              LangPath(kSlotFiles[slot]));  // tried either way
     if (read) where = kSlotFiles[slot];
   }
   EXPECT_STREQ(x->Translate("Where"), where);
@@ -102,8 +107,11 @@ TEST_P(NoFileTest, LogsOnlyForALanguageOtherThanEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoFileTest,
-    testing::Values(NoFileCase{"fr", nullptr, "No \"FR (MyApp)\" files found, trying EN.\n"},
-                    NoFileCase{"fr", "ca", "No \"FR-ca (MyApp)\" files found, trying EN.\n"},
+    testing::Values(NoFileCase{"fr", nullptr,
+                               "No \"FR (MyApp)\" files found, trying EN.\n"},
+                    NoFileCase{
+                        "fr", "ca",
+                        "No \"FR-ca (MyApp)\" files found, trying EN.\n"},
                     NoFileCase{"en", nullptr, ""}, NoFileCase{"En", "us", ""}));
 
 TEST_F(DictionaryTest, AFileThatIsADirectoryIsNotRead) {
@@ -156,8 +164,8 @@ class PathEscapeTest : public DictionaryTest,
   void SetUp() override {
     DictionaryTest::SetUp();
     const char* secret = "Name secret\n\nKey Secret\nValue leaked\n";
-    for (const char* file : {"SECRET/(Common).lang", "SECRET/MyApp.lang", "(Common).lang",
-                             "MyApp.lang", "SECRET.lang"}) {
+    for (const char* file : {"SECRET/(Common).lang", "SECRET/MyApp.lang",
+                             "(Common).lang", "MyApp.lang", "SECRET.lang"}) {
       m_Tree.WriteFile(file, secret);
     }
     // Directories that the kernel needs to resolve the ".." that follow them,
@@ -171,7 +179,8 @@ class PathEscapeTest : public DictionaryTest,
 TEST_P(PathEscapeTest, FindsNoFileOutsideTheBase) {
   const EscapeCase& c = GetParam();
   // The planted file is really there for an unchecked path to find.
-  ASSERT_TRUE(std::filesystem::is_regular_file(CRealRyXlate::c_BasePath + c.reached));
+  ASSERT_TRUE(
+      std::filesystem::is_regular_file(CRealRyXlate::c_BasePath + c.reached));
   const auto x = BuildTranslator(c.application, c.language, c.country);
   EXPECT_EQ(x->Translate("Secret"), nullptr);
   EXPECT_FALSE(x->m_Loaded);
@@ -183,10 +192,11 @@ TEST_P(PathEscapeTest, FindsNoFileOutsideTheBase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathEscapeTest,
     testing::Values(
-        EscapeCase{"LanguageWithParent", "MyApp", "../secret", nullptr, "../SECRET/MyApp.lang"},
+        EscapeCase{"LanguageWithParent", "MyApp", "../secret", nullptr,
+                   "../SECRET/MyApp.lang"},
         EscapeCase{"LanguageIsParent", "MyApp", "..", nullptr, "../MyApp.lang"},
-        EscapeCase{"ApplicationWithParents", "../../SECRET/MyApp", "fr", nullptr,
-                   "FR/../../SECRET/MyApp.lang"},
+        EscapeCase{"ApplicationWithParents", "../../SECRET/MyApp", "fr",
+                   nullptr, "FR/../../SECRET/MyApp.lang"},
         EscapeCase{"ApplicationWithBackslash", "..\\SECRET", "fr", nullptr,
                    "FR/..\\SECRET.lang"},
         EscapeCase{"CountryWithParents", "MyApp", "fr", "x/../../SECRET",

@@ -102,12 +102,15 @@ TEST_P(HitAllocationTest, AllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, HitAllocationTest,
-    testing::Values(LookupCase{"Text", TextHit}, LookupCase{"TextOtherCase", TextHitOtherCase},
-                    LookupCase{"Button", ButtonHit}, LookupCase{"Directory", DirectoryHit},
+    testing::Values(LookupCase{"Text", TextHit},
+                    LookupCase{"TextOtherCase", TextHitOtherCase},
+                    LookupCase{"Button", ButtonHit},
+                    LookupCase{"Directory", DirectoryHit},
                     LookupCase{"BufferText", BufferTextHit},
                     LookupCase{"BufferButton", BufferButtonHit},
                     LookupCase{"BufferDirectory", BufferDirectoryHit},
-                    LookupCase{"Prompt", PromptHit}, LookupCase{"KnownMiss", KnownMiss}),
+                    LookupCase{"Prompt", PromptHit},
+                    LookupCase{"KnownMiss", KnownMiss}),
     [](const testing::TestParamInfo<LookupCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -35,7 +35,8 @@ class LoaderTest : public DictionaryTest {
   // Reads `content` as the file with the display name `name` into m_Xlate;
   // returns the number of lines the loader counted.
   int64_t Load(const std::string& content, const char* name = "T.lang") {
-    const std::string path = m_Tree.WriteFile("files/" + std::to_string(m_Files++), content);
+    const std::string path =
+        m_Tree.WriteFile("files/" + std::to_string(m_Files++), content);
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.is_open());
     LoadingContext context(name);
@@ -51,8 +52,9 @@ class LoaderTest : public DictionaryTest {
 };
 
 TEST_F(LoaderTest, ReadsTheSampleFile) {
-  Load("Long Name English\nCharset ISO-8859-1\nDirection LTR\n\n# texts\n"
-       "Key Greeting\nValue Hello,\n& world\nButton OK\nLabel OK\n");
+  Load(
+      "Long Name English\nCharset ISO-8859-1\nDirection LTR\n\n# texts\n"
+      "Key Greeting\nValue Hello,\n& world\nButton OK\nLabel OK\n");
   EXPECT_STREQ(m_Xlate->getLongName(), "English");
   EXPECT_STREQ(m_Xlate->getCharSet(), "ISO-8859-1");
   EXPECT_STREQ(m_Xlate->getDirection(), "LTR");
@@ -90,21 +92,33 @@ TEST_P(HeaderDirectiveTest, SetsItsAttributeAndEndsTheHeader) {
 INSTANTIATE_TEST_SUITE_P(
     Directives, HeaderDirectiveTest,
     testing::Values(
-        HeaderCase{"Long Name  Fran\xC3\xA7" "ais", "Fran\xC3\xA7" "ais", nullptr, "", nullptr, "", false},
-        HeaderCase{"LONGNAME English", "English", nullptr, "", nullptr, "", false},
+        HeaderCase{"Long Name  Fran\xC3\xA7"
+                   "ais",
+                   "Fran\xC3\xA7"
+                   "ais",
+                   nullptr, "", nullptr, "", false},
+        HeaderCase{"LONGNAME English", "English", nullptr, "", nullptr, "",
+                   false},
         HeaderCase{"name Deutsch", "Deutsch", nullptr, "", nullptr, "", false},
-        HeaderCase{"  Description Svenska", "Svenska", nullptr, "", nullptr, "", false},
-        HeaderCase{"Images /img/fr", nullptr, "/img/fr", "", nullptr, "", false},
-        HeaderCase{"Image Directory img dir", nullptr, "img dir", "", nullptr, "", false},
+        HeaderCase{"  Description Svenska", "Svenska", nullptr, "", nullptr, "",
+                   false},
+        HeaderCase{"Images /img/fr", nullptr, "/img/fr", "", nullptr, "",
+                   false},
+        HeaderCase{"Image Directory img dir", nullptr, "img dir", "", nullptr,
+                   "", false},
         HeaderCase{"image path p", nullptr, "p", "", nullptr, "", false},
-        HeaderCase{"Charset UTF-8", nullptr, nullptr, "UTF-8", nullptr, "", false},
-        HeaderCase{"Character Set UTF-8", nullptr, nullptr, "UTF-8", nullptr, "", false},
+        HeaderCase{"Charset UTF-8", nullptr, nullptr, "UTF-8", nullptr, "",
+                   false},
+        HeaderCase{"Character Set UTF-8", nullptr, nullptr, "UTF-8", nullptr,
+                   "", false},
         HeaderCase{"Prompt Suffix :", nullptr, nullptr, "", ":", "", false},
         HeaderCase{"Name \v", "", nullptr, "", nullptr, "", false},
         HeaderCase{"DEBUG", nullptr, nullptr, "", nullptr, "", true},
-        HeaderCase{"Direction RTL", nullptr, nullptr, "", nullptr, "RTL", false},
+        HeaderCase{"Direction RTL", nullptr, nullptr, "", nullptr, "RTL",
+                   false},
         HeaderCase{"Direction rtl", nullptr, nullptr, "", nullptr, "", false},
-        HeaderCase{"Direction RTL x", nullptr, nullptr, "", nullptr, "", false}));
+        HeaderCase{"Direction RTL x", nullptr, nullptr, "", nullptr, "",
+                   false}));
 
 // Lines that are no directive: a keyword without its space (trailing white
 // space is trimmed first), a tab or two spaces inside a keyword, entries.
@@ -115,21 +129,25 @@ TEST_P(IllegalHeaderTest, IsReportedAndKeepsTheHeaderOpen) {
   const std::string line = GetParam();
   Load(line + "\n\nKey K\nValue V\n");
   std::string trimmed = line;
-  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
+  while (!trimmed.empty() &&
+         (trimmed.back() == ' ' || trimmed.back() == '\t')) {
     trimmed.pop_back();
   }
   // The log shows a tab as "\t".
   std::string logged;
-  for (char c : trimmed) logged += c == '\t' ? std::string("\\t") : std::string(1, c);
-  EXPECT_EQ(Log(), "Illegal Header Directive in T.lang at line #1: " + logged + "\n" +
-                       "Illegal Header Directive in T.lang at line #3: Key K\n" +
-                       "Illegal Header Directive in T.lang at line #4: Value V\n");
+  for (char c : trimmed)
+    logged += c == '\t' ? std::string("\\t") : std::string(1, c);
+  EXPECT_EQ(Log(),
+            "Illegal Header Directive in T.lang at line #1: " + logged + "\n" +
+                "Illegal Header Directive in T.lang at line #3: Key K\n" +
+                "Illegal Header Directive in T.lang at line #4: Value V\n");
   EXPECT_EQ(Text("K"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, IllegalHeaderTest,
-                         testing::Values("Long Name   ", "Long\tName x", "Debug on", "Directory   ",
-                                         "Charset", "Prompt  Suffix :", "Key K",
+                         testing::Values("Long Name   ", "Long\tName x",
+                                         "Debug on", "Directory   ", "Charset",
+                                         "Prompt  Suffix :", "Key K",
                                          "  Nonsense here"));
 
 TEST_F(LoaderTest, HeaderEndsOnlyAfterARecognisedDirective) {
@@ -141,8 +159,10 @@ TEST_F(LoaderTest, HeaderEndsOnlyAfterARecognisedDirective) {
 }
 
 TEST_F(LoaderTest, KeywordsIgnoreCaseAndNeedTheirSpace) {
-  Load("Name X\n\nkey\tTab\nVal x\nKey\nKEY Greeting\nvalue Hello\nButton B\nlabel\n"
-       "Key E\nValue\nKey F\nVAL\nKey H\nVal    spaced  out\n");
+  Load(
+      "Name X\n\nkey\tTab\nVal x\nKey\nKEY Greeting\nvalue Hello\nButton "
+      "B\nlabel\n"
+      "Key E\nValue\nKey F\nVAL\nKey H\nVal    spaced  out\n");
   EXPECT_STREQ(Text("Greeting"), "Hello");
   EXPECT_STREQ(m_Xlate->ButtonTranslate("B"), "");
   EXPECT_STREQ(Text("E"), "");
@@ -155,12 +175,13 @@ TEST_F(LoaderTest, KeywordsIgnoreCaseAndNeedTheirSpace) {
 }
 
 TEST_F(LoaderTest, ContinuationLinesJoinWithoutSeparator) {
-  Load("Name X\n\n"
-       "Key A\nValue Hello\n& world\n"
-       "Key B\nValue Hello\n&world\n"
-       "Key Long\n& Key\nValue v\n"
-       "Button Can\n&cel\nLabel Abort\n& now\n"
-       "Key C\nValue  1\n# between\n  ; between\n// between\n&   2\n");
+  Load(
+      "Name X\n\n"
+      "Key A\nValue Hello\n& world\n"
+      "Key B\nValue Hello\n&world\n"
+      "Key Long\n& Key\nValue v\n"
+      "Button Can\n&cel\nLabel Abort\n& now\n"
+      "Key C\nValue  1\n# between\n  ; between\n// between\n&   2\n");
   EXPECT_STREQ(Text("A"), "Hello world");
   EXPECT_STREQ(Text("B"), "Helloworld");
   EXPECT_STREQ(Text("Long Key"), "v");
@@ -189,45 +210,74 @@ TEST_P(BodyStateTest, ReportsAndRecovers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BodyStateTest,
     testing::Values(
-        BodyCase{"SecondValueLosesTheEntry", "Key A\nValue 1\nValue 2\nKey B\nValue b\n",
+        BodyCase{"SecondValueLosesTheEntry",
+                 "Key A\nValue 1\nValue 2\nKey B\nValue b\n",
                  {{"A", nullptr}, {"B", "b"}},
                  "VALUE found without a KEY in T.lang at line #5: Value 2\n"},
-        BodyCase{"KeyAfterKey", "Key A\n  Key B\nValue b\n",
+        BodyCase{"KeyAfterKey",
+                 "Key A\n  Key B\nValue b\n",
                  {{"A", nullptr}, {"B", "b"}},
-                 "Two KEY clauses without intervening VALUE in T.lang at line #4:   Key B\n"},
-        BodyCase{"KeyPendingAtEndOfFile", "Key A\nValue a\nKey Z\n",
+                 "Two KEY clauses without intervening VALUE in T.lang at line "
+                 "#4:   Key B\n"},
+        BodyCase{"KeyPendingAtEndOfFile",
+                 "Key A\nValue a\nKey Z\n",
                  {{"A", "a"}, {"Z", nullptr}},
-                 "Two KEY clauses without intervening VALUE in T.lang at line #6: \n"},
-        BodyCase{"KeyPendingAtEndWithoutLineFeed", "Key A\nValue a\nKey Z",
+                 "Two KEY clauses without intervening VALUE in T.lang at line "
+                 "#6: \n"},
+        BodyCase{"KeyPendingAtEndWithoutLineFeed",
+                 "Key A\nValue a\nKey Z",
                  {{"A", "a"}},
-                 "Two KEY clauses without intervening VALUE in T.lang at line #5: Key Z\n"},
+                 "Two KEY clauses without intervening VALUE in T.lang at line "
+                 "#5: Key Z\n"},
         // The last line read is a comment: it is quoted without its trailing
         // white space, like every other quoted line.
-        BodyCase{"KeyPendingAtEndAfterAComment", "Key A\nValue a\nKey Z\n  # last \t\r",
+        BodyCase{"KeyPendingAtEndAfterAComment",
+                 "Key A\nValue a\nKey Z\n  # last \t\r",
                  {{"A", "a"}, {"Z", nullptr}},
-                 "Two KEY clauses without intervening VALUE in T.lang at line #6:   # last\n"},
+                 "Two KEY clauses without intervening VALUE in T.lang at line "
+                 "#6:   # last\n"},
         BodyCase{"ValueAtEndIsStored", "Key A\nValue a", {{"A", "a"}}, ""},
-        BodyCase{"LabelWithoutButton", "Label x\nKey A\nValue a\n", {{"A", "a"}},
+        BodyCase{"LabelWithoutButton",
+                 "Label x\nKey A\nValue a\n",
+                 {{"A", "a"}},
                  "VALUE found without a KEY in T.lang at line #3: Label x\n"},
-        BodyCase{"ValueForAButton", "Button B\nValue v\nKey A\nValue a\n", {{"A", "a"}},
+        BodyCase{"ValueForAButton",
+                 "Button B\nValue v\nKey A\nValue a\n",
+                 {{"A", "a"}},
                  "VALUE found without a KEY in T.lang at line #4: Value v\n"},
-        BodyCase{"LabelForAKey", "Key K\nLabel l\n", {{"K", nullptr}},
+        BodyCase{"LabelForAKey",
+                 "Key K\nLabel l\n",
+                 {{"K", nullptr}},
                  "VALUE found without a KEY in T.lang at line #4: Label l\n"},
-        BodyCase{"LoneButton", "Button B\nKey K\nValue v\n", {{"K", "v"}},
-                 "Two KEY clauses without intervening VALUE in T.lang at line #4: Key K\n"},
-        BodyCase{"ContinuationWithNothingPending", "& lost\nKey A\nValue a\n", {{"A", "a"}},
-                 "Unrecognized continuation text in T.lang at line #3: & lost\n"},
-        BodyCase{"UnrecognisedLineKeepsTheState",
-                 "Key A\n\t/ not a comment\nValue a\n& b\n", {{"A", "a b"}},
-                 "Unrecognized text in T.lang at line #4: \\t/ not a comment\n"},
-        BodyCase{"CarriageReturnLineFeeds", "Key A\r\nValue a b \r\n\r\nKey B\r\nValue\r\n",
-                 {{"A", "a b"}, {"B", ""}}, ""},
-        BodyCase{"OtherTrailingControlsStay", "Key A\nValue a\v\n", {{"A", "a\v"}}, ""}),
+        BodyCase{"LoneButton",
+                 "Button B\nKey K\nValue v\n",
+                 {{"K", "v"}},
+                 "Two KEY clauses without intervening VALUE in T.lang at line "
+                 "#4: Key K\n"},
+        BodyCase{
+            "ContinuationWithNothingPending",
+            "& lost\nKey A\nValue a\n",
+            {{"A", "a"}},
+            "Unrecognized continuation text in T.lang at line #3: & lost\n"},
+        BodyCase{
+            "UnrecognisedLineKeepsTheState",
+            "Key A\n\t/ not a comment\nValue a\n& b\n",
+            {{"A", "a b"}},
+            "Unrecognized text in T.lang at line #4: \\t/ not a comment\n"},
+        BodyCase{"CarriageReturnLineFeeds",
+                 "Key A\r\nValue a b \r\n\r\nKey B\r\nValue\r\n",
+                 {{"A", "a b"}, {"B", ""}},
+                 ""},
+        BodyCase{"OtherTrailingControlsStay",
+                 "Key A\nValue a\v\n",
+                 {{"A", "a\v"}},
+                 ""}),
     [](const testing::TestParamInfo<BodyCase>& p) { return p.param.name; });
 
 TEST_F(LoaderTest, DirectoryDirectiveSplitsNameAndPath) {
-  Load("Directory Images  /opt/pics\nDirectory Empty\nDirectory Tab\tName /p\n"
-       "directory images /new\n\n");
+  Load(
+      "Directory Images  /opt/pics\nDirectory Empty\nDirectory Tab\tName /p\n"
+      "directory images /new\n\n");
   EXPECT_STREQ(m_Xlate->getDirectory("IMAGES"), "/new");
   EXPECT_EQ(m_Xlate->m_Directories.find("images")->first, "Images");
   EXPECT_STREQ(m_Xlate->getDirectory("Empty"), "");
@@ -236,7 +286,8 @@ TEST_F(LoaderTest, DirectoryDirectiveSplitsNameAndPath) {
 }
 
 TEST_F(LoaderTest, LaterFilesReplaceEarlierValues) {
-  Load("Name first\nCharset UTF-8\n\nKey a\nValue x\nButton OK\nLabel Okay\n", "A.lang");
+  Load("Name first\nCharset UTF-8\n\nKey a\nValue x\nButton OK\nLabel Okay\n",
+       "A.lang");
   Load("Name second\nCharset utf-8\n\nKey A\nValue y\n", "B.lang");
   EXPECT_EQ(Log(), "");  // the same character set in another case
   Load("Character Set ISO-8859-1\n\n", "C.lang");
@@ -246,7 +297,9 @@ TEST_F(LoaderTest, LaterFilesReplaceEarlierValues) {
   EXPECT_STREQ(Text("A"), "y");
   EXPECT_EQ(m_Xlate->m_Texts.begin()->first, "a");  // first spelling kept
   EXPECT_STREQ(m_Xlate->ButtonTranslate("OK"), "Okay");
-  EXPECT_EQ(Log(), "C.lang contains a differing value for CHARSET from default language\n");
+  EXPECT_EQ(
+      Log(),
+      "C.lang contains a differing value for CHARSET from default language\n");
 }
 
 TEST_F(LoaderTest, ALineOfExactly4095BytesIsReadWhole) {
@@ -259,7 +312,8 @@ TEST_F(LoaderTest, ALineOfExactly4095BytesIsReadWhole) {
 
 TEST_F(LoaderTest, ALongerLineKeepsItsFirst4095BytesAndReadingGoesOn) {
   const std::string kept(4095 - 6, 'y');
-  const std::string line = "Value " + kept + std::string(100000, 'z') + "& not a line\n";
+  const std::string line =
+      "Value " + kept + std::string(100000, 'z') + "& not a line\n";
   EXPECT_EQ(Load("Name X\n\nKey L\n" + line + "bogus\nKey M\nValue m\n"), 8);
   EXPECT_EQ(Text("L"), kept);
   EXPECT_STREQ(Text("M"), "m");
@@ -274,7 +328,8 @@ TEST_F(LoaderTest, AHugeLastLineWithoutLineFeedEndsTheLoad) {
 
 TEST_F(LoaderTest, ANulByteEndsTheInterpretedLine) {
   using namespace std::string_literals;
-  Load("Name X\0junk\n\nKey A\nValue ab\0cd\nKey B\0\0\0\nValue b\n\0\nbogus\0tail\n"s);
+  Load(
+      "Name X\0junk\n\nKey A\nValue ab\0cd\nKey B\0\0\0\nValue b\n\0\nbogus\0tail\n"s);
   EXPECT_STREQ(m_Xlate->getLongName(), "X");
   EXPECT_STREQ(Text("A"), "ab");
   EXPECT_STREQ(Text("B"), "b");

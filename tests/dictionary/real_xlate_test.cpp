@@ -18,7 +18,8 @@ using ryx::test::BuildTranslator;
 using ryx::test::DictionaryTest;
 
 constexpr const char kFrench[] =
-    "Name Fran\xC3\xA7" "ais\nPrompt Suffix :\nDirectory Images /img/fr\n\n"
+    "Name Fran\xC3\xA7"
+    "ais\nPrompt Suffix :\nDirectory Images /img/fr\n\n"
     "Key Greeting\nValue Hello world\nKey Name\nValue Name\nKey Empty\nValue\n"
     "Button OK\nLabel Okay\n";
 
@@ -76,25 +77,42 @@ TEST_P(BufferFormTest, CopiesCutsAndTerminates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BufferFormTest,
-    testing::Values(
-        BufferCase{"Whole", BufferCase::kText, "greeting", nullptr, 40, "Hello world", true},
-        BufferCase{"ExactFit", BufferCase::kText, "Greeting", nullptr, 12, "Hello world", true},
-        BufferCase{"CutToSize5", BufferCase::kText, "Greeting", nullptr, 5, "Hell", true},
-        BufferCase{"CutToSize1", BufferCase::kText, "Greeting", nullptr, 1, "", true},
-        BufferCase{"EmptyText", BufferCase::kText, "Empty", "dflt", 10, "", true},
-        BufferCase{"MissingWithDefault", BufferCase::kText, "Nope", "Default", 4, "Def", false},
-        BufferCase{"MissingNoDefault", BufferCase::kText, "Nope", nullptr, 10, "", false},
-        BufferCase{"NullKey", BufferCase::kText, nullptr, "Default", 10, "Default", false},
-        BufferCase{"EmptyKey", BufferCase::kText, "", nullptr, 10, "", false},
-        BufferCase{"Button", BufferCase::kButton, "ok", nullptr, 10, "Okay", true},
-        BufferCase{"MissingButton", BufferCase::kButton, "Cancel", nullptr, 10, "", false},
-        BufferCase{"Directory", BufferCase::kDirectory, "images", nullptr, 5, "/img", true},
-        BufferCase{"PromptFits", BufferCase::kPrompt, "Name", nullptr, 6, "Name:", true},
-        BufferCase{"PromptNoRoomForSuffix", BufferCase::kPrompt, "Name", nullptr, 5, "Name", true},
-        BufferCase{"PromptCutText", BufferCase::kPrompt, "Name", nullptr, 4, "Nam", true},
-        BufferCase{"PromptMissing", BufferCase::kPrompt, "Nope", nullptr, 10, "", false},
-        BufferCase{"PromptDefault", BufferCase::kPrompt, "Nope", "Nom", 10, "Nom:", false},
-        BufferCase{"PromptEmptyText", BufferCase::kPrompt, "Empty", nullptr, 10, "", true}),
+    testing::Values(BufferCase{"Whole", BufferCase::kText, "greeting", nullptr,
+                               40, "Hello world", true},
+                    BufferCase{"ExactFit", BufferCase::kText, "Greeting",
+                               nullptr, 12, "Hello world", true},
+                    BufferCase{"CutToSize5", BufferCase::kText, "Greeting",
+                               nullptr, 5, "Hell", true},
+                    BufferCase{"CutToSize1", BufferCase::kText, "Greeting",
+                               nullptr, 1, "", true},
+                    BufferCase{"EmptyText", BufferCase::kText, "Empty", "dflt",
+                               10, "", true},
+                    BufferCase{"MissingWithDefault", BufferCase::kText, "Nope",
+                               "Default", 4, "Def", false},
+                    BufferCase{"MissingNoDefault", BufferCase::kText, "Nope",
+                               nullptr, 10, "", false},
+                    BufferCase{"NullKey", BufferCase::kText, nullptr, "Default",
+                               10, "Default", false},
+                    BufferCase{"EmptyKey", BufferCase::kText, "", nullptr, 10,
+                               "", false},
+                    BufferCase{"Button", BufferCase::kButton, "ok", nullptr, 10,
+                               "Okay", true},
+                    BufferCase{"MissingButton", BufferCase::kButton, "Cancel",
+                               nullptr, 10, "", false},
+                    BufferCase{"Directory", BufferCase::kDirectory, "images",
+                               nullptr, 5, "/img", true},
+                    BufferCase{"PromptFits", BufferCase::kPrompt, "Name",
+                               nullptr, 6, "Name:", true},
+                    BufferCase{"PromptNoRoomForSuffix", BufferCase::kPrompt,
+                               "Name", nullptr, 5, "Name", true},
+                    BufferCase{"PromptCutText", BufferCase::kPrompt, "Name",
+                               nullptr, 4, "Nam", true},
+                    BufferCase{"PromptMissing", BufferCase::kPrompt, "Nope",
+                               nullptr, 10, "", false},
+                    BufferCase{"PromptDefault", BufferCase::kPrompt, "Nope",
+                               "Nom", 10, "Nom:", false},
+                    BufferCase{"PromptEmptyText", BufferCase::kPrompt, "Empty",
+                               nullptr, 10, "", true}),
     [](const testing::TestParamInfo<BufferCase>& p) { return p.param.name; });
 
 // A buffer of size 0 has no room even for the NUL: every form, found or not,
@@ -121,9 +139,12 @@ TEST_F(TranslatorTest, PointerFormsAndAttributes) {
   EXPECT_EQ(m_Xlate->Translate(nullptr), nullptr);
   EXPECT_EQ(m_Xlate->Translate(""), nullptr);
   EXPECT_STREQ(m_Xlate->ButtonTranslate("OK"), "Okay");
-  EXPECT_EQ(m_Xlate->ButtonTranslate("Greeting"), nullptr);  // another dictionary
+  EXPECT_EQ(m_Xlate->ButtonTranslate("Greeting"),
+            nullptr);  // another dictionary
   EXPECT_STREQ(m_Xlate->getDirectory("Images"), "/img/fr");
-  EXPECT_STREQ(m_Xlate->getLongName(), "Fran\xC3\xA7" "ais");
+  EXPECT_STREQ(m_Xlate->getLongName(),
+               "Fran\xC3\xA7"
+               "ais");
   EXPECT_STREQ(m_Xlate->getPromptSuffix(), ":");
   EXPECT_STREQ(m_Xlate->getCharSet(), "ISO-8859-1");  // the default
   EXPECT_EQ(m_Xlate->getImageDir(), nullptr);

@@ -24,10 +24,11 @@ constexpr long kTime = 1000000000;
 class CacheTest : public DictionaryTest {
  protected:
   // The cache's answer, with the reference it hands out.
-  static ryx::Ref<CRealRyXlate> Get(const char* application, const char* language,
+  static ryx::Ref<CRealRyXlate> Get(const char* application,
+                                    const char* language,
                                     const char* country = nullptr) {
-    return ryx::Ref<CRealRyXlate>::Adopt(
-        static_cast<CRealRyXlate*>(CRyXlate_GetLanguage(application, language, country)));
+    return ryx::Ref<CRealRyXlate>::Adopt(static_cast<CRealRyXlate*>(
+        CRyXlate_GetLanguage(application, language, country)));
   }
   // The cache keys, sorted.
   static std::vector<std::string> Keys() {
@@ -48,8 +49,9 @@ class CacheTest : public DictionaryTest {
     return found == table.end() ? nullptr : found->second.get();
   }
   std::string WriteFrench(const char* greeting = "Bonjour") {
-    const std::string path =
-        WriteLang("FR/MyApp.lang", std::string("Name fr\n\nKey Greeting\nValue ") + greeting + "\n");
+    const std::string path = WriteLang(
+        "FR/MyApp.lang",
+        std::string("Name fr\n\nKey Greeting\nValue ") + greeting + "\n");
     SetModificationTime(path, kTime);
     return path;
   }
@@ -106,7 +108,8 @@ TEST_F(CacheTest, EnglishWithoutFilesIsCachedEmpty) {
 TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
   const std::string path = WriteFrench("Bonjour");
   const auto old = Get("MyApp", "fr");
-  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
+  m_Tree.WriteFile("Language/FR/MyApp.lang",
+                   "Name fr\n\nKey Greeting\nValue Salut\n");
   SetModificationTime(path, kTime + 60);
   const auto fresh = Get("MyApp", "fr");
   EXPECT_NE(fresh, old);
@@ -179,10 +182,12 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
       {"Application|Names", "XX", nullptr, "XX/Application|Names.lang", "five"},
       {"Application", "NAMES", "XX", "NAMES-XX/Application.lang", "six"},
       // A key too long for the stack.
-      {kLongName, "XX", nullptr, std::string("XX/") + kLongName + ".lang", "seven"},
+      {kLongName, "XX", nullptr, std::string("XX/") + kLongName + ".lang",
+       "seven"},
   };
   for (const Request& r : requests) {
-    WriteLang(r.file, std::string("Name x\n\nKey Greeting\nValue ") + r.greeting + "\n");
+    WriteLang(r.file, std::string("Name x\n\nKey Greeting\nValue ") +
+                          r.greeting + "\n");
   }
   std::vector<ryx::Ref<CRealRyXlate>> held;
   for (const Request& r : requests) {
@@ -204,7 +209,8 @@ TEST_F(CacheTest, ACachedLookupReadsNoFile) {
   const std::string path = WriteFrench("Bonjour");
   const auto first = Get("MyApp", "fr");
   // Other content under the same modification time: only a read would see it.
-  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name fr\n\nKey Greeting\nValue Salut\n");
+  m_Tree.WriteFile("Language/FR/MyApp.lang",
+                   "Name fr\n\nKey Greeting\nValue Salut\n");
   SetModificationTime(path, kTime);
   const auto second = Get("MyApp", "fr");
   EXPECT_EQ(second, first);
@@ -249,7 +255,7 @@ TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
   m_Tree.WriteFile("Language/MyApp.lang", secret);  // for an empty language
   m_Tree.WriteFile("Language/(Common).lang", secret);
   m_Tree.WriteFile("Language/-X/MyApp.lang", secret);
-  m_Tree.MakeDir("Language/FR");    // for ".." after them to resolve
+  m_Tree.MakeDir("Language/FR");  // for ".." after them to resolve
   m_Tree.MakeDir("Language/FR-X");
   WriteLang("EN/MyApp.lang", "Name English\n\nKey Greeting\nValue Hello\n");
   const auto x = Get(c.application, c.language, c.country);
@@ -260,13 +266,17 @@ TEST_P(UnsafeRequestTest, FallsBackToEnglish) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnsafeRequestTest,
-    testing::Values(UnsafeRequest{"Language", "MyApp", "../SECRET", nullptr, "MyApp|EN"},
-                    UnsafeRequest{"WholeParent", "MyApp", "..", nullptr, "MyApp|EN"},
-                    UnsafeRequest{"Country", "MyApp", "fr", "x/../../SECRET", "MyApp|EN"},
-                    UnsafeRequest{"Application", "../../SECRET/MyApp", "fr", nullptr,
-                                  "../../SECRET/MyApp|EN"},
-                    UnsafeRequest{"EmptyLanguage", "MyApp", "", nullptr, "MyApp|EN"},
-                    UnsafeRequest{"EmptyLanguageWithCountry", "MyApp", "", "X", "MyApp|EN"}),
-    [](const testing::TestParamInfo<UnsafeRequest>& p) { return p.param.name; });
+    testing::Values(
+        UnsafeRequest{"Language", "MyApp", "../SECRET", nullptr, "MyApp|EN"},
+        UnsafeRequest{"WholeParent", "MyApp", "..", nullptr, "MyApp|EN"},
+        UnsafeRequest{"Country", "MyApp", "fr", "x/../../SECRET", "MyApp|EN"},
+        UnsafeRequest{"Application", "../../SECRET/MyApp", "fr", nullptr,
+                      "../../SECRET/MyApp|EN"},
+        UnsafeRequest{"EmptyLanguage", "MyApp", "", nullptr, "MyApp|EN"},
+        UnsafeRequest{"EmptyLanguageWithCountry", "MyApp", "", "X",
+                      "MyApp|EN"}),
+    [](const testing::TestParamInfo<UnsafeRequest>& p) {
+      return p.param.name;
+    });
 
 }  // namespace

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The platform services of libryi18n, on real files and directories.
-#include "ryi18n.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/kcmp.h>
 #include <linux/seccomp.h>
@@ -24,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "ryi18n.h"
 #include "support/host_descriptor.h"
 #include "support/temp_tree.h"
 
@@ -66,7 +65,10 @@ TEST(PlatformTest, UpperCaseMapsUnicodeLettersAndKeepsBadBytes) {
       {"fr", "FR"},
       {"zh-Hant_tw", "ZH-HANT_TW"},
       {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},  // été -> ÉTÉ
-      {"\xFF" "a\xC3", "\xFF" "A\xC3"},            // invalid bytes kept
+      {"\xFF"
+       "a\xC3",
+       "\xFF"
+       "A\xC3"},  // invalid bytes kept
       {"", ""},
   };
   for (const auto& [text, expected] : cases) {
@@ -129,8 +131,9 @@ TEST(PlatformTest, TraversalReportsEntriesInNameOrderWithoutDescending) {
   EXPECT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
   // Links are followed: only those ending at a directory count as one.
   const std::vector<std::pair<std::string, bool>> expected = {
-      {"A.properties", false}, {"b.properties", false}, {"dangling", false},
-      {"link-to-dir", true},   {"link-to-file", false}, {"link-to-link-to-dir", true},
+      {"A.properties", false}, {"b.properties", false},
+      {"dangling", false},     {"link-to-dir", true},
+      {"link-to-file", false}, {"link-to-link-to-dir", true},
       {"pipe", false},         {"sub", true}};
   EXPECT_EQ(collector.entries, expected);
 
@@ -145,11 +148,11 @@ TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
   const std::string dir = tree.MakeDir("d.lang");
   const std::string fifo = tree.Path("p.lang");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const auto& [path, opens] :
-       std::vector<std::pair<std::string, bool>>{{file, true},
-                                                 {dir, false},
-                                                 {fifo, false},
-                                                 {tree.Path("missing"), false}}) {
+  for (const auto& [path, opens] : std::vector<std::pair<std::string, bool>>{
+           {file, true},
+           {dir, false},
+           {fifo, false},
+           {tree.Path("missing"), false}}) {
     std::ifstream in;
     RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
     EXPECT_EQ(!in.fail() && !in.bad(), opens) << path;
@@ -170,7 +173,8 @@ TEST(PlatformTest, StatAndMakeDir) {
 
 TEST(PlatformTest, AdministratorLocaleFromVariableOrFile) {
   TempTree tree;
-  const std::string file = tree.WriteFile("admin-locale", "  fr_CA \nignored\n");
+  const std::string file =
+      tree.WriteFile("admin-locale", "  fr_CA \nignored\n");
   const std::string bad = tree.WriteFile("bad-locale", "fr/../../etc\n");
   struct Case {
     const char* variable;
@@ -178,12 +182,9 @@ TEST(PlatformTest, AdministratorLocaleFromVariableOrFile) {
     const char* expected;
   };
   const Case cases[] = {
-      {"de-CH", file, "de-CH"},
-      {nullptr, file, "fr_CA"},
-      {"", file, "fr_CA"},
-      {nullptr, tree.Path("missing"), nullptr},
-      {nullptr, bad, nullptr},
-      {"en US", file, nullptr},
+      {"de-CH", file, "de-CH"}, {nullptr, file, "fr_CA"},
+      {"", file, "fr_CA"},      {nullptr, tree.Path("missing"), nullptr},
+      {nullptr, bad, nullptr},  {"en US", file, nullptr},
   };
   for (const Case& c : cases) {
     if (c.variable) {
@@ -205,14 +206,17 @@ TEST(PlatformTest, OutputStreamCreatesAMissingFileWithTheGivenMode) {
   TempTree tree;
   ::umask(022);
   std::ofstream fresh;
-  EXPECT_EQ(RyOfstreamOpen(fresh, tree.Path("fresh").c_str(), std::ios_base::app, 0660), 0);
+  EXPECT_EQ(RyOfstreamOpen(fresh, tree.Path("fresh").c_str(),
+                           std::ios_base::app, 0660),
+            0);
   fresh << "x";
   fresh.close();
   // An existing file keeps its mode and its content; the stream appends.
   const std::string kept = tree.WriteFile("kept", "old\n");
   ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
   std::ofstream existing;
-  EXPECT_EQ(RyOfstreamOpen(existing, kept.c_str(), std::ios_base::app, 0644), 0);
+  EXPECT_EQ(RyOfstreamOpen(existing, kept.c_str(), std::ios_base::app, 0644),
+            0);
   existing << "new\n";
   existing.close();
   struct stat st;
@@ -222,7 +226,9 @@ TEST(PlatformTest, OutputStreamCreatesAMissingFileWithTheGivenMode) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(ryx::test::ReadFile(kept), "old\nnew\n");
   std::ofstream none;
-  EXPECT_NE(RyOfstreamOpen(none, tree.Path("no/parent").c_str(), std::ios_base::app, 0644), 0);
+  EXPECT_NE(RyOfstreamOpen(none, tree.Path("no/parent").c_str(),
+                           std::ios_base::app, 0644),
+            0);
   EXPECT_NE(RyOfstreamOpen(none, nullptr, std::ios_base::app, 0644), 0);
 }
 
@@ -251,7 +257,8 @@ TEST(PlatformTest, AdministratorLocaleLosesCharacterSetAndModifier) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     // The file and the variable are read the same way.
-    const std::string file = tree.WriteFile("admin-locale", std::string(c.written) + "\n");
+    const std::string file =
+        tree.WriteFile("admin-locale", std::string(c.written) + "\n");
     setenv("RYI18N_ADMIN_LOCALE_FILE", file.c_str(), 1);
     const char* fromFile = RyGetAdminLocale();
     setenv("RYI18N_ADMIN_LOCALE", c.written, 1);
@@ -276,8 +283,10 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
   const int queue = RyWatchOpen();
   ASSERT_GE(queue, 0);
   EXPECT_NE(fcntl(queue, F_GETFD) & FD_CLOEXEC, 0);
-  const int dir = RyWatchAdd(queue, tree.Path("d").c_str(), kRyWatchNames | kRyWatchContent);
-  const int self = RyWatchAdd(queue, file.c_str(), kRyWatchContent | kRyWatchSelf);
+  const int dir = RyWatchAdd(queue, tree.Path("d").c_str(),
+                             kRyWatchNames | kRyWatchContent);
+  const int self =
+      RyWatchAdd(queue, file.c_str(), kRyWatchContent | kRyWatchSelf);
   ASSERT_GE(dir, 0);
   ASSERT_GE(self, 0);
   EXPECT_EQ(RyWatchAdd(queue, tree.Path("none").c_str(), kRyWatchNames), -1);
@@ -309,7 +318,8 @@ TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
   EXPECT_EQ(RyWatchProbePending(probe), 0);
   using Seen = std::tuple<int, unsigned, std::string>;
   const auto has = [&](const Seen& s) {
-    return std::find(recorder.seen.begin(), recorder.seen.end(), s) != recorder.seen.end();
+    return std::find(recorder.seen.begin(), recorder.seen.end(), s) !=
+           recorder.seen.end();
   };
   EXPECT_TRUE(has(Seen{self, kRyWatchContent, ""}));
   EXPECT_TRUE(has(Seen{dir, kRyWatchContent, "f.lang"}));
@@ -369,21 +379,28 @@ struct OwnedCase {
   unsigned ownedByKind;  // where only a descriptor's kind can be looked at
 };
 
-constexpr unsigned kQ = kRyWatchOwnsQueue, kP = kRyWatchOwnsProbe, kH = kRyWatchOwnsHeld;
+constexpr unsigned kQ = kRyWatchOwnsQueue, kP = kRyWatchOwnsProbe,
+                   kH = kRyWatchOwnsHeld;
 
 const OwnedCase kOwnedCases[] = {
-    {"NothingTaken", Taker::kKept, Taker::kKept, Taker::kKept, kQ | kP | kH, kQ | kP | kH},
-    {"QueueClosed", Taker::kClosed, Taker::kKept, Taker::kKept, kP | kH, kP | kH},
-    {"QueueTakenByAFile", Taker::kFile, Taker::kKept, Taker::kKept, kP | kH, kP | kH},
-    {"QueueTakenByAnotherQueue", Taker::kHostQueue, Taker::kKept, Taker::kKept, kP | kH,
+    {"NothingTaken", Taker::kKept, Taker::kKept, Taker::kKept, kQ | kP | kH,
      kQ | kP | kH},
-    {"HeldTakenByAFile", Taker::kKept, Taker::kKept, Taker::kFile, kQ | kP, kQ | kP},
-    {"HeldTakenByAnotherQueue", Taker::kKept, Taker::kKept, Taker::kHostQueue, kQ | kP,
-     kQ | kP | kH},
-    {"ProbeClosed", Taker::kKept, Taker::kClosed, Taker::kKept, kQ | kH, kQ | kH},
-    {"ProbeTakenByAFile", Taker::kKept, Taker::kFile, Taker::kKept, kQ | kH, kQ | kH},
-    {"ProbeTakenByAnotherSet", Taker::kKept, Taker::kHostSet, Taker::kKept, kQ | kH,
-     kQ | kP | kH},
+    {"QueueClosed", Taker::kClosed, Taker::kKept, Taker::kKept, kP | kH,
+     kP | kH},
+    {"QueueTakenByAFile", Taker::kFile, Taker::kKept, Taker::kKept, kP | kH,
+     kP | kH},
+    {"QueueTakenByAnotherQueue", Taker::kHostQueue, Taker::kKept, Taker::kKept,
+     kP | kH, kQ | kP | kH},
+    {"HeldTakenByAFile", Taker::kKept, Taker::kKept, Taker::kFile, kQ | kP,
+     kQ | kP},
+    {"HeldTakenByAnotherQueue", Taker::kKept, Taker::kKept, Taker::kHostQueue,
+     kQ | kP, kQ | kP | kH},
+    {"ProbeClosed", Taker::kKept, Taker::kClosed, Taker::kKept, kQ | kH,
+     kQ | kH},
+    {"ProbeTakenByAFile", Taker::kKept, Taker::kFile, Taker::kKept, kQ | kH,
+     kQ | kH},
+    {"ProbeTakenByAnotherSet", Taker::kKept, Taker::kHostSet, Taker::kKept,
+     kQ | kH, kQ | kP | kH},
     {"AllTakenByFiles", Taker::kFile, Taker::kFile, Taker::kFile, 0, 0},
     {"AllClosed", Taker::kClosed, Taker::kClosed, Taker::kClosed, 0, 0},
 };
@@ -470,7 +487,8 @@ TEST_P(OwnedTest, OnlyTheNumbersStillNamingTheQueueAndProbeAreOwned) {
     owned = RyWatchOwned(queue, probe, held);
   }
   EXPECT_EQ(owned, filtered ? c.ownedByKind : c.owned);
-  for (const auto& file : files) EXPECT_EQ(file->Untouched(), "") << file->Number();
+  for (const auto& file : files)
+    EXPECT_EQ(file->Untouched(), "") << file->Number();
   for (const int other : others) EXPECT_NE(fcntl(other, F_GETFD), -1) << other;
   for (const int other : others) close(other);
   if (c.queue == Taker::kKept) close(queue);
@@ -479,7 +497,8 @@ TEST_P(OwnedTest, OnlyTheNumbersStillNamingTheQueueAndProbeAreOwned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnedTest, testing::Combine(testing::Bool(), testing::ValuesIn(kOwnedCases)),
+    Cases, OwnedTest,
+    testing::Combine(testing::Bool(), testing::ValuesIn(kOwnedCases)),
     [](const testing::TestParamInfo<OwnedTest::ParamType>& param) {
       return std::string(std::get<0>(param.param) ? "KindOnly_" : "Compared_") +
              std::get<1>(param.param).name;
@@ -512,7 +531,8 @@ TEST(PlatformWatchTest, AProbeNumberTakenByAnotherSetDoesNotAnswerForIt) {
   ASSERT_EQ(dup3(set, probe, O_CLOEXEC), probe);
   close(set);
   EXPECT_EQ(RyWatchProbePending(probe), -1);
-  for (const int fd : {probe, held, queue, pipe_ends[0], pipe_ends[1]}) close(fd);
+  for (const int fd : {probe, held, queue, pipe_ends[0], pipe_ends[1]})
+    close(fd);
 }
 
 TEST(PlatformWatchTest, TrustsLocalFileSystemsOnly) {

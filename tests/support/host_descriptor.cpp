@@ -19,12 +19,15 @@ constexpr off_t kRead = 9;
 
 }  // namespace
 
-HostFile::HostFile(int number, const std::string& path) : m_Number(number), m_Path(path) {
+HostFile::HostFile(int number, const std::string& path)
+    : m_Number(number), m_Path(path) {
   ::close(number);
-  const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int file =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (file < 0) throw std::runtime_error("cannot open " + path);
   const ssize_t size = sizeof kContent - 1;
-  if (::write(file, kContent, size) != size || ::lseek(file, 0, SEEK_SET) != 0) {
+  if (::write(file, kContent, size) != size ||
+      ::lseek(file, 0, SEEK_SET) != 0) {
     ::close(file);
     throw std::runtime_error("cannot write " + path);
   }
@@ -32,7 +35,8 @@ HostFile::HostFile(int number, const std::string& path) : m_Number(number), m_Pa
     // A lower number was free: the file is moved up to the one wanted.
     const bool moved = ::dup3(file, number, O_CLOEXEC) == number;
     ::close(file);
-    if (!moved) throw std::runtime_error("cannot open " + path + " under its number");
+    if (!moved)
+      throw std::runtime_error("cannot open " + path + " under its number");
   }
   char head[kRead];
   struct stat st;
