@@ -60,7 +60,7 @@ void ChangeWatch::LeaveInheritedQueue() noexcept {
   // translator again. The child may have closed the copies and opened files
   // of its own under their numbers (a daemon does so after fork): only what
   // is still the copy is closed.
-  Replace();
+  Replace(RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld));
 }
 
 bool ChangeWatch::KeepOwnQueue() noexcept {
@@ -68,13 +68,13 @@ bool ChangeWatch::KeepOwnQueue() noexcept {
   constexpr unsigned all =
       kRyWatchOwnsQueue | kRyWatchOwnsProbe | kRyWatchOwnsHeld;
   const unsigned expected = m_Probe >= 0 ? all : kRyWatchOwnsQueue;
-  if (RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld) == expected) return true;
-  Replace();
+  const unsigned owned = RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld);
+  if (owned == expected) return true;
+  Replace(owned);
   return false;
 }
 
-void ChangeWatch::Replace() noexcept {
-  const unsigned owned = RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld);
+void ChangeWatch::Replace(unsigned owned) noexcept {
   if (owned & kRyWatchOwnsProbe) RyWatchClose(m_Probe);
   if (owned & kRyWatchOwnsHeld) RyWatchClose(m_ProbeHeld);
   if (owned & kRyWatchOwnsQueue) RyWatchClose(m_Queue);
@@ -189,7 +189,9 @@ bool ChangeWatch::Drain() {
   // reports a change or fails when its queue or itself is gone.
   if (!KeepOwnQueue()) return true;
   Reader reader(*this);
-  if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) Replace();
+  if (pending < 0 || RyWatchRead(m_Queue, &reader) < 0) {
+    Replace(RyWatchOwned(m_Queue, m_Probe, m_ProbeHeld));
+  }
   return true;
 }
 

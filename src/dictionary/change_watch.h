@@ -143,11 +143,12 @@ class ChangeWatch {
   // there is no queue). When one is not, Replace runs and the answer is
   // false. Called before the queue is read, watched or closed.
   bool KeepOwnQueue() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
-  // Closes those of the queue's descriptors that are still the library's
-  // (never a number someone else's file has taken), drops every watch, has
+  // Closes those of the queue's descriptors that `owned` (RyWatchOwned's
+  // answer) finds still the library's (never a number someone else's file
+  // has taken), drops every watch, has
   // every translator ask once and be watched again, as after lost events,
   // and opens a fresh queue and probe.
-  void Replace() noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
+  void Replace(unsigned owned) noexcept RYX_REQUIRES(CRealRyXlate::c_TableLock);
   // Reads the queue, marking the translators concerned; false when nothing
   // was pending (or there is no queue), and then nothing changed. Adds and
   // removes no state.
