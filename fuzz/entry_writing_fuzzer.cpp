@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "entry_writing.h"
-#include "file_contents.h"
+#include "exchange/entry_writing.h"
 #include "fuzz_support.h"
+#include "view/file_contents.h"
 
 namespace {
 

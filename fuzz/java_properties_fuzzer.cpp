@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "file_contents.h"
-#include "findings.h"
+#include "exchange/java_import.h"
+#include "exchange/java_properties.h"
+#include "exchange/properties_writing.h"
+#include "exchange/text_encoding.h"
 #include "fuzz_support.h"
-#include "java_import.h"
-#include "java_properties.h"
-#include "properties_writing.h"
+#include "gate/findings.h"
 #include "rules/ascii_case.h"
-#include "text_encoding.h"
+#include "view/file_contents.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "file_checks.h"
 #include "fuzz_support.h"
-#include "template_checks.h"
+#include "gate/file_checks.h"
+#include "gate/template_checks.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "entry_writing.h"
-#include "file_contents.h"
-#include "line_rewrite.h"
+#include "exchange/entry_writing.h"
+#include "exchange/line_rewrite.h"
+#include "exchange/text_charset.h"
 #include "support/temp_tree.h"
-#include "text_charset.h"
+#include "view/file_contents.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The Java-style reader the convert command starts from, and the writer of
 // this library's format it ends with, checked against the library's own
 // reader.
-#include "java_properties.h"
+#include "exchange/java_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "file_contents.h"
-#include "java_import.h"
-#include "properties_writing.h"
+#include "exchange/java_import.h"
+#include "exchange/properties_writing.h"
+#include "exchange/text_encoding.h"
 #include "support/temp_tree.h"
-#include "text_encoding.h"
+#include "view/file_contents.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Pseudo-translation of one text: letters accented, brackets, padding, and
 // every placeholder and escape of the template rules kept.
-#include "pseudo_text.h"
+#include "exchange/pseudo_text.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "file_contents.h"
 #include "support/temp_tree.h"
 #include "tool_runner.h"
+#include "view/file_contents.h"
 
 namespace {
 

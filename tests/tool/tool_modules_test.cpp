@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "findings.h"
-#include "locale_view.h"
+#include "gate/findings.h"
+#include "gate/template_checks.h"
 #include "support/temp_tree.h"
-#include "template_checks.h"
+#include "view/locale_view.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "file_contents.h"
 #include "support/temp_tree.h"
 #include "tool_runner.h"
+#include "view/file_contents.h"
 
 namespace {
 

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "cli/process.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "RyXlate.h"
+#include "ryi18n.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace ryxtool {
+
+TempDir::TempDir() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "ryxlate-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return;
+  // Canonical, so that paths the library builds from it compare equal to
+  // the ones the tool builds.
+  fs::path canonical = fs::canonical(pattern, ec);
+  m_Path = ec ? pattern : canonical.string();
+}
+
+TempDir::~TempDir() {
+  if (m_Path.empty()) return;
+  std::error_code ignored;
+  fs::remove_all(m_Path, ignored);
+}
+
+std::string SelfPath() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
+
+namespace {
+
+std::string DirectoryOf(const void* symbol) {
+  Dl_info info{};
+  if (::dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
+  std::error_code ec;
+  fs::path file = fs::canonical(info.dli_fname, ec);
+  return ec ? std::string() : file.parent_path().string();
+}
+
+// The environment of the tool with `setEnv` applied, as "NAME=value" texts.
+std::vector<std::string> ChildEnvironment(
+    const std::map<std::string, std::string>& setEnv) {
+  std::vector<std::string> env;
+  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+    std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    if (setEnv.count(name) == 0) env.push_back(std::move(entry));
+  }
+  for (const auto& [name, value] : setEnv) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
+// error goes there.
+ExitStatus Run(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& setEnv,
+               int errorFd = -1) {
+  if (argv.empty()) return std::nullopt;
+  const std::vector<std::string> env = ChildEnvironment(setEnv);
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+
+  // Tells the parent whether exec failed: the write end closes on exec.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0) ::dup2(devNull, 0);
+    if (errorFd >= 0) ::dup2(errorFd, 2);
+    ::execve(args[0], args.data(), envp.data());
+    int error = errno;
+    ssize_t ignored = ::write(report[1], &error, sizeof error);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(report[1]);
+  int error = 0;
+  const ssize_t got = ::read(report[0], &error, sizeof error);
+  ::close(report[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof error)) return std::nullopt;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string LoadedLibraryDirs() {
+  std::string dirs =
+      DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
+  const std::string platform =
+      DirectoryOf(reinterpret_cast<const void*>(&RyStat));
+  if (!platform.empty() && platform != dirs) {
+    dirs += dirs.empty() ? platform : ":" + platform;
+  }
+  return dirs;
+}
+
+ExitStatus RunInherited(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& setEnv) {
+  return Run(argv, setEnv);
+}
+
+ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& setEnv,
+                               const std::string& scratchDir,
+                               std::string& errors) {
+  const std::string path = scratchDir + "/stderr";
+  const int fd =
+      ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  const ExitStatus status = Run(argv, setEnv, fd);
+  errors.clear();
+  char chunk[4096];
+  ssize_t n = 0;
+  ::lseek(fd, 0, SEEK_SET);
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+    errors.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  ::unlink(path.c_str());
+  return status;
+}
+
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir =
+        end == start ? "." : dirs.substr(start, end - start);
+    const std::string candidate = dir + "/" + name;
+    std::error_code ec;
+    if (::access(candidate.c_str(), X_OK) == 0 &&
+        fs::is_regular_file(candidate, ec)) {
+      return candidate;
+    }
+    start = end + 1;
+  }
+  return "";
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate: the command-line tool for developers and translators of the
+// programs that use libRyXlate. See `ryxlate --help`.
+#include "RyXlate.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+using ryxtool::Args;
+
+namespace {
+
+int Dispatch(const std::string& command, const Args& rest,
+             const ryxtool::ToolContext& context) {
+  if (command == "get") return ryxtool::RunGet(rest, context);
+  if (command == "explain") return ryxtool::RunExplain(rest, context);
+  if (command == "dump") return ryxtool::RunDump(rest, context);
+  if (command == "check") return ryxtool::RunCheck(rest);
+  if (command == "format") return ryxtool::RunFormat(rest);
+  if (command == "stats") return ryxtool::RunStats(rest);
+  if (command == "export") return ryxtool::RunExport(rest);
+  if (command == "import") return ryxtool::RunImport(rest);
+  if (command == "convert") return ryxtool::RunConvert(rest);
+  if (command == "pseudo") return ryxtool::RunPseudo(rest);
+  if (command == "extract") return ryxtool::RunExtract(rest);
+  std::fprintf(stderr, "ryxlate: unknown command '%s'\n", command.c_str());
+  std::fputs(ryxtool::HelpText(""), stderr);
+  return ryxtool::kExitUsage;
+}
+
+// The child of --resources: "__resources DIR COMMAND ARG...". Points the
+// library at DIR before its first lookup, so that the dictionary side takes
+// DIR as its base too, then runs the command.
+int RunWithResources(const Args& args) {
+  if (args.size() < 2) return ryxtool::kExitUsage;
+  if (!CRyXlate::SetResourceDirectory(args[0].c_str())) {
+    std::fprintf(stderr,
+                 "ryxlate: the library refused the resource directory %s\n",
+                 args[0].c_str());
+    return ryxtool::kExitUsage;
+  }
+  ryxtool::ToolContext context;
+  context.resourcesGiven = true;
+  context.resourcesDir = args[0];
+  return Dispatch(args[1], Args(args.begin() + 2, args.end()), context);
+}
+
+int Main(const Args& args) {
+  if (args.empty()) {
+    std::fputs(ryxtool::HelpText(""), stderr);
+    return ryxtool::kExitUsage;
+  }
+  const std::string& command = args[0];
+  const Args rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    if (!rest.empty()) {
+      if (const char* text = ryxtool::HelpText(rest[0])) {
+        std::fputs(text, stdout);
+        return ryxtool::kExitFine;
+      }
+    }
+    std::fputs(ryxtool::HelpText(""), stdout);
+    return ryxtool::kExitFine;
+  }
+  if (command == "--version") {
+    std::puts(getProductVersion());
+    return ryxtool::kExitFine;
+  }
+  if (command == "__resources") return RunWithResources(rest);
+  return Dispatch(command, rest, ryxtool::ToolContext());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Main(Args(argv + 1, argv + argc));
+  // Gives back the dictionary cache's translators, so that the tool leaves
+  // nothing behind it.
+  CRyXlate::FreeCache();
+  return status;
+}

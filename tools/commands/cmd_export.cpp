@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate export: the texts of locales as PO or XLIFF files for translators'
+// tools, with the reference text beside each translation.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "exchange/exchange_catalogue.h"
+#include "exchange/exchange_tree.h"
+#include "exchange/po_exchange.h"
+#include "exchange/xliff_exchange.h"
+#include "gate/template_checks.h"
+#include "view/lookup.h"
+
+namespace ryxtool {
+
+namespace {
+
+constexpr char kCommand[] = "export";
+
+// The units of the reference's `entries` (texts or buttons) with the
+// translations of `targets` (null for a template).
+void AddUnits(const std::string& resources,
+              const std::vector<ServedEntry>& entries,
+              const std::vector<ServedEntry>* targets, bool buttons,
+              ExchangeCatalogue& catalogue) {
+  for (const ServedEntry& ref : entries) {
+    ExchangeUnit unit;
+    unit.key = ref.key;
+    unit.button = buttons;
+    unit.source = ref.value;
+    unit.places.push_back({BelowTree(resources, ref.file), ref.line});
+    unit.placeholders = ListPlaceholders(ref.value);
+    if (targets != nullptr) {
+      if (const ServedEntry* t = FindServed(*targets, ref.key)) {
+        unit.target = t->value;
+        unit.translated = true;
+        if (t->file != ref.file || t->line != ref.line) {
+          unit.places.push_back({BelowTree(resources, t->file), t->line});
+        }
+      }
+    }
+    catalogue.units.push_back(std::move(unit));
+  }
+}
+
+// The catalogue of `target` (null for a template) against `reference`: its
+// texts, then its buttons, which only dictionary files hold.
+ExchangeCatalogue Catalogue(const std::string& resources,
+                            const LocaleView& reference,
+                            const std::string& locale,
+                            const LocaleView* target) {
+  ExchangeCatalogue catalogue;
+  catalogue.application = reference.application;
+  catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
+  catalogue.targetLocale = locale;
+  AddUnits(resources, reference.entries,
+           target != nullptr ? &target->entries : nullptr, false, catalogue);
+  if (target == nullptr || target->kind == LocaleKind::kDictionary) {
+    AddUnits(resources, reference.buttons,
+             target != nullptr ? &target->buttons : nullptr, true, catalogue);
+  }
+  return catalogue;
+}
+
+// The keys of `target` the reference lacks: left out, and told.
+void NoteKeysBeyondReference(const LocaleView& reference,
+                             const LocaleView& target) {
+  std::size_t count = 0;
+  for (const ServedEntry& e : target.entries) {
+    if (reference.Find(e.key) == nullptr) ++count;
+  }
+  if (count > 0) {
+    std::fprintf(stderr,
+                 "ryxlate export: note: %zu key(s) of '%s' are not in the "
+                 "reference and are "
+                 "left out\n",
+                 count, target.locale.c_str());
+  }
+}
+
+std::string FileNameFor(const std::string& app, const std::string& locale,
+                        const std::string& format) {
+  if (format == "pot") return app + ".pot";
+  return app + "_" + locale + (format == "po" ? ".po" : ".xlf");
+}
+
+}  // namespace
+
+int RunExport(const Args& args) {
+  const ParsedArgs p =
+      ParseArgs(args, {"--resources", "--format", "--reference", "-o"});
+  if (!p.error.empty()) return UsageError(kCommand, p.error);
+  if (p.help) {
+    std::fputs(HelpText(kCommand), stdout);
+    return kExitFine;
+  }
+  const auto value = [&p](const char* name) -> const std::string* {
+    const auto it = p.values.find(name);
+    return it == p.values.end() ? nullptr : &it->second;
+  };
+  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+  const std::string* format = value("--format");
+  if (format == nullptr ||
+      (*format != "po" && *format != "pot" && *format != "xliff")) {
+    return UsageError(kCommand, "needs --format po, pot or xliff");
+  }
+  const bool asTemplate = *format == "pot";
+  if (p.positional.empty())
+    return UsageError(kCommand, "needs APP and at least one LOCALE");
+  const std::vector<std::string> locales(p.positional.begin() + 1,
+                                         p.positional.end());
+  if (asTemplate ? !locales.empty() : locales.empty()) {
+    return UsageError(kCommand, asTemplate ? "a template (pot) takes no LOCALE"
+                                           : "needs at least one LOCALE");
+  }
+  if (!IsDirectory(p.resources)) {
+    return UsageError(kCommand, "no such directory: " + p.resources);
+  }
+  const std::string& app = p.positional[0];
+  const std::string* out = value("-o");
+  const std::size_t files = asTemplate ? 1 : locales.size();
+  const bool outIsDirectory =
+      out != nullptr && (files > 1 || IsDirectory(*out));
+  if (out != nullptr && files > 1 && !IsDirectory(*out)) {
+    return UsageError(
+        kCommand,
+        "-o names no directory, and several files are written: " + *out);
+  }
+
+  LocaleView reference;
+  std::string error;
+  if (!ReferenceView(p.resources, app, value("--reference"), reference,
+                     error) ||
+      !ViewToUtf8(reference, ViewCharset(reference), error)) {
+    std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  const std::vector<std::string> targets =
+      asTemplate ? std::vector<std::string>{""} : locales;
+  for (const std::string& locale : targets) {
+    LocaleView target;
+    const bool served =
+        !asTemplate && ServingView(p.resources, app, locale, target);
+    if (served && !ViewToUtf8(target, ViewCharset(target), error)) {
+      std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    if (served) NoteKeysBeyondReference(reference, target);
+    const ExchangeCatalogue catalogue = Catalogue(
+        p.resources, reference, locale, asTemplate ? nullptr : &target);
+    const std::string name = FileNameFor(app, locale, *format);
+    const std::string path = out == nullptr   ? name
+                             : outIsDirectory ? *out + "/" + name
+                                              : *out;
+    const bool ok = *format == "xliff"
+                        ? WriteXliffFile(path, catalogue, error)
+                        : WritePoFile(path, catalogue, asTemplate, error);
+    if (!ok) {
+      std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
+      return kExitUsage;
+    }
+  }
+  return kExitFine;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate extract: the keys a host's sources pass to the library, against
+// the application's reference texts.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "cli/commands.h"
+#include "exchange/source_keys.h"
+#include "gate/findings.h"
+#include "rules/ascii_case.h"
+#include "rules/lang_reading.h"
+#include "ryi18n.h"
+#include "view/file_contents.h"
+#include "view/reference_texts.h"
+
+namespace ryxtool {
+
+namespace {
+
+constexpr char kCommand[] = "extract";
+constexpr char kCommonFile[] = "(Common).lang";
+
+// The directory names ("Directory NAME PATH") of dictionary files.
+class DirectoryNames final : public ryx::LangVisitor {
+ public:
+  void Directive(ryx::LangDirective, const char*) override {}
+  void Directory(std::string_view name, const char*) override {
+    names.emplace_back(name);
+  }
+  void Text(std::string&, const std::string&,
+            const ryx::LangEntryFacts&) override {}
+  void Button(std::string&, const std::string&,
+              const ryx::LangEntryFacts&) override {}
+  std::vector<std::string> names;
+};
+
+std::vector<std::string> DirectoriesOf(const LocaleView& view) {
+  DirectoryNames collector;
+  IgnoreDiagnostics ignore;  // the view has reported them
+  for (const std::string& file : view.files) {
+    std::ifstream in;
+    RyIfstreamOpen(in, file.c_str(), std::ios_base::in);
+    if (in.fail() || in.bad()) continue;
+    ryx::LangReader reader(file.c_str(), ignore);
+    reader.Read(in, collector);
+  }
+  return collector.names;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names) {
+    if (ryx::AsciiEquals(n, name)) return true;
+  }
+  return false;
+}
+
+const ServedEntry* FindButton(const LocaleView& view, const std::string& name) {
+  for (const ServedEntry& e : view.buttons) {
+    if (ryx::AsciiEquals(e.key, name)) return &e;
+  }
+  return nullptr;
+}
+
+// A file shared by every program of the product: its keys are not this
+// application's to use.
+bool IsSharedFile(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return path.compare(slash == std::string::npos ? 0 : slash + 1,
+                      std::string::npos, kCommonFile) == 0;
+}
+
+const char* UseName(KeyUse use) {
+  switch (use) {
+    case KeyUse::kText:
+      return "key";
+    case KeyUse::kButton:
+      return "button";
+    case KeyUse::kDirectory:
+      return "directory";
+  }
+  return "key";
+}
+
+Finding Warning(const std::string& file, unsigned long line, const char* code,
+                std::string message, const std::string& key) {
+  Finding finding;
+  finding.file = file;
+  finding.line = line;
+  finding.severity = Severity::kWarning;
+  finding.code = code;
+  finding.message = std::move(message);
+  finding.key = key;
+  return finding;
+}
+
+}  // namespace
+
+int RunExtract(const Args& args) {
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--json"});
+  if (!p.error.empty()) return UsageError(kCommand, p.error);
+  if (p.help) {
+    std::fputs(HelpText(kCommand), stdout);
+    return kExitFine;
+  }
+  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+  if (p.positional.size() < 2)
+    return UsageError(kCommand, "needs APP and at least one SOURCE");
+  const std::string& app = p.positional[0];
+  const std::vector<std::string> sources(p.positional.begin() + 1,
+                                         p.positional.end());
+  std::vector<Finding> findings;
+  LocaleView view;
+  std::string error;
+  if (!ReadReference(p.resources, app, view, findings, error)) {
+    std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  std::vector<SourceKey> keys;
+  if (!ExtractSourceKeys(sources, keys, error)) {
+    std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n",
+                 error.c_str());
+    return kExitUsage;
+  }
+  const bool dictionary = view.kind == LocaleKind::kDictionary;
+  const std::vector<std::string> directories =
+      dictionary ? DirectoriesOf(view) : std::vector<std::string>();
+  const std::string reference =
+      dictionary ? "the English dictionary files of " + app : view.files.at(0);
+
+  std::set<std::string> usedTexts;
+  std::set<std::string> usedButtons;
+  const auto folded = [](const std::string& key) {
+    std::string out = key;
+    for (char& c : out)
+      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  for (const SourceKey& k : keys) {
+    bool found = false;
+    std::string why;
+    switch (k.use) {
+      case KeyUse::kText:
+        found = view.Find(k.key) != nullptr;
+        usedTexts.insert(folded(k.key));
+        break;
+      case KeyUse::kButton:
+        found = FindButton(view, k.key) != nullptr;
+        usedButtons.insert(folded(k.key));
+        if (!dictionary) why = " (a bundle serves no button labels)";
+        break;
+      case KeyUse::kDirectory:
+        found = Contains(directories, k.key);
+        if (!dictionary) why = " (a bundle serves no directories)";
+        break;
+    }
+    if (!found) {
+      if (k.sharedText) {
+        why +=
+            " (the same text is passed for other uses too, at places xgettext "
+            "lists together)";
+      }
+      findings.push_back(Warning(k.file, k.line, "undefined-key",
+                                 std::string("the ") + UseName(k.use) + " '" +
+                                     k.key + "' is not in " + reference + why,
+                                 k.key));
+    }
+  }
+  const auto unused = [&](const std::vector<ServedEntry>& entries,
+                          const std::set<std::string>& used, const char* what) {
+    for (const ServedEntry& e : entries) {
+      if (used.count(folded(e.key)) != 0 || IsSharedFile(e.file)) continue;
+      findings.push_back(Warning(
+          e.file, e.line, "unused-key",
+          std::string("the ") + what + " '" + e.key + "' is used by no source",
+          e.key));
+    }
+  };
+  unused(view.entries, usedTexts, "key");
+  unused(view.buttons, usedButtons, "button");
+
+  PrintFindings(std::cout, findings, p.json);
+  std::cout.flush();
+  return FindingsExitStatus(findings, true);
+}
+
+}  // namespace ryxtool

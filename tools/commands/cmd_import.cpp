@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate import: translations from a PO or XLIFF file written back into the
+// locale's own ".properties" or ".lang" file. Only entries whose text
+// changed are rewritten; every other byte of the file stays.
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <utility>
+
+#include "cli/commands.h"
+#include "exchange/exchange_catalogue.h"
+#include "exchange/exchange_tree.h"
+#include "exchange/import_target.h"
+#include "exchange/line_rewrite.h"
+#include "exchange/po_exchange.h"
+#include "exchange/xliff_exchange.h"
+#include "gate/file_checks.h"
+#include "gate/findings.h"
+#include "gate/template_checks.h"
+#include "rules/ascii_case.h"
+#include "view/lookup.h"
+
+namespace ryxtool {
+
+namespace {
+
+constexpr char kCommand[] = "import";
+
+int FormatError(const std::string& message) {
+  std::fprintf(stderr, "ryxlate import: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+// The "# ryxlate: typed-form=" comments of the files entries come from, each
+// file read once, as check reads them; a file that cannot be read has none.
+class TypedFormMarks {
+ public:
+  // The form in force at `line` of `file`.
+  TypedForm At(const std::string& file, unsigned long line) {
+    auto it = m_Files.find(file);
+    if (it == m_Files.end()) {
+      std::vector<Finding> ignored;
+      const bool lang =
+          file.size() >= 5 && file.compare(file.size() - 5, 5, ".lang") == 0;
+      it = m_Files
+               .emplace(file, lang ? CheckLangFile(file, ignored)
+                                   : CheckPropertiesFile(file, ignored))
+               .first;
+    }
+    return TypedFormAt(it->second.typedForms, line);
+  }
+
+ private:
+  std::map<std::string, FileCheck> m_Files;
+};
+
+}  // namespace
+
+int RunImport(const Args& args) {
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force",
+                                        "--typed-form", "--reference"});
+  if (!p.error.empty()) return UsageError(kCommand, p.error);
+  if (p.help) {
+    std::fputs(HelpText(kCommand), stdout);
+    return kExitFine;
+  }
+  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+  const auto format = p.values.find("--format");
+  if (format == p.values.end() ||
+      (format->second != "po" && format->second != "xliff")) {
+    return UsageError(kCommand, "needs --format po or xliff");
+  }
+  TypedForm form = TypedForm::kUnknown;
+  const auto formName = p.values.find("--typed-form");
+  if (formName != p.values.end() && !ParseTypedForm(formName->second, form)) {
+    return UsageError(kCommand,
+                      "--typed-form is insert-variable or insert-variable-va");
+  }
+  if (p.positional.size() != 3)
+    return UsageError(kCommand, "needs APP, LOCALE and FILE");
+  const std::string& app = p.positional[0];
+  const std::string& locale = p.positional[1];
+  const std::string& input = p.positional[2];
+  if (!IsDirectory(p.resources))
+    return UsageError(kCommand, "no such directory: " + p.resources);
+
+  ExchangeCatalogue catalogue;
+  std::string error;
+  const bool read = format->second == "po"
+                        ? ReadPoFile(input, catalogue, error)
+                        : ReadXliffFile(input, catalogue, error);
+  if (!read) return FormatError(error);
+  if (catalogue.application != app) {
+    return FormatError(input + ": the file is for the application '" +
+                       catalogue.application + "', not '" + app + "'");
+  }
+  if (!SameLocale(catalogue.targetLocale, locale)) {
+    return FormatError(input + ": the file is for the locale '" +
+                       catalogue.targetLocale + "', not '" + locale + "'");
+  }
+
+  // The texts the translations are checked against: those of the locale
+  // --reference names (as export --reference showed them), else the default
+  // reference, else the file's own source texts.
+  const auto referenceLocale = p.values.find("--reference");
+  LocaleView reference;
+  const bool haveReference =
+      ReferenceView(p.resources, app,
+                    referenceLocale != p.values.end() ? &referenceLocale->second
+                                                      : nullptr,
+                    reference, error) &&
+      ViewToUtf8(reference, ViewCharset(reference), error);
+  if (!haveReference && referenceLocale != p.values.end())
+    return FormatError(error);
+  ImportTarget target;
+  if (!ChooseImportTarget(p.resources, app, locale, target, error))
+    return FormatError(error);
+  const std::string shown = BelowTree(p.resources, target.path);
+
+  // The last unit of a key wins, as in the files themselves.
+  std::vector<const ExchangeUnit*> units;
+  std::map<std::pair<bool, std::string>, std::size_t> byKey;
+  for (const ExchangeUnit& u : catalogue.units) {
+    if (!u.translated) continue;
+    std::string folded = u.key;
+    for (char& c : folded)
+      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+    const auto [it, added] =
+        byKey.emplace(std::make_pair(u.button, folded), units.size());
+    if (added) {
+      units.push_back(&u);
+    } else {
+      units[it->second] = &u;
+    }
+  }
+
+  std::vector<Finding> findings;
+  TypedFormMarks marks;
+  bool refused = false;
+  ImportEdit edit(target);
+  for (const ExchangeUnit* u : units) {
+    if (u->button && !target.dictionary) {
+      findings.push_back(
+          {input, 0, Severity::kWarning, "button-in-bundle",
+           "a bundle holds no buttons; the label of " + u->key + " is left out",
+           u->key});
+      continue;
+    }
+    const ServedEntry* now = FindServed(
+        u->button ? target.served.buttons : target.served.entries, u->key);
+    if (now != nullptr && now->value == u->target) continue;
+    const ServedEntry* ref =
+        haveReference
+            ? FindServed(u->button ? reference.buttons : reference.entries,
+                         u->key)
+            : nullptr;
+    // --typed-form, else the comment before the entry in the file it is
+    // served from (for a new key, the one in force at the end of the file it
+    // goes into), else the one before the reference's entry.
+    TypedForm entryForm = form;
+    if (entryForm == TypedForm::kUnknown && now != nullptr)
+      entryForm = marks.At(now->file, now->line);
+    if (entryForm == TypedForm::kUnknown && now == nullptr && target.exists) {
+      entryForm = marks.At(target.path, ULONG_MAX);
+    }
+    if (entryForm == TypedForm::kUnknown && ref != nullptr)
+      entryForm = marks.At(ref->file, ref->line);
+    for (const TemplateProblem& problem : CompareTemplates(
+             ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
+      Severity severity = problem.severity;
+      if (severity == Severity::kError && p.force)
+        severity = Severity::kWarning;
+      if (severity == Severity::kError) refused = true;
+      findings.push_back(
+          {input, 0, severity, problem.code, problem.message, u->key});
+    }
+    if (!edit.Set(u->key, u->button, u->target, error)) {
+      refused = true;
+      findings.push_back({input, 0, Severity::kError, "unwritable-text",
+                          error + " (" + shown + ")", u->key});
+    }
+  }
+  PrintFindings(std::cout, findings, false);
+  std::cout.flush();
+  if (refused) {
+    std::fprintf(
+        stderr, "ryxlate import: %s is left as it was%s\n", shown.c_str(),
+        p.force ? "" : " (--force writes texts that fail the template checks)");
+    return kExitProblems;
+  }
+  if (edit.Empty()) {
+    std::printf("%s: no text changed\n", shown.c_str());
+    return kExitFine;
+  }
+  const std::size_t slash = target.path.rfind('/');
+  const std::string directory = target.path.substr(0, slash);
+  if (!target.exists && !IsDirectory(directory) &&
+      ::mkdir(directory.c_str(), 0777) != 0) {
+    return FormatError("cannot create the directory " + directory);
+  }
+  bool disproved = false;
+  const auto prove = [&](const std::string& written, std::string& why) {
+    disproved = !edit.ProvesOut(written, why);
+    return !disproved;
+  };
+  if (!ReplaceFileAtomically(target.path, edit.Content(), error, prove)) {
+    std::fprintf(stderr, "ryxlate import: %s\n", error.c_str());
+    return disproved ? kExitProblems : kExitUsage;
+  }
+  std::printf("%s: %zu text(s) changed, %zu added\n", shown.c_str(),
+              edit.Rewritten(), edit.Added());
+  return kExitFine;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate pseudo: a pseudo-translated bundle made from an application's
+// reference texts (pseudo_text.h).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "exchange/atomic_file.h"
+#include "exchange/properties_writing.h"
+#include "exchange/pseudo_text.h"
+#include "gate/findings.h"
+#include "rules/bundle_names.h"
+#include "view/reference_texts.h"
+
+namespace ryxtool {
+
+namespace {
+
+constexpr char kCommand[] = "pseudo";
+constexpr unsigned kMaxExpand = 1000;
+constexpr char kHeader[] = "# Pseudo-translation of ";
+
+// Whether `path` is absent or a file this command wrote (its first line is
+// the header), so that a real translation is never replaced.
+bool MayReplace(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) return true;
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  return first.rfind(kHeader, 0) == 0;
+}
+
+bool ParsePercent(const std::string& text, unsigned& percent) {
+  if (text.empty() || text.size() > 4) return false;
+  unsigned value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (value > kMaxExpand) return false;
+  percent = value;
+  return true;
+}
+
+}  // namespace
+
+int RunPseudo(const Args& args) {
+  const ParsedArgs p = ParseArgs(args, {"--resources", "--locale", "--expand"});
+  if (!p.error.empty()) return UsageError(kCommand, p.error);
+  if (p.help) {
+    std::fputs(HelpText(kCommand), stdout);
+    return kExitFine;
+  }
+  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+  if (p.positional.size() != 1) return UsageError(kCommand, "needs one APP");
+  const std::string& app = p.positional[0];
+  const auto locale =
+      p.values.count("--locale") ? p.values.at("--locale") : std::string("qps");
+  unsigned percent = 30;
+  if (p.values.count("--expand") &&
+      !ParsePercent(p.values.at("--expand"), percent)) {
+    return UsageError(kCommand,
+                      "--expand takes a whole percentage from 0 to 1000");
+  }
+  // The file must be one the library files under APP and the locale.
+  std::string fileLocale = locale;
+  for (char& c : fileLocale) {
+    if (c == '-') c = '_';
+  }
+  const std::string name =
+      app + "_" + fileLocale + std::string(ryx::kBundleSuffix);
+  const auto parsed = ryx::ParseBundleFileName(name);
+  if (app.empty() || locale.empty() || name.find('/') != std::string::npos ||
+      !parsed || parsed->bundle != app || parsed->locale != fileLocale) {
+    return UsageError(kCommand, "no bundle file can serve application '" + app +
+                                    "' in locale '" + locale + "'");
+  }
+  std::vector<Finding> findings;
+  LocaleView view;
+  std::string error;
+  if (!ReadReference(p.resources, app, view, findings, error)) {
+    std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  if (SameLocale(locale, ryx::kDefaultSourceLocale) ||
+      (view.kind == LocaleKind::kBundle && SameLocale(view.locale, locale))) {
+    return UsageError(kCommand, "a pseudo-translation in '" + locale +
+                                    "' would take the place of the reference");
+  }
+  const std::string path = p.resources + "/" + name;
+  if (!MayReplace(path)) {
+    std::fprintf(stderr,
+                 "ryxlate pseudo: %s exists and is no pseudo-translation; "
+                 "nothing written\n",
+                 path.c_str());
+    return kExitUsage;
+  }
+
+  std::string out = kHeader + app + ", made by ryxlate pseudo from";
+  for (const std::string& file : view.files) out += " " + file;
+  out += "\n";
+  for (const ServedEntry& entry : view.entries) {
+    const std::string reason = KeyUnwritableReason(entry.key);
+    if (!reason.empty()) {
+      Finding finding;
+      finding.file = entry.file;
+      finding.line = entry.line;
+      finding.code = "key-not-writable";
+      finding.message = "the key '" + entry.key +
+                        "' cannot be written in a bundle: " + reason +
+                        "; it is left out";
+      finding.key = entry.key;
+      findings.push_back(std::move(finding));
+      continue;
+    }
+    AppendEntry(out, entry.key, PseudoText(entry.value, percent));
+  }
+  if (!view.buttons.empty()) {
+    Finding finding;
+    finding.file = view.files.empty() ? p.resources : view.files.back();
+    finding.severity = Severity::kNote;
+    finding.code = "buttons-not-bundled";
+    finding.message = "a bundle serves no button labels; the " +
+                      std::to_string(view.buttons.size()) +
+                      " buttons are left out";
+    findings.push_back(std::move(finding));
+  }
+
+  if (!WriteFileAtomically(path, out, error)) {
+    std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  PrintFindings(std::cerr, findings, false);
+  std::printf("%s\n", path.c_str());
+  return FindingsExitStatus(findings, true);
+}
+
+}  // namespace ryxtool

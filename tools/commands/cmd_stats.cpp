@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: Apache-2.0
+// ryxlate stats: how complete each locale of an application is, compared
+// with its reference locale, each locale read as a host sees it
+// (locale_view.h).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/process.h"
+#include "gate/tree_check.h"
+#include "rules/ascii_case.h"
+#include "view/file_contents.h"
+#include "view/locale_view.h"
+#include "view/lookup.h"
+
+namespace ryxtool {
+
+namespace {
+
+// The width of the bar of a row, in characters.
+constexpr int kBarWidth = 20;
+
+struct LocaleStats {
+  std::string locale;
+  LocaleKind kind = LocaleKind::kBundle;
+  std::vector<std::string> files;
+  std::size_t referenceKeys = 0;
+  std::size_t translated = 0;  // present with a text that is not empty
+  std::size_t empty = 0;
+  std::size_t same = 0;  // translated, with the reference's very text
+  std::vector<std::string> missing;
+  std::vector<std::string> extra;
+
+  // The percent translated, cut (not rounded) to one decimal, so that 99.96
+  // never shows as 100.
+  double Percent() const {
+    if (referenceKeys == 0) return 100.0;
+    return static_cast<double>(translated * 1000 / referenceKeys) / 10.0;
+  }
+  bool Below(double minimum) const {
+    return static_cast<double>(translated) * 100.0 <
+           minimum * static_cast<double>(referenceKeys);
+  }
+};
+
+// The counts of `view` against `reference`. A plural form of the reference
+// whose category the locale's rules do not use is no key of the locale, and
+// a form of a plural message of the reference is no extra key.
+LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
+  const PluralForms plurals(reference);
+  LocaleStats s;
+  s.locale = view.locale;
+  s.kind = view.kind;
+  s.files = view.files;
+  for (const ServedEntry& r : reference.entries) {
+    if (plurals.NotNeeded(r.key, view.locale)) continue;
+    ++s.referenceKeys;
+    const ServedEntry* e = view.Find(r.key);
+    if (e == nullptr) {
+      s.missing.push_back(r.key);
+    } else if (e->value.empty()) {
+      ++s.empty;
+    } else {
+      ++s.translated;
+      if (e->value == r.value) ++s.same;
+    }
+  }
+  for (const ServedEntry& e : view.entries) {
+    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key))
+      s.extra.push_back(e.key);
+  }
+  return s;
+}
+
+struct ApplicationStats {
+  std::string application;
+  LocaleView reference;
+  std::vector<LocaleStats> locales;
+};
+
+std::string Shown(const std::string& locale) {
+  return locale.empty() ? "(default)" : locale;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : " ") + item;
+  return out;
+}
+
+void PrintText(const ApplicationStats& a) {
+  std::printf("%s: reference %s, %zu keys (%s)\n", a.application.c_str(),
+              Shown(a.reference.locale).c_str(), a.reference.entries.size(),
+              Joined(a.reference.files).c_str());
+  std::size_t width = 6;
+  for (const LocaleStats& s : a.locales)
+    width = std::max(width, Shown(s.locale).size());
+  std::printf("%-*s %7s %-*s %10s %7s %5s %4s %5s  %s\n",
+              static_cast<int>(width), "LOCALE", "PERCENT", kBarWidth + 2, "",
+              "TRANSLATED", "MISSING", "EMPTY", "SAME", "EXTRA", "FILES");
+  for (const LocaleStats& s : a.locales) {
+    const int filled = static_cast<int>(s.Percent() * kBarWidth / 100.0);
+    const std::string bar = "[" + std::string(filled, '#') +
+                            std::string(kBarWidth - filled, '.') + "]";
+    const std::string translated =
+        std::to_string(s.translated) + "/" + std::to_string(s.referenceKeys);
+    std::printf("%-*s %6.1f%% %s %10s %7zu %5zu %4zu %5zu  %s\n",
+                static_cast<int>(width), Shown(s.locale).c_str(), s.Percent(),
+                bar.c_str(), translated.c_str(), s.missing.size(), s.empty,
+                s.same, s.extra.size(), Joined(s.files).c_str());
+  }
+}
+
+nlohmann::ordered_json Json(const ApplicationStats& a) {
+  nlohmann::ordered_json locales = nlohmann::ordered_json::array();
+  for (const LocaleStats& s : a.locales) {
+    locales.push_back({{"locale", s.locale},
+                       {"files", s.files},
+                       {"reference_keys", s.referenceKeys},
+                       {"translated", s.translated},
+                       {"missing", s.missing},
+                       {"empty", s.empty},
+                       {"same_as_reference", s.same},
+                       {"extra", s.extra},
+                       {"percent", s.Percent()}});
+  }
+  return {{"application", a.application},
+          {"reference", a.reference.locale},
+          {"locales", locales}};
+}
+
+// The resource directory of the command: --resources, else the one the
+// library's search finds for this executable.
+bool ResourceDirectory(const ParsedArgs& p, std::string& directory) {
+  if (p.hasResources) {
+    directory = p.resources;
+    return !directory.empty() && IsDirectory(directory);
+  }
+  const RootSearch search = SearchRoot(SelfPath(), "resources");
+  directory = search.root;
+  return search.found;
+}
+
+}  // namespace
+
+int RunStats(const Args& args) {
+  const ParsedArgs p = ParseArgs(
+      args, {"--resources", "--reference", "--json", "--min-percent"});
+  if (!p.error.empty()) return UsageError("stats", p.error);
+  if (p.help) {
+    std::fputs(HelpText("stats"), stdout);
+    return kExitFine;
+  }
+  double minimum = 0;
+  const auto minPercent = p.values.find("--min-percent");
+  const bool hasMinimum = minPercent != p.values.end();
+  if (hasMinimum) {
+    const std::string& text = minPercent->second;
+    char* end = nullptr;
+    minimum = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(minimum >= 0 && minimum <= 100)) {
+      return UsageError(
+          "stats",
+          "--min-percent takes a number from 0 to 100, not '" + text + "'");
+    }
+  }
+  const auto reference = p.values.find("--reference");
+  const std::string* requested =
+      reference == p.values.end() ? nullptr : &reference->second;
+  std::string resources;
+  if (!ResourceDirectory(p, resources)) {
+    return UsageError(
+        "stats",
+        p.hasResources
+            ? "no such directory: " + p.resources
+            : "found no resource directory; name one with --resources");
+  }
+  const std::vector<std::string> known = ApplicationsIn(resources);
+  const std::vector<std::string> applications =
+      p.positional.empty() ? known : p.positional;
+  if (applications.empty())
+    return UsageError("stats", "the tree " + resources + " has no application");
+
+  IgnoreDiagnostics ignore;
+  std::vector<ApplicationStats> all;
+  for (const std::string& app : applications) {
+    if (std::find(known.begin(), known.end(), app) == known.end()) {
+      return UsageError("stats",
+                        "the tree " + resources + " has no files of " + app);
+    }
+    ApplicationStats a;
+    a.application = app;
+    std::string error;
+    if (!ReadReference(resources, app, requested, a.reference, error, ignore)) {
+      return UsageError("stats", error);
+    }
+    for (const std::string& locale : LocalesOf(resources, app)) {
+      for (const LocaleKind kind :
+           {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+        LocaleView view;
+        if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
+        if (kind == a.reference.kind && SameLocale(locale, a.reference.locale))
+          continue;
+        a.locales.push_back(Count(a.reference, view));
+      }
+    }
+    all.push_back(std::move(a));
+  }
+
+  bool below = false;
+  for (const ApplicationStats& a : all) {
+    for (const LocaleStats& s : a.locales)
+      below = below || (hasMinimum && s.Below(minimum));
+  }
+  if (p.json) {
+    nlohmann::ordered_json out;
+    if (all.size() == 1) {
+      out = Json(all.front());
+    } else {
+      out = nlohmann::ordered_json::array();
+      for (const ApplicationStats& a : all) out.push_back(Json(a));
+    }
+    std::cout << out.dump(2, ' ', false,
+                          nlohmann::ordered_json::error_handler_t::replace)
+              << '\n';
+  } else {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (i != 0) std::printf("\n");
+      PrintText(all[i]);
+    }
+  }
+  std::cout.flush();
+  return below ? kExitProblems : kExitFine;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "exchange/exchange_tree.h"
+
+#include "exchange/entry_spans.h"
+#include "exchange/text_charset.h"
+#include "rules/ascii_case.h"
+#include "rules/bundle_names.h"
+#include "rules/locale.h"
+#include "view/file_contents.h"
+
+namespace ryxtool {
+
+const ServedEntry* FindServed(const std::vector<ServedEntry>& entries,
+                              std::string_view key) {
+  for (const ServedEntry& e : entries) {
+    if (ryx::AsciiEquals(e.key, key)) return &e;
+  }
+  return nullptr;
+}
+
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind) {
+  IgnoreDiagnostics ignore;
+  for (const std::string& locale : LocalesOf(resources, application)) {
+    LocaleView view;
+    if (ViewLocale(resources, application, locale, kind, view, ignore))
+      return true;
+  }
+  return false;
+}
+
+bool ReferenceView(const std::string& resources, const std::string& application,
+                   const std::string* locale, LocaleView& view,
+                   std::string& error) {
+  IgnoreDiagnostics ignore;
+  if (locale != nullptr) {
+    if (ViewLocale(resources, application, *locale, view, ignore)) return true;
+    error = "the tree has no file of " + application +
+            " for the reference locale '" + *locale + "'";
+    return false;
+  }
+  std::string reference;
+  LocaleKind kind;
+  if (DefaultReference(resources, application, reference, kind) &&
+      ViewLocale(resources, application, reference, kind, view, ignore)) {
+    return true;
+  }
+  error = "the tree has no reference for " + application + " (" + application +
+          ".properties, " + application + "_en.properties or EN/" +
+          application + ".lang); name one with --reference";
+  return false;
+}
+
+bool ServingView(const std::string& resources, const std::string& application,
+                 const std::string& locale, LocaleView& view) {
+  IgnoreDiagnostics ignore;
+  const auto empty = [&](LocaleKind kind) {
+    view = LocaleView();
+    view.application = application;
+    view.locale = locale;
+    view.kind = kind;
+    return false;
+  };
+  for (const std::string& candidate : ryx::LocaleFallbackChain(locale)) {
+    if (candidate.empty()) break;
+    if (ViewLocale(resources, application, candidate, LocaleKind::kBundle, view,
+                   ignore)) {
+      return true;
+    }
+  }
+  LocaleView fallback;
+  if (ViewLocale(resources, application, "", LocaleKind::kBundle, fallback,
+                 ignore) ||
+      ViewLocale(resources, application, std::string(ryx::kDefaultSourceLocale),
+                 LocaleKind::kBundle, fallback, ignore)) {
+    return empty(LocaleKind::kBundle);
+  }
+  // A new country of a language is served by the language's files.
+  std::string language, country;
+  SplitLocale(locale, language, country);
+  if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view,
+                 ignore) ||
+      (!country.empty() && ViewLocale(resources, application, language,
+                                      LocaleKind::kDictionary, view, ignore))) {
+    view.locale = locale;
+    return true;
+  }
+  const bool bundles =
+      HasFilesOfKind(resources, application, LocaleKind::kBundle) &&
+      !HasFilesOfKind(resources, application, LocaleKind::kDictionary);
+  return empty(bundles ? LocaleKind::kBundle : LocaleKind::kDictionary);
+}
+
+std::string ViewCharset(const LocaleView& view, const std::string& fallback) {
+  if (view.kind == LocaleKind::kBundle) return "UTF-8";
+  std::string charset;
+  for (const std::string& file : view.files) {
+    FileSpans spans;
+    if (ReadLangSpans(file, spans) && !spans.charset.empty())
+      charset = spans.charset;
+  }
+  if (!charset.empty()) return charset;
+  return view.files.empty() ? fallback : std::string(kDefaultLangCharset);
+}
+
+std::string BelowTree(const std::string& resources, const std::string& path) {
+  std::string root = resources;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (path.size() > root.size() + 1 &&
+      path.compare(0, root.size(), root) == 0 && path[root.size()] == '/') {
+    return path.substr(root.size() + 1);
+  }
+  return path;
+}
+
+bool ViewToUtf8(LocaleView& view, const std::string& charset,
+                std::string& error) {
+  if (IsUtf8Charset(charset)) return true;
+  for (auto* list : {&view.entries, &view.buttons}) {
+    for (ServedEntry& e : *list) {
+      std::string converted;
+      std::string why;
+      if (!ConvertText(e.value, charset, "UTF-8", converted, why)) {
+        error = BelowTree("", e.file) + ":" + std::to_string(e.line) +
+                ": the text of " + e.key + " is not valid " + charset;
+        return false;
+      }
+      e.value = std::move(converted);
+    }
+  }
+  return true;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "exchange/import_target.h"
+
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "exchange/entry_writing.h"
+#include "exchange/exchange_tree.h"
+#include "exchange/text_charset.h"
+#include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
+#include "rules/locale.h"
+#include "view/file_contents.h"
+#include "view/lookup.h"
+
+namespace ryxtool {
+
+namespace {
+
+// A key with its ASCII letters in lower case, for matching as the files do.
+std::string FoldKey(std::string key) {
+  for (char& c : key)
+    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+bool ReadWhole(const std::string& path, std::string& content) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    content.append(buffer, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
+  return ok;
+}
+
+// A bundle locale writes its own file; a new one gets APP_LOCALE.properties
+// ("-" written "_", as the files of the tree are named).
+void BundleDestination(const std::string& resources, const std::string& app,
+                       const std::string& locale, ImportTarget& d) {
+  IgnoreDiagnostics ignore;
+  LocaleView own;
+  if (ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore) &&
+      !own.files.empty()) {
+    d.path = own.files.back();
+    d.exists = true;
+    d.served = own;
+    return;
+  }
+  std::string name = locale;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  d.path =
+      resources + "/" + app + (name.empty() ? "" : "_" + name) + ".properties";
+}
+
+// A dictionary locale writes the most specific file of its own directory
+// (LANG or LANG-CC): APP.lang, else (Common).lang, else a new APP.lang.
+bool DictionaryDestination(const std::string& resources, const std::string& app,
+                           const std::string& locale, ImportTarget& d,
+                           std::string& error) {
+  std::string language, country;
+  if (SplitLocale(locale, language, country) == 0) {
+    error = "the locale '" + locale + "' names no language";
+    return false;
+  }
+  const std::string directory =
+      ryx::DictionaryDirectory(ryx::DictionaryUpperCase(language.c_str()),
+                               ryx::DictionaryUpperCase(country.c_str()));
+  const std::string appFile = ryx::DictionaryFileName(directory, app);
+  const std::string commonFile = ryx::DictionaryFileName(directory, "");
+  if (appFile.empty()) {
+    error = "the locale '" + locale + "' or the application '" + app +
+            "' makes no dictionary file name";
+    return false;
+  }
+  d.dictionary = true;
+  d.path = resources + "/" + appFile;
+  if (!IsRegularFile(d.path) && IsRegularFile(resources + "/" + commonFile)) {
+    d.path = resources + "/" + commonFile;
+  }
+  d.exists = IsRegularFile(d.path);
+  ServingView(resources, app, locale, d.served);
+  d.charset = ViewCharset(d.served, "UTF-8");
+  return true;
+}
+
+bool IsLangComment(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && std::string_view(" \t\n\v\f\r").find(line[i]) !=
+                                std::string_view::npos)
+    ++i;
+  const std::string_view rest = line.substr(i);
+  return rest.empty() || rest[0] == '#' || rest[0] == ';' ||
+         rest.substr(0, 2) == "//";
+}
+
+std::string WithoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.pop_back();
+  return line;
+}
+
+// The new lines of an entry that stands at `span` in the file's `lines`.
+bool ReplacementLines(const ImportTarget& d,
+                      const std::vector<std::string>& lines,
+                      const EntrySpan& span, const std::string& text,
+                      std::vector<std::string>& out, std::string& error) {
+  const char* keyword = span.button ? "Button" : "Key";
+  const char* valueKeyword = span.button ? "Label" : "Value";
+  const std::string first = WithoutLineEnd(lines[span.firstLine - 1]);
+  out.clear();
+  if (!d.dictionary) {
+    // Keeps the key and the separator as written ("key = ").
+    std::size_t prefix = first.find('=') + 1;
+    while (prefix < first.size() &&
+           (first[prefix] == ' ' || first[prefix] == '\t'))
+      ++prefix;
+    std::string escaped;
+    bool emptyLineAfter = false;
+    if (!EscapePropertiesValue(text, escaped, emptyLineAfter, error))
+      return false;
+    out.push_back(first.substr(0, prefix) + escaped);
+    if (emptyLineAfter || span.endedByEmptyLine) out.push_back("");
+    return true;
+  }
+  // Keeps a one-line key clause and the comments inside the entry; the
+  // value clause is written anew with the key line's indentation.
+  const std::size_t indentEnd = first.find_first_not_of(" \t");
+  const std::string indent =
+      first.substr(0, indentEnd == std::string::npos ? 0 : indentEnd);
+  std::string clause = first.substr(indent.size());
+  while (!clause.empty() && std::string_view(" \t\r").find(clause.back()) !=
+                                std::string_view::npos) {
+    clause.pop_back();
+  }
+  const std::string opening = std::string(keyword) + " ";
+  std::size_t keyAt = opening.size();
+  while (keyAt < clause.size() &&
+         (clause[keyAt] == ' ' || clause[keyAt] == '\t'))
+    ++keyAt;
+  if (ryx::AsciiStartsWith(clause, opening) &&
+      clause.compare(keyAt, std::string::npos, span.key) == 0) {
+    out.push_back(first);
+  } else {
+    std::vector<std::string> keyLines;
+    if (!LangClauseLines(keyword, span.key, false, keyLines, error))
+      return false;
+    for (const std::string& l : keyLines) out.push_back(indent + l);
+  }
+  for (unsigned long n = span.firstLine + 1;
+       n <= span.lastLine && n <= lines.size(); ++n) {
+    if (IsLangComment(lines[n - 1]))
+      out.push_back(WithoutLineEnd(lines[n - 1]));
+  }
+  std::vector<std::string> valueLines;
+  if (!LangClauseLines(valueKeyword, text, true, valueLines, error))
+    return false;
+  for (const std::string& l : valueLines) out.push_back(indent + l);
+  return true;
+}
+
+bool NewEntryLines(const ImportTarget& d, const std::string& key, bool button,
+                   const std::string& text, std::vector<std::string>& out,
+                   std::string& error) {
+  out.clear();
+  if (!d.dictionary) {
+    std::string escaped;
+    bool emptyLineAfter = false;
+    if (!CheckPropertiesKey(key, error) ||
+        !EscapePropertiesValue(text, escaped, emptyLineAfter, error)) {
+      return false;
+    }
+    out.push_back(key + "=" + escaped);
+    if (emptyLineAfter) out.push_back("");
+    return true;
+  }
+  std::vector<std::string> keyLines, valueLines;
+  if (!LangClauseLines(button ? "Button" : "Key", key, false, keyLines,
+                       error) ||
+      !LangClauseLines(button ? "Label" : "Value", text, true, valueLines,
+                       error)) {
+    return false;
+  }
+  out = keyLines;
+  out.insert(out.end(), valueLines.begin(), valueLines.end());
+  return true;
+}
+
+}  // namespace
+
+bool ChooseImportTarget(const std::string& resources,
+                        const std::string& application,
+                        const std::string& locale, ImportTarget& target,
+                        std::string& error) {
+  LocaleView serving;
+  ServingView(resources, application, locale, serving);
+  if (serving.kind == LocaleKind::kBundle) {
+    BundleDestination(resources, application, locale, target);
+  } else if (!DictionaryDestination(resources, application, locale, target,
+                                    error)) {
+    return false;
+  }
+  // The file is read twice, for its bytes and for its entries; a file that
+  // cannot be read is never rewritten from what little was read.
+  if (target.exists &&
+      (!ReadWhole(target.path, target.content) ||
+       !(target.dictionary ? ReadLangSpans(target.path, target.spans)
+                           : ReadPropertiesSpans(target.path, target.spans)))) {
+    error = "cannot read " + target.path;
+    return false;
+  }
+  return ViewToUtf8(target.served, target.charset, error);
+}
+
+bool ImportEdit::Set(const std::string& key, bool button,
+                     const std::string& text, std::string& error) {
+  Change change{key, button, text};
+  if (m_Target.dictionary &&
+      (!ConvertText(text, "UTF-8", m_Target.charset, change.text, error) ||
+       !ConvertText(key, "UTF-8", m_Target.charset, change.key, error))) {
+    return false;
+  }
+  const EntrySpan* span = m_Target.exists
+                              ? WinningSpan(m_Target.spans, change.key, button)
+                              : nullptr;
+  std::vector<std::string> lines;
+  const bool ok = span != nullptr ? ReplacementLines(m_Target, m_Lines, *span,
+                                                     change.text, lines, error)
+                                  : NewEntryLines(m_Target, change.key, button,
+                                                  change.text, lines, error);
+  if (!ok) return false;
+  if (span != nullptr) {
+    m_Replacements.push_back(
+        {span->firstLine, span->lastLine, std::move(lines)});
+  } else {
+    m_Appended.insert(m_Appended.end(), lines.begin(), lines.end());
+  }
+  m_Changes.push_back(std::move(change));
+  return true;
+}
+
+std::string ImportEdit::Content() const {
+  if (!m_Target.exists) {
+    std::vector<std::string> lines;
+    if (m_Target.dictionary) lines = {"Charset " + m_Target.charset, ""};
+    lines.insert(lines.end(), m_Appended.begin(), m_Appended.end());
+    return RewriteLines("", {}, lines);
+  }
+  std::vector<std::string> appended = m_Appended;
+  // An entry continued to the end of the file would swallow what follows.
+  const std::vector<EntrySpan>& entries = m_Target.spans.entries;
+  if (!appended.empty() && !entries.empty() && entries.back().continuedToEnd) {
+    appended.insert(appended.begin(), "");
+  }
+  return RewriteLines(m_Target.content, m_Replacements, appended);
+}
+
+bool ImportEdit::ProvesOut(const std::string& path, std::string& error) const {
+  FileSpans after;
+  if (!(m_Target.dictionary ? ReadLangSpans(path, after)
+                            : ReadPropertiesSpans(path, after))) {
+    error = "cannot read back " + path;
+    return false;
+  }
+  // By kind and key in lower case.
+  std::map<std::pair<bool, std::string>, std::string> expected;
+  for (const EntrySpan& e : m_Target.spans.entries)
+    expected[{e.button, FoldKey(e.key)}] = e.value;
+  for (const Change& c : m_Changes)
+    expected[{c.button, FoldKey(c.key)}] = c.text;
+  for (const auto& [which, text] : expected) {
+    const EntrySpan* got = WinningSpan(after, which.second, which.first);
+    if (got == nullptr || got->value != text) {
+      error = "the file written would not give the text of \"" + which.second +
+              "\" back as meant; nothing is written";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace ryxtool

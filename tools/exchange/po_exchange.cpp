@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "exchange/po_exchange.h"
+
+#include <gettext-po.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace ryxtool {
+
+namespace {
+
+#ifndef RYXTOOL_VERSION
+#error "the build sets RYXTOOL_VERSION"
+#endif
+
+// libgettextpo reports problems through a handler that must not return from
+// a fatal one; the handler collects the messages and jumps back to the call
+// that installed it. Only one call is active at a time (the tool is single
+// threaded), so the state is file-wide.
+struct PoErrors {
+  std::string text;
+  std::jmp_buf fatal;
+};
+PoErrors* s_errors = nullptr;
+
+void Append(const char* file, std::size_t line, const char* message) {
+  if (s_errors == nullptr) return;
+  if (!s_errors->text.empty()) s_errors->text += '\n';
+  if (file != nullptr) {
+    s_errors->text += file;
+    if (line != static_cast<std::size_t>(-1)) {
+      s_errors->text += ':' + std::to_string(line);
+    }
+    s_errors->text += ": ";
+  }
+  std::string m = message != nullptr ? message : "";
+  while (!m.empty() && m.back() == '\n') m.pop_back();
+  s_errors->text += m;
+}
+
+// Warnings go to standard error as they come; errors make the call fail.
+void XError(int severity, po_message_t, const char* file, std::size_t line,
+            std::size_t, int, const char* message) {
+  if (severity == PO_SEVERITY_WARNING) {
+    std::fprintf(stderr, "ryxlate: warning: %s%s%s",
+                 file != nullptr ? file : "", file != nullptr ? ": " : "",
+                 message != nullptr ? message : "");
+    std::fputc('\n', stderr);
+    return;
+  }
+  Append(file, line, message);
+  if (severity == PO_SEVERITY_FATAL_ERROR && s_errors != nullptr) {
+    std::longjmp(s_errors->fatal, 1);
+  }
+}
+
+void XError2(int severity, po_message_t, const char* file1, std::size_t line1,
+             std::size_t, int, const char* message1, po_message_t,
+             const char* file2, std::size_t line2, std::size_t, int,
+             const char* message2) {
+  Append(file1, line1, message1);
+  Append(file2, line2, message2);
+  if (severity == PO_SEVERITY_FATAL_ERROR && s_errors != nullptr) {
+    std::longjmp(s_errors->fatal, 1);
+  }
+}
+
+const po_xerror_handler kHandler = {XError, XError2};
+
+struct PoFileFree {
+  void operator()(po_file_t file) const { po_file_free(file); }
+};
+using PoFile = std::unique_ptr<po_file, PoFileFree>;
+
+std::string Now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+  return text;
+}
+
+// PO names locales with "_" ("fr_CA").
+std::string PoLanguage(const std::string& locale) {
+  std::string out = locale;
+  for (char& c : out) {
+    if (c == '-') c = '_';
+  }
+  return out;
+}
+
+std::string Header(const ExchangeCatalogue& catalogue, bool asTemplate) {
+  const std::string now = Now();
+  std::string h;
+  h += "Project-Id-Version: " + catalogue.application + "\n";
+  h += "Report-Msgid-Bugs-To: \n";
+  h += "POT-Creation-Date: " + now + "\n";
+  h += "PO-Revision-Date: " + now + "\n";
+  h += "Last-Translator: \n";
+  h += "Language-Team: \n";
+  h += "Language: " +
+       (asTemplate ? std::string() : PoLanguage(catalogue.targetLocale)) + "\n";
+  h += "MIME-Version: 1.0\n";
+  h += "Content-Type: text/plain; charset=UTF-8\n";
+  h += "Content-Transfer-Encoding: 8bit\n";
+  h += "X-Generator: ryxlate " RYXTOOL_VERSION "\n";
+  if (!catalogue.sourceLocale.empty()) {
+    h += "X-Source-Language: " + PoLanguage(catalogue.sourceLocale) + "\n";
+  }
+  return h;
+}
+
+std::string PlaceholderComment(const std::vector<std::string>& placeholders) {
+  if (placeholders.empty()) return "";
+  std::string text = "placeholders:";
+  for (const std::string& p : placeholders) text += " " + p;
+  return text;
+}
+
+std::string HeaderField(const char* header, const char* field) {
+  if (header == nullptr) return "";
+  char* value = po_header_field(header, field);
+  if (value == nullptr) return "";
+  std::string out = value;
+  std::free(value);
+  return out;
+}
+
+}  // namespace
+
+bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
+                 bool asTemplate, std::string& error) {
+  PoErrors errors;
+  s_errors = &errors;
+  PoFile file(po_file_create());
+  {
+    po_message_iterator_t it = po_message_iterator(file.get(), nullptr);
+    po_message_t header = po_message_create();
+    po_message_set_msgid(header, "");
+    po_message_set_msgstr(header, Header(catalogue, asTemplate).c_str());
+    po_message_insert(it, header);
+    for (const ExchangeUnit& unit : catalogue.units) {
+      po_message_t m = po_message_create();
+      const std::string context =
+          unit.button ? std::string(kButtonContextPrefix) + unit.key : unit.key;
+      po_message_set_msgctxt(m, context.c_str());
+      po_message_set_msgid(m, unit.source.c_str());
+      po_message_set_msgstr(
+          m, asTemplate || !unit.translated ? "" : unit.target.c_str());
+      const std::string comment = PlaceholderComment(unit.placeholders);
+      if (!comment.empty())
+        po_message_set_extracted_comments(m, comment.c_str());
+      for (const TextPlace& place : unit.places) {
+        po_message_add_filepos(m, place.file.c_str(), place.line);
+      }
+      po_message_insert(it, m);
+    }
+    po_message_iterator_free(it);
+  }
+  volatile bool ok = false;
+  if (setjmp(errors.fatal) == 0) {
+    ok = po_file_write(file.get(), path == "-" ? "/dev/stdout" : path.c_str(),
+                       &kHandler) != nullptr &&
+         errors.text.empty();
+  }
+  s_errors = nullptr;
+  if (!ok) {
+    error = errors.text.empty() ? "cannot write " + path : errors.text;
+  }
+  return ok;
+}
+
+bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
+                std::string& error) {
+  PoErrors errors;
+  s_errors = &errors;
+  // A fatal error jumps back here; what gettext had allocated for the
+  // broken file is not given back, which the tool's exit makes good.
+  if (setjmp(errors.fatal) != 0) {
+    s_errors = nullptr;
+    error = errors.text.empty() ? path + ": not a valid PO file" : errors.text;
+    return false;
+  }
+  PoFile file(po_file_read(path.c_str(), &kHandler));
+  s_errors = nullptr;
+  if (!file || !errors.text.empty()) {
+    error = errors.text.empty() ? path + ": cannot read the file" : errors.text;
+    return false;
+  }
+  // The header comes back as a copy of its own, which the caller frees.
+  std::unique_ptr<char, void (*)(void*)> header(
+      const_cast<char*>(po_file_domain_header(file.get(), nullptr)), std::free);
+  catalogue.application = HeaderField(header.get(), "Project-Id-Version");
+  catalogue.targetLocale = HeaderField(header.get(), "Language");
+  catalogue.sourceLocale = HeaderField(header.get(), "X-Source-Language");
+  catalogue.units.clear();
+  const char* const* domains = po_file_domains(file.get());
+  for (; domains != nullptr && *domains != nullptr; ++domains) {
+    po_message_iterator_t it = po_message_iterator(file.get(), *domains);
+    std::unique_ptr<struct po_message_iterator, void (*)(po_message_iterator_t)>
+        guard(it, po_message_iterator_free);
+    while (po_message_t m = po_next_message(it)) {
+      const char* msgid = po_message_msgid(m);
+      const char* context = po_message_msgctxt(m);
+      if (context == nullptr && msgid != nullptr && *msgid == 0)
+        continue;  // header
+      if (po_message_is_obsolete(m)) continue;
+      if (context == nullptr) {
+        error = path + ": the message \"" + std::string(msgid) +
+                "\" has no msgctxt, which names its key";
+        return false;
+      }
+      if (po_message_msgid_plural(m) != nullptr) {
+        error = path + ": the message of key \"" + std::string(context) +
+                "\" has plural forms, which these files cannot hold";
+        return false;
+      }
+      ExchangeUnit unit;
+      unit.key = context;
+      const std::string prefix = kButtonContextPrefix;
+      if (unit.key.compare(0, prefix.size(), prefix) == 0) {
+        unit.button = true;
+        unit.key.erase(0, prefix.size());
+      }
+      unit.source = msgid;
+      unit.target = po_message_msgstr(m);
+      unit.translated = !unit.target.empty() && !po_message_is_fuzzy(m);
+      catalogue.units.push_back(std::move(unit));
+    }
+  }
+  return true;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "exchange/source_keys.h"
+
+#include <gettext-po.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/process.h"
+
+namespace ryxtool {
+
+namespace {
+
+// The scratch directory of the read in progress, removed by a fatal error,
+// after which libgettextpo does not let its caller go on.
+std::string* g_ScratchForFatalError = nullptr;
+
+void OnPoError(int severity, po_message_t, const char* filename, size_t lineno,
+               size_t, int, const char* text) {
+  if (severity != PO_SEVERITY_FATAL_ERROR) return;
+  std::fprintf(stderr,
+               "ryxlate extract: cannot read xgettext's output: %s%s%s\n",
+               filename != nullptr ? filename : "",
+               filename != nullptr && lineno != static_cast<size_t>(-1)
+                   ? (":" + std::to_string(lineno) + ": ").c_str()
+                   : ": ",
+               text != nullptr ? text : "");
+  if (g_ScratchForFatalError != nullptr) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*g_ScratchForFatalError, ignored);
+  }
+  std::exit(2);
+}
+
+void OnPoError2(int severity, po_message_t m1, const char* f1, size_t l1,
+                size_t c1, int ml1, const char* t1, po_message_t, const char*,
+                size_t, size_t, int, const char*) {
+  OnPoError(severity, m1, f1, l1, c1, ml1, t1);
+}
+
+// One PO file read into memory, freed when it goes.
+class PoFile {
+ public:
+  explicit PoFile(const std::string& path) {
+    static const po_xerror_handler handler = {OnPoError, OnPoError2};
+    m_File = po_file_read(path.c_str(), &handler);
+  }
+  ~PoFile() {
+    if (m_File != nullptr) po_file_free(m_File);
+  }
+  PoFile(const PoFile&) = delete;
+  PoFile& operator=(const PoFile&) = delete;
+
+  po_file_t Get() const { return m_File; }
+
+ private:
+  po_file_t m_File = nullptr;
+};
+
+class MessageIterator {
+ public:
+  explicit MessageIterator(po_file_t file)
+      : m_Iterator(po_message_iterator(file, nullptr)) {}
+  ~MessageIterator() { po_message_iterator_free(m_Iterator); }
+  MessageIterator(const MessageIterator&) = delete;
+  MessageIterator& operator=(const MessageIterator&) = delete;
+
+  po_message_t Next() { return po_next_message(m_Iterator); }
+
+ private:
+  po_message_iterator_t m_Iterator;
+};
+
+// xgettext's messages one by one, each with its continuation lines and line
+// ends.
+std::vector<std::string> MessageBlocks(const std::string& messages) {
+  std::vector<std::string> blocks;
+  std::size_t start = 0;
+  while (start < messages.size()) {
+    std::size_t end = messages.find('\n', start);
+    end = end == std::string::npos ? messages.size() : end + 1;
+    const std::string line = messages.substr(start, end - start);
+    if (!blocks.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      blocks.back() += line;
+    } else {
+      blocks.push_back(line);
+    }
+    start = end;
+  }
+  return blocks;
+}
+
+// Whether a message of xgettext is no warning: a source it could not read.
+bool IsError(const std::string& block) {
+  return block.substr(0, block.find('\n')).find("warning:") ==
+         std::string::npos;
+}
+
+constexpr char kUseTag[] = "ryxlate-use:";
+
+const char* UseTag(KeyUse use) {
+  switch (use) {
+    case KeyUse::kText:
+      return "text";
+    case KeyUse::kButton:
+      return "button";
+    case KeyUse::kDirectory:
+      return "directory";
+  }
+  return "text";
+}
+
+// The extracted comments of a message. libgettextpo 0.21 and before join
+// them into a new allocation that they leave to the caller (and answer a
+// static "" when there are none); later versions are not relied on to.
+std::string ExtractedComments(po_message_t message) {
+  const char* comments = po_message_extracted_comments(message);
+  if (comments == nullptr) return "";
+  std::string text = comments;
+#if LIBGETTEXTPO_VERSION <= 0x001500
+  if (*comments != '\0') std::free(const_cast<char*>(comments));
+#endif
+  return text;
+}
+
+// The uses a message was extracted for, from the comments its keywords gave
+// it ("#. ryxlate-use:button").
+std::vector<KeyUse> UsesOf(po_message_t message) {
+  const std::string text = ExtractedComments(message);
+  std::vector<KeyUse> uses;
+  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+    if (text.find(std::string(kUseTag) + UseTag(use) + "\n") !=
+        std::string::npos) {
+      uses.push_back(use);
+    }
+  }
+  return uses;
+}
+
+// Reads xgettext's output. One read per process: libgettextpo keeps the
+// name of the file it read last and forgets the one before.
+bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
+  PoFile file(path);
+  if (file.Get() == nullptr) return false;
+  MessageIterator messages(file.Get());
+  while (po_message_t message = messages.Next()) {
+    const char* id = po_message_msgid(message);
+    if (id == nullptr || *id == '\0' || po_message_is_obsolete(message))
+      continue;  // the header
+    const std::vector<KeyUse> uses = UsesOf(message);
+    for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i) {
+      const size_t line = po_filepos_start_line(place);
+      for (KeyUse use : uses) {
+        keys.push_back({id, use, po_filepos_file(place),
+                        line == static_cast<size_t>(-1)
+                            ? 0ul
+                            : static_cast<unsigned long>(line),
+                        uses.size() > 1});
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
+  switch (use) {
+    case KeyUse::kText:
+      return {"--keyword=Translate:1,1t", "--keyword=Translate:3,4t",
+              "--keyword=PromptTranslate:3,4t", "--keyword=Format:2,2t"};
+    case KeyUse::kButton:
+      return {"--keyword=ButtonTranslate:1,1t",
+              "--keyword=ButtonTranslate:3,3t"};
+    case KeyUse::kDirectory:
+      return {"--keyword=getDirectory:1,1t", "--keyword=getDirectory:3,3t"};
+  }
+  return {};
+}
+
+bool ExtractSourceKeys(const std::vector<std::string>& sources,
+                       std::vector<SourceKey>& keys, std::string& error) {
+  const std::string xgettext = FindProgram("xgettext");
+  if (xgettext.empty()) {
+    error = "xgettext is not installed (it comes with gettext)";
+    return false;
+  }
+  TempDir scratch;
+  if (!scratch.Ok()) {
+    error = "cannot make a temporary directory";
+    return false;
+  }
+  std::string scratchPath = scratch.Path();
+  g_ScratchForFatalError = &scratchPath;
+  struct Reset {
+    ~Reset() { g_ScratchForFatalError = nullptr; }
+  } reset;
+
+  const std::string output = scratch.Path() + "/keys.pot";
+  std::vector<std::string> argv = {xgettext, "--language=C++",
+                                   "--from-code=UTF-8", "--no-wrap", "-k"};
+  // Every keyword tags its keys with their use, so that one run (and one
+  // read of its output) tells texts, buttons and directories apart.
+  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+    for (const std::string& option : XgettextKeywordOptions(use)) {
+      argv.push_back(option + ",\"" + kUseTag + UseTag(use) + "\"");
+    }
+  }
+  argv.insert(argv.end(), {"-o", output, "--"});
+  argv.insert(argv.end(), sources.begin(), sources.end());
+  std::string messages;
+  // English messages, so that warnings can be told from errors.
+  const ExitStatus status =
+      RunCollectingErrors(argv, {{"LC_ALL", "C"}}, scratch.Path(), messages);
+  if (!status) {
+    error = "cannot run " + xgettext;
+    return false;
+  }
+  const std::vector<std::string> blocks = MessageBlocks(messages);
+  if (*status != 0 || std::any_of(blocks.begin(), blocks.end(), IsError)) {
+    error = messages + "xgettext could not read the sources";
+    return false;
+  }
+  std::fputs(messages.c_str(),
+             stderr);  // its warnings, such as an unterminated literal
+  std::error_code ec;
+  if (!std::filesystem::exists(output, ec)) return true;  // no key at all
+  if (!ReadKeys(output, keys)) {
+    error = "cannot read xgettext's output";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ryxtool

@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "gate/tree_check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "RyXlatePlus.h"
+#include "gate/file_checks.h"
+#include "rules/ascii_case.h"
+#include "rules/diagnostics.h"
+#include "view/file_contents.h"
+
+namespace ryxtool {
+
+namespace {
+
+std::string LocaleName(const std::string& locale) {
+  return locale.empty() ? "default bundle" : "'" + locale + "'";
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Keeps the diagnostics that only a layered read raises: a character set
+// that differs from the one earlier files left the translator.
+class LayeredDiagnostics final : public ryx::DiagnosticSink {
+ public:
+  explicit LayeredDiagnostics(std::vector<Finding>& findings)
+      : m_Findings(findings) {}
+  void Report(const ryx::Diagnostic& d) override {
+    if (d.kind != ryx::DiagnosticKind::kLangDifferingCharset) return;
+    m_Findings.push_back({std::string(d.file), d.line, Severity::kError,
+                          std::string(ryx::DiagnosticCode(d.kind)),
+                          std::string(d.message), ""});
+  }
+
+ private:
+  std::vector<Finding>& m_Findings;
+};
+
+// The language and country of a locale string ("pt-BR" -> "pt", "BR").
+std::pair<std::string, std::string> LanguageAndCountry(
+    const std::string& locale) {
+  const std::size_t dash = locale.find('-');
+  if (dash == std::string::npos) return {locale, ""};
+  const std::size_t next = locale.find('-', dash + 1);
+  return {locale.substr(0, dash),
+          locale.substr(dash + 1,
+                        next == std::string::npos ? next : next - dash - 1)};
+}
+
+std::vector<ryx::PluralCategory> CategoriesOf(const std::string& locale) {
+  const auto [language, country] = LanguageAndCountry(locale);
+  return ryx::PluralCategoriesOf(language.c_str(), country.c_str());
+}
+
+// The base of a category form such as "files[few]"; false for other keys.
+bool CategoryForm(std::string_view key, ryx::PluralKeyName& name) {
+  return ryx::SplitPluralKey(key, name) && !name.isCount;
+}
+
+class Comparison {
+ public:
+  Comparison(const TreeCheckOptions& options,
+             const std::map<std::string, FileCheck>& files,
+             std::vector<Finding>& findings)
+      : m_Options(options), m_Files(files), m_Findings(findings) {}
+
+  // The unsafe conversions of the reference's own texts.
+  void CheckReference(const LocaleView& reference) {
+    for (const ServedEntry& r : reference.entries) {
+      for (const TemplateProblem& p :
+           CompareTemplates(r.value, r.value, FormOf(r, nullptr))) {
+        Add({r.file, r.line, p.severity, p.code, p.message, r.key});
+      }
+    }
+  }
+
+  void Compare(const LocaleView& reference, const LocaleView& view) {
+    const std::string where =
+        view.files.empty() ? m_Options.resources : view.files.back();
+    const PluralForms plurals(reference);
+    CompareKeys(reference.entries, view.entries, where, "key", reference,
+                &plurals, view.locale);
+    if (reference.kind == LocaleKind::kDictionary &&
+        view.kind == LocaleKind::kDictionary) {
+      CompareKeys(reference.buttons, view.buttons, where, "button", reference,
+                  nullptr, view.locale);
+    }
+    for (const PluralForms::Missing& m : plurals.MissingIn(view)) {
+      Add({m.beside->file, m.beside->line, Severity::kWarning, "plural-missing",
+           "plural form " + Quoted(m.key) + " is missing: the CLDR rules of " +
+               Quoted(view.locale) +
+               " use its category (the host gets another form for its counts)",
+           m.key});
+    }
+    for (const ServedEntry& e : view.entries) {
+      const ServedEntry* r = reference.Find(e.key);
+      if (r == nullptr || e.value.empty()) continue;
+      for (const TemplateProblem& p :
+           CompareTemplates(r->value, e.value, FormOf(e, r))) {
+        Add({e.file, e.line, p.severity, p.code,
+             p.message + " (reference: " + Quoted(r->value) + ")", e.key});
+      }
+    }
+  }
+
+ private:
+  // Plural forms the locale does not need are not missing, and forms of the
+  // reference's plural messages are not extra.
+  void CompareKeys(const std::vector<ServedEntry>& wanted,
+                   const std::vector<ServedEntry>& have,
+                   const std::string& where, const char* what,
+                   const LocaleView& reference, const PluralForms* plurals,
+                   const std::string& locale) {
+    const auto find = [](const std::vector<ServedEntry>& in,
+                         const std::string& key) {
+      return std::any_of(in.begin(), in.end(), [&](const ServedEntry& e) {
+        return ryx::AsciiEquals(e.key, key);
+      });
+    };
+    for (const ServedEntry& r : wanted) {
+      if (plurals != nullptr && plurals->NotNeeded(r.key, locale)) continue;
+      if (!find(have, r.key)) {
+        Add({where, 0, Severity::kWarning, "missing-key",
+             std::string(what) + " " + Quoted(r.key) + " of the reference (" +
+                 LocaleName(reference.locale) + ", " + r.file + ":" +
+                 std::to_string(r.line) + ") is missing",
+             r.key});
+      }
+    }
+    for (const ServedEntry& e : have) {
+      if (plurals != nullptr && plurals->IsForm(e.key)) continue;
+      if (!find(wanted, e.key)) {
+        Add({e.file, e.line, Severity::kWarning, "extra-key",
+             std::string(what) + " " + Quoted(e.key) +
+                 " is not in the reference (" + LocaleName(reference.locale) +
+                 "): obsolete or misspelt?",
+             e.key});
+      }
+    }
+  }
+
+  // The typed form of an entry: --typed-form, else the comment before the
+  // entry in its file, else the one before the reference's entry.
+  TypedForm FormOf(const ServedEntry& entry,
+                   const ServedEntry* reference) const {
+    if (m_Options.form != TypedForm::kUnknown) return m_Options.form;
+    const auto at = [this](const ServedEntry& e) {
+      const auto it = m_Files.find(e.file);
+      return it == m_Files.end() ? TypedForm::kUnknown
+                                 : TypedFormAt(it->second.typedForms, e.line);
+    };
+    const TypedForm own = at(entry);
+    if (own != TypedForm::kUnknown || reference == nullptr) return own;
+    return at(*reference);
+  }
+
+  // Adds a finding once: a dictionary entry serves several locales.
+  void Add(Finding finding) {
+    if (m_Seen.insert({finding.file, finding.line, finding.code, finding.key})
+            .second) {
+      m_Findings.push_back(std::move(finding));
+    }
+  }
+
+  const TreeCheckOptions& m_Options;
+  const std::map<std::string, FileCheck>& m_Files;
+  std::vector<Finding>& m_Findings;
+  std::set<std::tuple<std::string, unsigned long, std::string, std::string>>
+      m_Seen;
+};
+
+}  // namespace
+
+PluralForms::PluralForms(const LocaleView& reference) {
+  for (const ServedEntry& e : reference.entries) {
+    ryx::PluralKeyName name;
+    if (!ryx::SplitPluralKey(e.key, name)) continue;
+    const bool known = std::any_of(
+        m_Bases.begin(), m_Bases.end(),
+        [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
+    if (!known) m_Bases.emplace_back(name.base);
+  }
+}
+
+bool PluralForms::IsForm(std::string_view key) const {
+  ryx::PluralKeyName name;
+  if (!CategoryForm(key, name)) return false;
+  return std::any_of(m_Bases.begin(), m_Bases.end(), [&](const std::string& b) {
+    return ryx::AsciiEquals(b, name.base);
+  });
+}
+
+bool PluralForms::NotNeeded(std::string_view key,
+                            const std::string& locale) const {
+  ryx::PluralKeyName name;
+  if (!CategoryForm(key, name)) return false;
+  const std::vector<ryx::PluralCategory> needed = CategoriesOf(locale);
+  return std::find(needed.begin(), needed.end(), name.category) == needed.end();
+}
+
+std::vector<PluralForms::Missing> PluralForms::MissingIn(
+    const LocaleView& view) const {
+  std::vector<Missing> missing;
+  if (m_Bases.empty()) return missing;
+  const std::vector<ryx::PluralCategory> needed = CategoriesOf(view.locale);
+  for (const std::string& base : m_Bases) {
+    const ServedEntry* beside = nullptr;
+    std::vector<ryx::PluralCategory> present;
+    for (const ServedEntry& e : view.entries) {
+      ryx::PluralKeyName name;
+      if (ryx::SplitPluralKey(e.key, name) &&
+          ryx::AsciiEquals(name.base, base)) {
+        if (beside == nullptr ||
+            (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
+          beside = &e;
+        }
+        if (!name.isCount) present.push_back(name.category);
+      } else if (ryx::AsciiEquals(e.key, base) && beside == nullptr) {
+        beside = &e;
+      }
+    }
+    if (beside == nullptr)
+      continue;  // the whole message is missing: missing-key says so
+    for (const ryx::PluralCategory c : needed) {
+      if (std::find(present.begin(), present.end(), c) == present.end()) {
+        missing.push_back(
+            {base + "[" + ryx::PluralCategoryName(c) + "]", beside});
+      }
+    }
+  }
+  return missing;
+}
+
+bool ReadReference(const std::string& resources, const std::string& application,
+                   const std::string* requested, LocaleView& reference,
+                   std::string& error, ryx::DiagnosticSink& sink) {
+  if (requested != nullptr) {
+    if (ViewLocale(resources, application, *requested, reference, sink))
+      return true;
+    error = application + " has no locale '" + *requested +
+            "' to take as the reference";
+    return false;
+  }
+  std::string locale;
+  LocaleKind kind = LocaleKind::kBundle;
+  if (DefaultReference(resources, application, locale, kind) &&
+      ViewLocale(resources, application, locale, kind, reference, sink)) {
+    return true;
+  }
+  error = application + " has no reference: no " + application +
+          ".properties, no " + application +
+          "_en.properties and no English dictionary; name one with --reference";
+  return false;
+}
+
+bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
+               std::string& error) {
+  const std::vector<std::string> known = ApplicationsIn(options.resources);
+  std::vector<std::string> applications =
+      options.applications.empty() ? known : options.applications;
+  for (const std::string& app : applications) {
+    if (std::find(known.begin(), known.end(), app) == known.end()) {
+      error = "the tree " + options.resources + " has no files of " + app;
+      return false;
+    }
+  }
+  const auto selected = [&](const std::string& app) {
+    return std::find(applications.begin(), applications.end(), app) !=
+           applications.end();
+  };
+  // References first, so that a bad --reference stops before any output.
+  IgnoreDiagnostics ignore;
+  std::vector<LocaleView> references(applications.size());
+  std::vector<std::string> noReference(applications.size());
+  for (std::size_t i = 0; i < applications.size(); ++i) {
+    if (!ReadReference(options.resources, applications[i], options.reference,
+                       references[i], noReference[i], ignore) &&
+        options.reference != nullptr) {
+      error = noReference[i];
+      return false;
+    }
+  }
+
+  std::map<std::string, FileCheck> files;
+  bool dictionaryApplications = false;
+  for (const TreeFile& file : TreeFiles(options.resources)) {
+    dictionaryApplications =
+        dictionaryApplications ||
+        (file.kind == LocaleKind::kDictionary && selected(file.application));
+  }
+  for (const TreeFile& file : TreeFiles(options.resources)) {
+    const bool wanted = options.applications.empty() ||
+                        selected(file.application) ||
+                        (file.application.empty() && dictionaryApplications);
+    if (!wanted) continue;
+    files[file.path] = file.kind == LocaleKind::kBundle
+                           ? CheckPropertiesFile(file.path, findings)
+                           : CheckLangFile(file.path, findings);
+  }
+
+  std::vector<Finding> layered;
+  LayeredDiagnostics layeredSink(layered);
+  Comparison comparison(options, files, findings);
+  for (std::size_t i = 0; i < applications.size(); ++i) {
+    const std::string& app = applications[i];
+    if (!noReference[i].empty()) {
+      findings.push_back({options.resources, 0, Severity::kNote, "no-reference",
+                          noReference[i], ""});
+      continue;
+    }
+    const LocaleView& reference = references[i];
+    comparison.CheckReference(reference);
+    for (const std::string& locale : LocalesOf(options.resources, app)) {
+      for (const LocaleKind kind :
+           {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+        LocaleView view;
+        if (!ViewLocale(options.resources, app, locale, kind, view,
+                        layeredSink))
+          continue;
+        if (kind == reference.kind && SameLocale(locale, reference.locale))
+          continue;
+        comparison.Compare(reference, view);
+      }
+    }
+  }
+  // A layered read repeats a file's own diagnostics for every locale over it.
+  for (Finding& f : layered) {
+    const bool reported =
+        std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
+          return g.file == f.file && g.line == f.line && g.code == f.code;
+        });
+    if (!reported) findings.push_back(std::move(f));
+  }
+  return true;
+}
+
+}  // namespace ryxtool
