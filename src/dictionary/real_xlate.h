@@ -57,9 +57,6 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // The visual code, such as "FR-ca (MyApp)", quoted in log lines.
   virtual const char* getVisualCode() const;
 
-  // The current reference count (an atomic read; takes no lock).
-  int64_t getRefCount();
-
   // Whether a file read at construction has changed or gone.
   bool IsDirty() const;
   // Tries the dictionary file of `slot` (0 to 3) for the current
@@ -127,9 +124,9 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   using MissedKeys =
       boost::unordered_flat_set<std::string, FoldedKeyHash, FoldedKeyEqual>;
 
-  // Records a miss of `key` in `dictionary`; true the first time.
-  // Takes m_Lock.
-  bool RememberMiss(const Dictionary& dictionary, const char* key);
+  friend int64_t ReferenceCount(const CRealRyXlate& translator);
+  friend bool RememberMiss(CRealRyXlate& translator,
+                           const Dictionary& dictionary, const char* key);
 
   // Guards the three sets of missed keys; counts the references, none from
   // the start (the cache takes the first).
@@ -139,6 +136,16 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   MissedKeys m_MissedButtons RYX_GUARDED_BY(m_Lock);
   MissedKeys m_MissedDirectories RYX_GUARDED_BY(m_Lock);
 };
+
+// The current reference count of `translator` (an atomic read; takes no
+// lock). Thread-safe.
+int64_t ReferenceCount(const CRealRyXlate& translator);
+
+// Records a miss of `key` (not null) in `dictionary`, one of the three of
+// `translator`; true the first time, ignoring ASCII case. Takes the
+// translator's lock. Throws std::bad_alloc, remembering nothing.
+bool RememberMiss(CRealRyXlate& translator, const Dictionary& dictionary,
+                  const char* key);
 
 // Fixes the dictionary base directory to `base` (a "/" appended when it has
 // none) and the directory that holds it, where the dictionary side's log
