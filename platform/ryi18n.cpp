@@ -5,7 +5,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wctype.h>
 
@@ -184,22 +183,6 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
   *end = 0;
   return begin;
 }
-
-void* RyAllocateLarge(std::size_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (bytes < kHugePage) return std::calloc(1, bytes);
-  // Whole huge pages, so that none is shared with other blocks.
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  if (rounded < bytes) return nullptr;
-  void* block = std::aligned_alloc(kHugePage, rounded);
-  if (block == nullptr) return nullptr;
-  // Only a hint: without huge pages the block is used as it is.
-  madvise(block, rounded, MADV_HUGEPAGE);
-  std::memset(block, 0, rounded);
-  return block;
-}
-
-void RyFreeLarge(void* block) { std::free(block); }
 
 namespace {
 

@@ -148,19 +148,14 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
 }
 
 template <class T>
-Bundles<T>::Bundles() {
-  m_Names.max_load_factor(1.0f);
-}
+Bundles<T>::Bundles() = default;
 
 template <class T>
 Bundles<T>::~Bundles() {
-  // Each node goes before its object, whose name its key points at; nothing
-  // is allocated (see ~BundleLocales).
-  for (auto it = m_Names.begin(); it != m_Names.end();) {
-    BundleLocales<T>* locales = it->second;
-    it = m_Names.erase(it);
-    delete locales;
-  }
+  // Nothing is allocated (see ~BundleLocales); the keys point at the names
+  // of the objects, but clear() reads no key.
+  for (const auto& item : m_Names) delete item.second;
+  m_Names.clear();
 }
 
 template <class T>

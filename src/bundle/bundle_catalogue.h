@@ -19,7 +19,7 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
-#include <boost/unordered_map.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -163,9 +163,9 @@ template <class T>
 class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, '\0'>;
-  using NameMap =
-      boost::unordered_map<NameKey, BundleLocales<T>*, SeededKeyHash<NameKey>,
-                           SeededKeyEqual<NameKey>>;
+  using NameMap = boost::unordered_flat_map<NameKey, BundleLocales<T>*,
+                                            SeededKeyHash<NameKey>,
+                                            SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;

@@ -36,13 +36,15 @@ class TableFiller final : public ryx::PropertiesVisitor {
     m_Keys.reserve(kBatch * 64);
   }
 
-  // Makes room for one entry per 64 bytes of the file (a generous guess at a
-  // line), so that a large file does not grow the table through a dozen
-  // rehashes, and at most a million, so that a huge file of few entries does
+  // Makes room for one entry per 128 bytes of the file (a line of a short
+  // key and a sentence), so that a large file does not grow the table
+  // through a dozen moves nor reserve much more than it fills (a fuller
+  // guess would rather grow once, which moves entries by their stored
+  // hashes), and at most a million, so that a huge file of few entries does
   // not reserve a huge table.
   void Start(std::streamoff fileBytes) override {
     constexpr std::streamoff kMaxEstimate = 1 << 20;
-    const std::streamoff estimate = std::min(fileBytes / 64, kMaxEstimate);
+    const std::streamoff estimate = std::min(fileBytes / 128, kMaxEstimate);
     if (estimate > 0) {
       m_Table.reserve(m_Table.size() + static_cast<std::size_t>(estimate));
     }
@@ -70,38 +72,23 @@ class TableFiller final : public ryx::PropertiesVisitor {
     m_Entries.back().text = m_Table.KeepText(value);
   }
 
-  // Stores the entries not stored yet. The places of the keys a few entries
-  // ahead are asked of the cache while one is searched, and so are, a few
-  // entries later, the interned texts found there, so that the misses of a
-  // batch overlap instead of following one another.
+  // Stores the entries not stored yet: interns their keys under one hold of
+  // the lock, then stores them in file order. One hash of each key places it
+  // among the interned keys and in the table.
   void Flush() {
     const std::size_t count = m_Entries.size();
     const char* interned[kBatch];
     {
       CpaLockGuard guard(s_keys_lock);
-      for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-        s_cached_keys.Prefetch(m_Entries[i].hash);
-      }
-      for (std::size_t i = 0; i < count && i < kAhead / 2; ++i) {
-        s_cached_keys.PrefetchText(m_Entries[i].hash);
-      }
       for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-          s_cached_keys.Prefetch(m_Entries[i + kAhead].hash);
-        if (i + kAhead / 2 < count) {
-          s_cached_keys.PrefetchText(m_Entries[i + kAhead / 2].hash);
-        }
         const Entry& entry = m_Entries[i];
         interned[i] = getCachedKeyLocked(
-            entry.hash, m_Keys.data() + entry.keyOffset, entry.keyLength);
+            {m_Keys.data() + entry.keyOffset, entry.keyLength, entry.hash});
       }
     }
-    for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-      m_Table.Prefetch(m_Entries[i].hash);
-    }
     for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) m_Table.Prefetch(m_Entries[i + kAhead].hash);
-      m_Table.Assign(m_Entries[i].hash, interned[i], m_Entries[i].text);
+      m_Table.Assign(TableKey(interned[i], m_Entries[i].hash),
+                     m_Entries[i].text);
     }
     m_Entries.clear();
     m_Keys.clear();
@@ -112,9 +99,6 @@ class TableFiller final : public ryx::PropertiesVisitor {
   // cost vanish, few enough that a thread interning one key (a missing
   // key's log line) never waits long, and that the batch stays in the cache.
   static constexpr std::size_t kBatch = 256;
-  // How many entries ahead a place is asked for: about as many misses as a
-  // core keeps in flight.
-  static constexpr std::size_t kAhead = 32;
 
   void AddKey(const char* key, std::size_t length) {
     if (m_Entries.size() == kBatch) Flush();
