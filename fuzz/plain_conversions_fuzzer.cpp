@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string expected;
   bool accepted = false;
   if (letter == 's') {
-    accepted = ryx::internal::FormatPlainString(conversion, text.c_str(), plain);
+    accepted =
+        ryx::internal::FormatPlainString(conversion, text.c_str(), plain);
     expected = Standard(spec, text.c_str());
   } else if (letter == 'f') {
     double value;
@@ -81,11 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     // As the typed inserts read the argument: an int up to "h", 64 bits from
     // "l" on.
-    const bool narrow = conversion.length == ryx::internal::Conversion::Length::kNone ||
-                        conversion.length == ryx::internal::Conversion::Length::kChar ||
-                        conversion.length == ryx::internal::Conversion::Length::kShort;
-    const long long value = narrow ? static_cast<int>(bits)
-                                   : static_cast<long long>(bits);
+    const bool narrow =
+        conversion.length == ryx::internal::Conversion::Length::kNone ||
+        conversion.length == ryx::internal::Conversion::Length::kChar ||
+        conversion.length == ryx::internal::Conversion::Length::kShort;
+    const long long value =
+        narrow ? static_cast<int>(bits) : static_cast<long long>(bits);
     accepted = ryx::internal::FormatPlainInteger(conversion, value, plain);
     expected = narrow ? Standard(spec, static_cast<int>(value))
                       : Standard(spec, value);

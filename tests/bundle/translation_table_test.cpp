@@ -12,7 +12,6 @@
 
 namespace {
 
-
 using Entries = std::map<std::string, std::string>;
 
 Entries AsEntries(const TranslationTable& table) {
