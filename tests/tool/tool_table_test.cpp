@@ -97,7 +97,8 @@ TEST(CommandLineTest, ParsesTheDeclaredOptionsOnly) {
 TEST(CommandLineTest, HelpIsAlwaysKnownAndARerunKeepsTheOtherOptions) {
   Invocation in(kSample, ToolContext());
   std::string error;
-  ASSERT_TRUE(in.Parse({"-h", "--value", "1", "-o", "x", "--flag", "a"}, error));
+  ASSERT_TRUE(
+      in.Parse({"-h", "--value", "1", "-o", "x", "--flag", "a"}, error));
   EXPECT_TRUE(in.HelpAsked());
   EXPECT_EQ(in.OptionsExcept("-o"), (Words{"--value", "1", "--flag"}));
   // Asking for an option the command does not declare is a slip of the
@@ -155,8 +156,8 @@ TEST(CommandTableTest, HelpLinesFitAndTheUsageRejoinsToTheForms) {
     }
     std::string forms;
     for (const char* form : c->forms) {
-      forms += (forms.empty() ? "" : "\n") + std::string("ryxlate ") +
-               c->name + " " + form;
+      forms += (forms.empty() ? "" : "\n") + std::string("ryxlate ") + c->name +
+               " " + form;
     }
     EXPECT_EQ(usage, forms);
     for (const ryxtool::OptionSpec& o : c->options) {

@@ -5,8 +5,8 @@ namespace ryxtool {
 
 const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> all = {
-      &kGetCommand,    &kCheckCommand,  &kExplainCommand, &kDumpCommand,
-      &kFormatCommand, &kStatsCommand,  &kExportCommand,  &kImportCommand,
+      &kGetCommand,     &kCheckCommand,  &kExplainCommand, &kDumpCommand,
+      &kFormatCommand,  &kStatsCommand,  &kExportCommand,  &kImportCommand,
       &kConvertCommand, &kPseudoCommand, &kExtractCommand};
   return all;
 }

@@ -20,7 +20,8 @@ std::string CommandHelp(const Command& command);
 
 // The usage lines of every command, "ryxlate NAME FORM" each, unwrapped,
 // in order: what the manual page's synopsis shows.
-std::vector<std::string> UsageLines(const std::vector<const Command*>& commands);
+std::vector<std::string> UsageLines(
+    const std::vector<const Command*>& commands);
 
 // The bash completion script of the tool (completion/ryxlate.bash).
 std::string BashCompletion(const std::vector<const Command*>& commands);

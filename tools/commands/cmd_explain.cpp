@@ -21,12 +21,12 @@ std::string Quoted(const std::string& text) {
 // " line N", and the later lines when the key was defined again there (the
 // last definition gives the text).
 std::string Lines(const FileEntry& e) {
-  std::string out = " line " + std::to_string(e.line);
-  if (e.replacedAt.empty()) return out;
+  std::string out = " line " + std::to_string(e.FirstLine());
+  if (e.lines.size() == 1) return out;
   out += " (defined again at line";
-  if (e.replacedAt.size() > 1) out += "s";
-  for (std::size_t i = 0; i < e.replacedAt.size(); ++i) {
-    out += (i ? ", " : " ") + std::to_string(e.replacedAt[i]);
+  if (e.lines.size() > 2) out += "s";
+  for (std::size_t i = 1; i < e.lines.size(); ++i) {
+    out += (i > 1 ? ", " : " ") + std::to_string(e.lines[i]);
   }
   return out + ", whose text wins)";
 }
@@ -105,9 +105,9 @@ std::string DictionarySource(const Answer& a, const std::string& key,
   std::string source;
   for (const DictionaryFile& f : a.readFiles) {
     if (!f.exists) continue;
-    LangContents contents;
+    FileContents contents;
     if (!ReadLangFile(f.path, contents)) continue;
-    const FileEntry* e = FindEntry(contents.texts, key);
+    const FileEntry* e = contents.Find(key);
     if (e != nullptr && e->value == text) {
       source = f.displayName + Lines(*e);
     }
@@ -118,9 +118,9 @@ std::string DictionarySource(const Answer& a, const std::string& key,
 std::string BundleSource(const Setup& s, const Answer& a,
                          const std::string& key) {
   if (a.bundleFile.empty()) return "";
-  std::vector<FileEntry> entries;
-  ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, entries);
-  const FileEntry* e = FindEntry(entries, key);
+  FileContents contents;
+  ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, contents);
+  const FileEntry* e = contents.Find(key);
   return a.bundleFile + (e ? Lines(*e) : "");
 }
 

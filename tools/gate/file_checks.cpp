@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_map>
 
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
@@ -33,49 +32,28 @@ std::string Quoted(std::string_view text) {
   return out + "'";
 }
 
-std::string Folded(std::string_view key) {
-  std::string folded(key);
-  for (char& c : folded)
-    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
          (c >= 'A' && c <= 'F');
 }
 
-// The keys of one file, for duplicate-key: per key ignoring ASCII case, the
-// lines that define it.
-class KeyLines {
- public:
-  void Add(const std::string& key, unsigned long line) {
-    auto [it, added] = m_Lines.try_emplace(Folded(key));
-    if (added) m_Order.push_back({key, &it->second});
-    it->second.push_back(line);
-  }
-
-  // One warning per later definition of a key, naming the line that wins.
-  void Report(const std::string& file, const char* what,
-              std::vector<Finding>& findings) const {
-    for (const auto& [key, lines] : m_Order) {
-      for (std::size_t i = 1; i < lines->size(); ++i) {
-        findings.push_back(
-            {file, (*lines)[i], Severity::kWarning, "duplicate-key",
-             std::string(what) + " " + Quoted(key) +
-                 " is defined again (first at line " +
-                 std::to_string(lines->front()) + "); the entry at line " +
-                 std::to_string(lines->back()) + " wins",
-             key});
-      }
+// One warning per later definition of a key or button of `contents`,
+// naming the line that wins.
+void ReportDuplicates(const std::string& file, const FileContents& contents,
+                      std::vector<Finding>& findings) {
+  for (const FileEntry& e : contents.Entries()) {
+    const char* what = e.kind == EntryKind::kButton ? "button" : "key";
+    for (std::size_t i = 1; i < e.lines.size(); ++i) {
+      findings.push_back({file, e.lines[i], Severity::kWarning, "duplicate-key",
+                          std::string(what) + " " + Quoted(e.key) +
+                              " is defined again (first at line " +
+                              std::to_string(e.FirstLine()) +
+                              "); the entry at line " +
+                              std::to_string(e.WinningLine()) + " wins",
+                          e.key});
     }
   }
-
- private:
-  std::unordered_map<std::string, std::vector<unsigned long>> m_Lines;
-  std::vector<std::pair<std::string, const std::vector<unsigned long>*>>
-      m_Order;
-};
+}
 
 // Reads "ryxlate: typed-form=FORM" from a comment whose marker ("#", ";" or
 // "//") has been skipped; false when the comment is no such directive.
@@ -155,17 +133,19 @@ void SortByLine(std::vector<Finding>& findings, std::size_t from) {
       [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
-class PropertiesChecker final : public ryx::PropertiesVisitor {
+class PropertiesChecker final : public PropertiesContentsVisitor {
  public:
   PropertiesChecker(const std::string& file, FileCheck& check,
                     std::vector<Finding>& findings)
-      : m_File(file), m_Check(check), m_Findings(findings) {}
+      : PropertiesContentsVisitor(check.contents),
+        m_File(file),
+        m_Check(check),
+        m_Findings(findings) {}
 
   std::string& BeginEntry(const char* key, unsigned long line) override {
-    m_Key = key;
+    PropertiesContentsVisitor::BeginEntry(key, line);
     m_Line = line;
     m_Escape = std::string::npos;
-    m_Keys.Add(m_Key, line);
     if (!m_Key.empty() && m_Key.front() == '!') {
       Warn(line, "bang-comment",
            "key " + Quoted(m_Key) +
@@ -220,9 +200,8 @@ class PropertiesChecker final : public ryx::PropertiesVisitor {
               (facts.end == ryx::ValueEnd::kEmptyLine ? "an empty line"
                                                       : "the end of the file"));
     }
+    PropertiesContentsVisitor::EndEntry(facts);
   }
-
-  void Finish() { m_Keys.Report(m_File, "key", m_Findings); }
 
  private:
   void Warn(unsigned long line, const char* code, std::string message) {
@@ -233,32 +212,19 @@ class PropertiesChecker final : public ryx::PropertiesVisitor {
   const std::string& m_File;
   FileCheck& m_Check;
   std::vector<Finding>& m_Findings;
-  KeyLines m_Keys;
-  std::string m_Key;
-  std::string m_Value;
   unsigned long m_Line = 0;
   std::size_t m_Escape = std::string::npos;
   unsigned long m_EscapeLine = 0;
 };
 
-class LangChecker final : public ryx::LangVisitor {
+class LangChecker final : public LangContentsVisitor {
  public:
   LangChecker(const std::string& file, FileCheck& check,
               std::vector<Finding>& findings)
-      : m_File(file), m_Check(check), m_Findings(findings) {}
-
-  void Directive(ryx::LangDirective directive, const char* text) override {
-    if (directive == ryx::LangDirective::kCharset) m_Charset = text;
-  }
-  void Directory(std::string_view, const char*) override {}
-  void Text(std::string& key, const std::string&,
-            const ryx::LangEntryFacts& facts) override {
-    m_Texts.Add(key, static_cast<unsigned long>(facts.firstLine));
-  }
-  void Button(std::string& name, const std::string&,
-              const ryx::LangEntryFacts& facts) override {
-    m_Buttons.Add(name, static_cast<unsigned long>(facts.firstLine));
-  }
+      : LangContentsVisitor(check.contents),
+        m_File(file),
+        m_Check(check),
+        m_Findings(findings) {}
 
   void Line(std::string_view text, int64_t line, bool cut) override {
     const auto number = static_cast<unsigned long>(line);
@@ -285,17 +251,17 @@ class LangChecker final : public ryx::LangVisitor {
   }
 
   void Finish(const ErrorSink& errors) {
-    m_Texts.Report(m_File, "key", m_Findings);
-    m_Buttons.Report(m_File, "button", m_Findings);
-    if (m_Charset.empty() || ryx::AsciiEquals(m_Charset, "UTF-8") ||
-        ryx::AsciiEquals(m_Charset, "UTF8")) {
+    ReportDuplicates(m_File, m_Contents, m_Findings);
+    const std::string& charset = m_Contents.charset;
+    if (charset.empty() || ryx::AsciiEquals(charset, "UTF-8") ||
+        ryx::AsciiEquals(charset, "UTF8")) {
       for (unsigned long line : m_NotUtf8) {
         Warn(line, "invalid-utf8",
-             m_Charset.empty()
+             charset.empty()
                  ? "the line is not UTF-8 (the file names no character set, so "
                    "UTF-8 is meant)"
                  : "the line is not UTF-8, the file's character set " +
-                       Quoted(m_Charset));
+                       Quoted(charset));
       }
     }
     for (const auto& [line, kind] : errors.reported) {
@@ -410,9 +376,6 @@ class LangChecker final : public ryx::LangVisitor {
   const std::string& m_File;
   FileCheck& m_Check;
   std::vector<Finding>& m_Findings;
-  KeyLines m_Texts;
-  KeyLines m_Buttons;
-  std::string m_Charset;
   std::vector<unsigned long> m_NotUtf8;
   Clauses m_Clauses;
   std::vector<unsigned long>
@@ -429,7 +392,7 @@ FileCheck CheckPropertiesFile(const std::string& path,
   PropertiesChecker checker(path, check, findings);
   check.read = ryx::ReadPropertiesFile(path.c_str(), checker, errors) &&
                !errors.cannotOpen;
-  checker.Finish();
+  ReportDuplicates(path, check.contents, findings);
   SortByLine(findings, first);
   return check;
 }
