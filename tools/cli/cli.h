@@ -37,10 +37,6 @@ int RerunWithResources(const std::string& command, const std::string& directory,
                        const std::vector<std::string>& positional,
                        const std::vector<std::string>& options = {});
 
-// Writes text to standard output with control characters shown as escapes
-// ("\n", "\t", "\r", "\\", "\xNN"), so that one text stays on one line.
-std::string Escaped(const std::string& text);
-
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_CLI_H_

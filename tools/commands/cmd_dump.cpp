@@ -7,6 +7,7 @@
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "rules/log_text.h"
 #include "view/answer.h"
 #include "view/file_contents.h"
 
@@ -57,7 +58,7 @@ int RunDump(const Invocation& in) {
                                 : t->Translate(e.key.c_str());
       if (text == nullptr) continue;
       std::printf("%s%s=%s\n", button ? "[button] " : "",
-                  Escaped(e.key).c_str(), Escaped(text).c_str());
+                  ryx::LogText(e.key).c_str(), ryx::LogText(text).c_str());
     }
   }
   t.reset();

@@ -7,6 +7,7 @@
 #include "RyXlateRef.h"
 #include "cli/commands.h"
 #include "rules/dictionary_names.h"
+#include "rules/log_text.h"
 #include "view/answer.h"
 #include "view/file_contents.h"
 
@@ -15,7 +16,7 @@ namespace ryxtool {
 namespace {
 
 std::string Quoted(const std::string& text) {
-  return "\"" + Escaped(text) + "\"";
+  return "\"" + ryx::LogText(text) + "\"";
 }
 
 // " line N", and the later lines when the key was defined again there (the
