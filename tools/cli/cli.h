@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "system/exit_codes.h"
+
 namespace ryxtool {
 
 // The words of a command line.
 using Args = std::vector<std::string>;
-
-// Exit codes scripts can rely on.
-constexpr int kExitFine = 0;      // done, nothing wrong
-constexpr int kExitProblems = 1;  // done, and problems were found
-constexpr int kExitUsage = 2;     // bad arguments, or a file could not be used
 
 // What the running command knows about its resource directory.
 struct ToolContext {

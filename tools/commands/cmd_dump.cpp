@@ -30,7 +30,8 @@ int RunDump(const Invocation& in) {
     return UsageError("dump",
                       "the library gave no translator for '" + app + "'");
   }
-  const Setup setup = DescribeSetup(in.context());
+  const Setup setup =
+      DescribeSetup(in.context().resourcesGiven, in.context().resourcesDir);
   const Answer a = DescribeAnswer(setup, app, locale, t.get());
   // The keys of the file(s), spelled as first read: later dictionary files
   // add keys to those of the earlier ones.

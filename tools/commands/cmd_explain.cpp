@@ -142,7 +142,8 @@ int RunExplain(const Invocation& in) {
     return UsageError("explain",
                       "the library gave no translator for '" + app + "'");
   }
-  const Setup setup = DescribeSetup(in.context());
+  const Setup setup =
+      DescribeSetup(in.context().resourcesGiven, in.context().resourcesDir);
   const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
