@@ -12,6 +12,14 @@ namespace {
 
 std::size_t Slot(EntryKind kind) { return kind == EntryKind::kKey ? 0 : 1; }
 
+void DefineLang(FileContents& contents, EntryKind kind, std::string& key,
+                const std::string& value, const ryx::LangEntryFacts& facts) {
+  contents.Define(kind, std::move(key), value,
+                  static_cast<unsigned long>(facts.firstLine),
+                  static_cast<unsigned long>(facts.lastLine),
+                  ryx::ValueEnd::kLine, facts.lineCut);
+}
+
 }  // namespace
 
 std::string FoldedKey(std::string_view key) {
@@ -74,18 +82,12 @@ void LangContentsVisitor::Directory(std::string_view name, const char*) {
 
 void LangContentsVisitor::Text(std::string& key, const std::string& value,
                                const ryx::LangEntryFacts& facts) {
-  m_Contents.Define(EntryKind::kKey, std::move(key), value,
-                    static_cast<unsigned long>(facts.firstLine),
-                    static_cast<unsigned long>(facts.lastLine),
-                    ryx::ValueEnd::kLine, facts.lineCut);
+  DefineLang(m_Contents, EntryKind::kKey, key, value, facts);
 }
 
 void LangContentsVisitor::Button(std::string& name, const std::string& label,
                                  const ryx::LangEntryFacts& facts) {
-  m_Contents.Define(EntryKind::kButton, std::move(name), label,
-                    static_cast<unsigned long>(facts.firstLine),
-                    static_cast<unsigned long>(facts.lastLine),
-                    ryx::ValueEnd::kLine, facts.lineCut);
+  DefineLang(m_Contents, EntryKind::kButton, name, label, facts);
 }
 
 bool ReadLangFile(const std::string& path, FileContents& contents,
