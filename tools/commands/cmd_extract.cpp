@@ -8,9 +8,9 @@
 #include "cli/commands.h"
 #include "exchange/source_keys.h"
 #include "gate/findings.h"
+#include "gate/reference_texts.h"
 #include "rules/ascii_case.h"
 #include "view/file_contents.h"
-#include "view/reference_texts.h"
 
 namespace ryxtool {
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-
 extern char** environ;
 
 namespace fs = std::filesystem;
