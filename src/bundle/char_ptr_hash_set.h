@@ -86,8 +86,6 @@ class CharPtrHashSet {
   CharPtrHashSet& operator=(const CharPtrHashSet&) = delete;
 
   std::size_t size() const { return m_Set.size(); }
-  // Where the set places its texts.
-  CharPtrTextHash<CaseSensitive> hash_function() const { return {}; }
 
   // The held text equal to `text`, or null.
   const char* Find(const PlacedText& text) const {

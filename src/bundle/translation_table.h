@@ -148,8 +148,6 @@ class TranslationTable {
   const_iterator end() const { return m_Map.end(); }
   std::size_t size() const { return m_Map.size(); }
   bool empty() const { return m_Map.empty(); }
-  // Where the table places its keys.
-  TableKeyHash hash_function() const { return TableKeyHash(); }
 
   // Makes room for `entries` entries in all, so that filling the table up to
   // that size moves no entry. Throws std::bad_alloc.

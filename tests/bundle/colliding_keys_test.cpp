@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/char_ptr_hash_set.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/interned_keys.h"
 #include "bundle/properties_reader.h"
@@ -87,7 +88,7 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   ASSERT_TRUE(readConfigFile(path.c_str(), table));
   ASSERT_EQ(table.size(), keys.size());
   EXPECT_LE(
-      LongestShare(keys, table.hash_function(),
+      LongestShare(keys, TableKeyHash(),
                    [](const std::string& k) { return TableKey(k.c_str()); }),
       kLongestBucket);
   // The same answers as ever, in any case and through either kind of lookup.
@@ -98,14 +99,9 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
     const auto byProbe = table.find(TranslationProbe(keys[i].c_str()));
     EXPECT_EQ(byProbe, byKey);
   }
-  std::size_t longestInterned = 0;
-  {
-    CpaLockGuard guard(s_keys_lock);
-    longestInterned =
-        LongestShare(keys, s_cached_keys.hash_function(),
-                     [](const std::string& k) { return k.c_str(); });
-  }
-  EXPECT_LE(longestInterned, kLongestBucket);
+  EXPECT_LE(LongestShare(keys, CharPtrTextHash<true>(),
+                         [](const std::string& k) { return k.c_str(); }),
+            kLongestBucket);
 }
 
 TEST(CollidingKeysTest, MissingKeysSpreadOverTheSetOfReportedKeys) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bundle/interned_keys.h"
+#include "rules/utf8.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_P(Utf8CheckTest, AcceptsRfc2279WithoutOverlongForms) {
   const Utf8Case& c = GetParam();
   for (const bool blocks : {false, true}) {
     ryx::internal::UseUtf8Blocks(blocks);
-    EXPECT_EQ(ryx::internal::IsUtf8(c.bytes.data(), c.bytes.size()), c.valid)
+    EXPECT_EQ(ryx::IsUtf8(c.bytes.data(), c.bytes.size()), c.valid)
         << (blocks ? "by blocks" : "by characters");
   }
   // The same bytes in a file line: reported and skipped exactly when invalid.
@@ -326,8 +327,7 @@ TEST_P(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
       for (std::size_t offset = 0; offset < 48; ++offset) {
         for (const std::string& after : afters) {
           const std::string text = std::string(offset, 'a') + run + after;
-          ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()),
-                    PlainUtf8(text))
+          ASSERT_EQ(ryx::IsUtf8(text.data(), text.size()), PlainUtf8(text))
               << testing::PrintToString(text);
         }
       }
@@ -352,7 +352,7 @@ TEST_P(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
       text += random() % 64 != 0 ? valid[random() % valid.size()]
                                  : faults[random() % faults.size()];
     }
-    ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()), PlainUtf8(text))
+    ASSERT_EQ(ryx::IsUtf8(text.data(), text.size()), PlainUtf8(text))
         << testing::PrintToString(text);
   }
 }
