@@ -96,14 +96,8 @@ class CharPtrHashSet {
   // Throws std::bad_alloc, leaving the set as it was.
   const char* Intern(const PlacedText& text) {
     if (const char* held = Find(text)) return held;
-    const char* copy = m_Texts.Store(std::string_view(text.text, text.length));
-    try {
-      m_Set.insert(copy);
-    } catch (...) {
-      m_Texts.TakeBack(copy);
-      throw;
-    }
-    return copy;
+    return ryx::StoreAndInsert(m_Texts, m_Set,
+                               std::string_view(text.text, text.length));
   }
 
  private:

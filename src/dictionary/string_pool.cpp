@@ -25,13 +25,5 @@ const char* getStringFromPool(std::string_view text) {
   // A text pooled already costs one search.
   const auto found = g_StringPool.find(text);
   if (found != g_StringPool.end()) return *found;
-  ryx::TextArena& texts = PooledTexts();
-  const char* copy = texts.Store(text);
-  try {
-    g_StringPool.insert(copy);
-  } catch (...) {
-    texts.TakeBack(copy);
-    throw;
-  }
-  return copy;
+  return ryx::StoreAndInsert(PooledTexts(), g_StringPool, text);
 }
