@@ -5,7 +5,8 @@ namespace ryxtool {
 
 int PutRequest(const Invocation& in, LookedUp& out) {
   const std::string& app = in.Arguments().at(0);
-  if (app.empty()) return UsageError(in.name(), "the application name is empty");
+  if (app.empty())
+    return UsageError(in.name(), "the application name is empty");
   if (int status = 0; RerunIfResourcesGiven(in, status)) return status;
   out = LookUp(app, in.Arguments().at(1), in.context().resourcesGiven,
                in.context().resourcesDir);
