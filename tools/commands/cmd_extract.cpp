@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "cli/commands.h"
 #include "exchange/source_keys.h"
 #include "gate/findings.h"
 #include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
 #include "rules/lang_reading.h"
 #include "ryi18n.h"
 #include "view/file_contents.h"
@@ -20,7 +22,6 @@ namespace ryxtool {
 namespace {
 
 constexpr char kCommand[] = "extract";
-constexpr char kCommonFile[] = "(Common).lang";
 
 // The directory names ("Directory NAME PATH") of dictionary files.
 class DirectoryNames final : public ryx::LangVisitor {
@@ -67,8 +68,10 @@ const ServedEntry* FindButton(const LocaleView& view, const std::string& name) {
 // application's to use.
 bool IsSharedFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  return path.compare(slash == std::string::npos ? 0 : slash + 1,
-                      std::string::npos, kCommonFile) == 0;
+  const std::optional<std::string> application =
+      ryx::ParseDictionaryFileName(std::string_view(path).substr(
+          slash == std::string::npos ? 0 : slash + 1));
+  return application && application->empty();
 }
 
 const char* UseName(KeyUse use) {

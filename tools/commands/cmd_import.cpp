@@ -21,6 +21,7 @@
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -43,8 +44,7 @@ class TypedFormMarks {
     auto it = m_Files.find(file);
     if (it == m_Files.end()) {
       std::vector<Finding> ignored;
-      const bool lang =
-          file.size() >= 5 && file.compare(file.size() - 5, 5, ".lang") == 0;
+      const bool lang = ryx::ParseDictionaryFileName(file).has_value();
       it = m_Files
                .emplace(file, lang ? CheckLangFile(file, ignored)
                                    : CheckPropertiesFile(file, ignored))
@@ -97,7 +97,11 @@ int RunImport(const Args& args) {
     return FormatError(input + ": the file is for the application '" +
                        catalogue.application + "', not '" + app + "'");
   }
-  if (!SameLocale(catalogue.targetLocale, locale)) {
+  // A PO file names its locale in gettext's spelling, which keeps no "-".
+  const bool po = format->second == "po";
+  if (!ryx::AsciiEquals(
+          po ? PoLanguage(catalogue.targetLocale) : catalogue.targetLocale,
+          po ? PoLanguage(locale) : locale)) {
     return FormatError(input + ": the file is for the locale '" +
                        catalogue.targetLocale + "', not '" + locale + "'");
   }

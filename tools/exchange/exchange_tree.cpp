@@ -76,12 +76,8 @@ bool ServingView(const std::string& resources, const std::string& application,
     return empty(LocaleKind::kBundle);
   }
   // A new country of a language is served by the language's files.
-  std::string language, country;
-  SplitLocale(locale, language, country);
   if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view,
-                 ignore) ||
-      (!country.empty() && ViewLocale(resources, application, language,
-                                      LocaleKind::kDictionary, view, ignore))) {
+                 ignore)) {
     view.locale = locale;
     return true;
   }

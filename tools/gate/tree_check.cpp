@@ -10,6 +10,7 @@
 #include "gate/file_checks.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
+#include "rules/locale.h"
 #include "view/file_contents.h"
 
 namespace ryxtool {
@@ -39,19 +40,12 @@ class LayeredDiagnostics final : public ryx::DiagnosticSink {
   std::vector<Finding>& m_Findings;
 };
 
-// The language and country of a locale string ("pt-BR" -> "pt", "BR").
-std::pair<std::string, std::string> LanguageAndCountry(
-    const std::string& locale) {
-  const std::size_t dash = locale.find('-');
-  if (dash == std::string::npos) return {locale, ""};
-  const std::size_t next = locale.find('-', dash + 1);
-  return {locale.substr(0, dash),
-          locale.substr(dash + 1,
-                        next == std::string::npos ? next : next - dash - 1)};
-}
-
+// The plural categories of a locale string, by the language and country a
+// translator of it reports (the library's split; "" for the default bundle).
 std::vector<ryx::PluralCategory> CategoriesOf(const std::string& locale) {
-  const auto [language, country] = LanguageAndCountry(locale);
+  std::string language;
+  std::string country;
+  SplitLocale(locale, language, country);
   return ryx::PluralCategoriesOf(language.c_str(), country.c_str());
 }
 
@@ -317,10 +311,11 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         LocaleView view;
-        if (!ViewLocale(options.resources, app, locale, kind, view,
-                        layeredSink))
+        if (!ViewLocaleRow(options.resources, app, locale, kind, view,
+                           layeredSink))
           continue;
-        if (kind == reference.kind && SameLocale(locale, reference.locale))
+        if (kind == reference.kind &&
+            ryx::AsciiEquals(locale, reference.locale))
           continue;
         comparison.Compare(reference, view);
       }
