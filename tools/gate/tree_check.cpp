@@ -10,6 +10,7 @@
 #include "gate/file_checks.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
+#include "rules/dictionary_names.h"
 #include "rules/locale.h"
 #include "view/file_contents.h"
 
@@ -293,6 +294,30 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     files[file.path] = file.kind == LocaleKind::kBundle
                            ? CheckPropertiesFile(file.path, findings)
                            : CheckLangFile(file.path, findings);
+  }
+
+  // Bundle files a host's hyphen spelling of their locale does not reach.
+  for (const std::string& app : applications) {
+    for (const UnreachableSpelling& u :
+         UnreachableSpellings(options.resources, app)) {
+      const ryx::DictionaryRequest request =
+          ryx::DictionaryRequestOf(u.spelling);
+      const std::string dictionary = ryx::RequestDirectory(
+          request.language.c_str(), request.country.c_str());
+      findings.push_back(
+          {u.file, 0, Severity::kWarning, "locale-unreachable",
+           "serves " + Quoted(u.locale) + " but not " + Quoted(u.spelling) +
+               " (the catalogue adds a \"-\" spelling only after a "
+               "two-letter language); a host asking " +
+               Quoted(u.spelling) + " gets " +
+               (u.servedBy.empty() ? "no bundle but the dictionary files of " +
+                                         Quoted(dictionary)
+                                   : u.servedBy) +
+               (u.wouldServe.empty()
+                    ? "; no bundle file name serves it"
+                    : "; a file " + u.wouldServe + " would serve it"),
+           ""});
+    }
   }
 
   std::vector<Finding> layered;

@@ -310,4 +310,28 @@ std::string BundleFileFor(const std::string& resources,
   return own ? ryx::BundleFileNameOf(application, *own) : std::string();
 }
 
+std::vector<UnreachableSpelling> UnreachableSpellings(
+    const std::string& resources, const std::string& application) {
+  std::vector<UnreachableSpelling> found;
+  const std::vector<BundleEntry> entries =
+      BundleEntries(resources, application);
+  for (const BundleEntry& e : entries) {
+    if (!e.isFile) continue;
+    std::string spelling = e.fileLocale;
+    std::replace(spelling.begin(), spelling.end(), '_', '-');
+    if (spelling == e.fileLocale || RegisteredEntry(entries, spelling))
+      continue;
+    UnreachableSpelling u;
+    u.file = Join(resources, e.fileName);
+    u.locale = e.fileLocale;
+    u.spelling = spelling;
+    const BundleResolution served = ResolveBundle(entries, spelling);
+    if (served.found) u.servedBy = served.entry.fileName;
+    bool exists = false;
+    u.wouldServe = BundleFileFor(resources, application, spelling, exists);
+    found.push_back(std::move(u));
+  }
+  return found;
+}
+
 }  // namespace ryxtool

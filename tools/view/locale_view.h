@@ -116,6 +116,25 @@ std::string BundleFileFor(const std::string& resources,
                           const std::string& application,
                           const std::string& locale, bool& exists);
 
+// A bundle file whose hyphen spelling ("fil-PH" for App_fil_PH) the
+// catalogue does not register: a host asking that spelling is not served by
+// the file.
+struct UnreachableSpelling {
+  std::string file;        // path of the bundle file, as TreeFiles names it
+  std::string locale;      // the file's own locale: "fil_PH"
+  std::string spelling;    // its locale with every "_" written "-": "fil-PH"
+  std::string servedBy;    // the file a host asking `spelling` gets
+                           // (ResolveBundle), relative to `resources`; "" for
+                           // none (the host gets a dictionary translator)
+  std::string wouldServe;  // a new file name that would serve `spelling`,
+                           // "" when none can (BundleFileFor)
+};
+
+// The registered bundle files of `application` whose hyphen spelling the
+// catalogue does not register, in the catalogue's order.
+std::vector<UnreachableSpelling> UnreachableSpellings(
+    const std::string& resources, const std::string& application);
+
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_LOCALE_VIEW_H_
