@@ -61,7 +61,8 @@ class AgreementTest : public testing::Test {
     Write("App.properties", "Which=App\n");
     Write("App_fil_PH.properties", "Which=App_fil_PH\n");
     Write("App_fr_CA.properties", "Which=App_fr_CA\n");
-    for (const char* directory : {"EN", "FR", "FR-CA", "ZH", "ZH-TW", "SR-RS"}) {
+    for (const char* directory :
+         {"EN", "FR", "FR-CA", "ZH", "ZH-TW", "SR-RS"}) {
       Write(std::string(directory) + "/Dict.lang",
             std::string("Name ") + directory + "\n\nKey Which\nValue " +
                 directory + "\n");
@@ -93,16 +94,17 @@ class AgreementTest : public testing::Test {
   std::map<std::string, std::string> Exported(ToolRunner& tool,
                                               const std::string& app,
                                               const std::string& reference) {
-    std::vector<std::string> args = {"export", "--resources", kResources,
-                                     "--format", "xliff", "-o", "out", app};
+    std::vector<std::string> args = {
+        "export", "--resources", kResources, "--format",
+        "xliff",  "-o",          "out",      app};
     for (const Spelling& s : kSpellings) args.push_back(s.locale);
     m_Tree.WriteFile("out/.keep", "");
     const ChildResult r = tool.Run(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::map<std::string, std::string> served;
     for (const Spelling& s : kSpellings) {
-      const std::string xlf =
-          ryx::test::ReadFile(m_Tree.Path("out/" + app + "_" + s.locale + ".xlf"));
+      const std::string xlf = ryx::test::ReadFile(
+          m_Tree.Path("out/" + app + "_" + s.locale + ".xlf"));
       const std::size_t target = xlf.find("<target");
       std::string text;
       const std::size_t close = xlf.find('>', target);
@@ -135,9 +137,9 @@ TEST_F(AgreementTest, EveryPartNamesTheFileTheLibraryServes) {
         Probe({"served", "Dict", s.locale, "Which"});
     EXPECT_EQ(dict["bundle"], s.dictionary);
     EXPECT_EQ(dict["first"], s.dictionary);
-    EXPECT_EQ(Probe({"language", "Dict", s.language, s.country, "Which"})
-                  ["language"],
-              s.dictionary);
+    EXPECT_EQ(
+        Probe({"language", "Dict", s.language, s.country, "Which"})["language"],
+        s.dictionary);
 
     // The tool: export's view, and get --fallback through the chain.
     EXPECT_EQ(appExport.at(s.locale), s.bundle);
@@ -174,9 +176,9 @@ TEST_F(AgreementTest, StatsRowsAreSpellingsThatReachTheirFiles) {
       std::map<std::string, std::string> served =
           Probe({"served", application, locale, "Which"});
       // The last file of the row is the one whose "Which" the host gets.
-      const std::string file =
-          application == "App" ? "/" + served["bundle"] + ".properties"
-                               : "/" + served["bundle"] + "/Dict.lang";
+      const std::string file = application == "App"
+                                   ? "/" + served["bundle"] + ".properties"
+                                   : "/" + served["bundle"] + "/Dict.lang";
       EXPECT_EQ(last.substr(last.size() - std::min(last.size(), file.size())),
                 file)
           << locale;
