@@ -27,6 +27,14 @@ std::string BundleLocaleAlias(std::string_view locale) {
   return alias;
 }
 
+std::string HyphenSpelling(std::string_view locale) {
+  std::string spelling(locale);
+  for (char& c : spelling) {
+    if (c == '_') c = '-';
+  }
+  return spelling;
+}
+
 namespace {
 
 bool HasPathByte(std::string_view text) {

@@ -27,8 +27,7 @@ struct Row {
 std::string Trim(std::string text) {
   const std::size_t first = text.find_first_not_of(" `");
   const std::size_t last = text.find_last_not_of(" `");
-  return first == std::string::npos ? ""
-                                    : text.substr(first, last - first + 1);
+  return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
 std::vector<std::string> Cells(const std::string& line) {
@@ -149,9 +148,9 @@ std::vector<std::string> Crossings(const fs::path& root,
         if (reached == row.name || row.mayUse.count(reached) != 0) continue;
         problems.push_back(
             file.string() + ":" + std::to_string(number) + ": " + name +
-            (reached.empty() ? " reaches nothing the table names"
-                             : " is " + reached + ", which " + row.name +
-                                   " may not use"));
+            (reached.empty()
+                 ? " reaches nothing the table names"
+                 : " is " + reached + ", which " + row.name + " may not use"));
       }
     }
   }

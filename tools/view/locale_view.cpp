@@ -102,16 +102,16 @@ ServedEntry Served(const FileEntry& entry, const std::string& file) {
   served.key = entry.key;
   served.value = entry.value;
   served.file = file;
-  served.line = static_cast<unsigned long>(
-      entry.replacedAt.empty() ? entry.line : entry.replacedAt.back());
+  served.line = entry.WinningLine();
   return served;
 }
 
-// Lays `entries` of `file` over `served`: a key already there keeps its
-// spelling and takes the new text and place.
-void Layer(std::vector<ServedEntry>& served,
-           const std::vector<FileEntry>& entries, const std::string& file) {
-  for (const FileEntry& e : entries) {
+// Lays the entries of `kind` of `contents` (read from `file`) over `served`:
+// a key already there keeps its spelling and takes the new text and place.
+void Layer(std::vector<ServedEntry>& served, const FileContents& contents,
+           EntryKind kind, const std::string& file) {
+  for (const FileEntry& e : contents.Entries()) {
+    if (e.kind != kind) continue;
     ServedEntry next = Served(e, file);
     auto it = std::find_if(
         served.begin(), served.end(),
@@ -142,9 +142,9 @@ bool ViewBundle(const std::string& resources, const std::string& application,
   }
   const std::string path = Join(resources, e->fileName);
   view.files.push_back(path);
-  std::vector<FileEntry> read;
-  ReadPropertiesFile(path, read, sink);
-  Layer(view.entries, read, path);
+  FileContents contents;
+  ReadPropertiesFile(path, contents, sink);
+  Layer(view.entries, contents, EntryKind::kKey, path);
   return true;
 }
 
@@ -169,12 +169,12 @@ bool ViewDictionary(const std::string& resources,
        ryx::DictionaryFileNames(application, iso, country)) {
     const std::string path = Join(resources, file);
     if (file.empty() || !IsRegularFile(path)) continue;
-    LangContents contents;
+    FileContents contents;
     if (!ReadLangFile(path, contents, sink, path, charset)) continue;
     if (!contents.charset.empty()) charset = contents.charset;
     read.files.push_back(path);
-    Layer(read.entries, contents.texts, path);
-    Layer(read.buttons, contents.buttons, path);
+    Layer(read.entries, contents, EntryKind::kKey, path);
+    Layer(read.buttons, contents, EntryKind::kButton, path);
   }
   if (read.files.empty()) return false;
   view = std::move(read);
@@ -317,8 +317,7 @@ std::vector<UnreachableSpelling> UnreachableSpellings(
       BundleEntries(resources, application);
   for (const BundleEntry& e : entries) {
     if (!e.isFile) continue;
-    std::string spelling = e.fileLocale;
-    std::replace(spelling.begin(), spelling.end(), '_', '-');
+    const std::string spelling = ryx::HyphenSpelling(e.fileLocale);
     if (spelling == e.fileLocale || RegisteredEntry(entries, spelling))
       continue;
     UnreachableSpelling u;
