@@ -61,7 +61,9 @@ TEST(BundleLocaleAliasTest, UnderscoresFromTheThirdCharacterBecomeDashes) {
   for (const auto& [locale, alias] : cases) {
     EXPECT_EQ(ryx::BundleLocaleAlias(locale), alias) << locale;
     // Where there is an alias, it is the spelling with every "_" a "-".
-    if (!alias.empty()) EXPECT_EQ(ryx::HyphenSpelling(locale), alias);
+    if (!alias.empty()) {
+      EXPECT_EQ(ryx::HyphenSpelling(locale), alias);
+    }
   }
   EXPECT_EQ(ryx::HyphenSpelling("fil_PH"), "fil-PH");
   EXPECT_EQ(ryx::HyphenSpelling("x_"), "x-");
