@@ -18,7 +18,7 @@
 namespace ryx {
 
 // The language the dictionary side falls back to, as its directory is named.
-inline constexpr std::string_view kFallbackDictionaryLanguage = "EN";
+inline constexpr char kFallbackDictionaryLanguage[] = "EN";
 
 // The suffix of a dictionary file (compared as written: the library opens
 // the name it builds).
