@@ -212,12 +212,13 @@ extern const Command kImportCommand = {
     "translations from a PO or XLIFF file into the tree",
     {"--resources DIR --format po|xliff [--force] [--typed-form FORM] "
      "[--reference LOCALE] APP LOCALE FILE"},
-    "Writes the translations of FILE into the locale's own file:\n"
-    "APP_LOCALE.properties for a bundle application; for a dictionary\n"
-    "the most specific \".lang\" file of the locale's directory, or a new\n"
-    "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new keys\n"
-    "are added at the end, every other line stays as it is; untranslated\n"
-    "entries are skipped. The file is replaced atomically.\n",
+    "Writes the translations of FILE into the locale's own file, one a\n"
+    "host asking LOCALE reads: APP_LOCALE.properties for a bundle\n"
+    "application; for a dictionary the most specific \".lang\" file of the\n"
+    "directory the request reads, or a new LANG[-CC]/APP.lang. Only\n"
+    "texts that changed are rewritten, new keys are added at the end,\n"
+    "every other line stays as it is; untranslated entries are skipped.\n"
+    "The file is replaced atomically.\n",
     {{"--resources", "DIR", "the tree to write into",
       ValueCompletion::kDirectory},
      {"--format", "po|xliff", "what FILE is", ValueCompletion::kWords,
