@@ -44,9 +44,8 @@ bool ReferenceView(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, reference, kind, view, ignore)) {
     return true;
   }
-  error = "the tree has no reference for " + application + " (" + application +
-          ".properties, " + application + "_en.properties or EN/" +
-          application + ".lang); name one with --reference";
+  error = "the tree has no reference for " + application + " (" +
+          DefaultReferenceFiles(application) + "); name one with --reference";
   return false;
 }
 

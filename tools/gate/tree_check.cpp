@@ -245,9 +245,8 @@ bool ReadReference(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, locale, kind, reference, sink)) {
     return true;
   }
-  error = application + " has no reference: no " + application +
-          ".properties, no " + application +
-          "_en.properties and no English dictionary; name one with --reference";
+  error = application + " has no reference (" +
+          DefaultReferenceFiles(application) + "); name one with --reference";
   return false;
 }
 

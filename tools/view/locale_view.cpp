@@ -266,6 +266,23 @@ bool DefaultReference(const std::string& resources,
   return false;
 }
 
+std::string DefaultReferenceFiles(const std::string& application) {
+  std::vector<std::string> names;
+  for (const std::string& name :
+       {ryx::BundleFileNameOf(application, ""),
+        ryx::BundleFileNameOf(application, ryx::kDefaultSourceLocale),
+        ryx::DictionaryFileName(ryx::kFallbackDictionaryLanguage,
+                                application)}) {
+    if (!name.empty()) names.push_back(name);  // no such file name can be
+  }
+  std::string words;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    words += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+    words += names[i];
+  }
+  return words;
+}
+
 bool ViewLocale(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink) {

@@ -85,6 +85,10 @@ bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind);
 
+// The files DefaultReference looks for, in words: "App.properties,
+// App_en.properties or EN/App.lang" (a name no file can have left out).
+std::string DefaultReferenceFiles(const std::string& application);
+
 // Reads the view of one locale: the bundle file the catalogue registers for
 // it, else the dictionary files its request reads (a country the language
 // has no directory of is served by the language's files); the diagnostics
