@@ -93,7 +93,8 @@ class HostObject {
 
 class HostFile final : public HostObject {
  public:
-  HostFile(int number, const std::string& path) : m_Number(number), m_Path(path) {
+  HostFile(int number, const std::string& path)
+      : m_Number(number), m_Path(path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0 && (::write(fd, kContent, sizeof kContent - 1) !=
                         static_cast<ssize_t>(sizeof kContent - 1) ||
@@ -225,7 +226,8 @@ void Rewrite(const std::string& path, const std::string& greeting) {
 // The descriptors open in this process, by number, with what they name.
 std::vector<std::string> OpenDescriptors() {
   std::vector<std::string> open;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code error;
     const auto target = std::filesystem::read_symlink(entry.path(), error);
     open.push_back(entry.path().filename().string() + " " + target.string());
@@ -306,8 +308,7 @@ int main(int argc, char** argv) {
 
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const std::string problem = objects[i]->Check();
-    if (!problem.empty())
-      Problem(std::to_string(kFirst + i) + ": " + problem);
+    if (!problem.empty()) Problem(std::to_string(kFirst + i) + ": " + problem);
   }
   // Nothing else is left open but the log.
   for (const std::string& open : OpenDescriptors()) {
