@@ -15,15 +15,18 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/host_descriptor.h"
 #include "support/temp_tree.h"
 
 namespace {
 
 using ryx::test::ChildResult;
+using ryx::test::HostFile;
 using ryx::test::ReadFile;
 using ryx::test::RunChild;
 using ryx::test::TempTree;
@@ -135,10 +138,10 @@ int LogDescriptor(const std::string& path) {
 struct BetweenLinesCase {
   const char* name;
   // Given the tree, the log's path and its descriptor number; returns the
-  // host's descriptor left under the number, or -1.
+  // host's descriptor left under the number, or -1. Null: the host closes
+  // the number and opens a file of its own under it (HostFile).
   std::function<int(TempTree&, const std::string&, int)> happen;
-  const char* logAfter;   // the log file's content after the second line
-  const char* hostAfter;  // the host's file "host" afterwards, or null
+  const char* logAfter;  // the log file's content after the second line
 };
 
 int OpenUnder(const std::string& path, int flags, int number) {
@@ -157,14 +160,8 @@ const BetweenLinesCase kBetweenLinesCases[] = {
        ::close(fd);
        return -1;
      },
-     "first\nsecond\n", nullptr},
-    {"NumberTakenByAHostFile",
-     [](TempTree& tree, const std::string&, int fd) {
-       const std::string host = tree.WriteFile("host", "host data\n");
-       ::close(fd);
-       return OpenUnder(host, O_WRONLY | O_APPEND, fd);
-     },
-     "first\nsecond\n", "host data\n"},
+     "first\nsecond\n"},
+    {"NumberTakenByAHostFile", nullptr, "first\nsecond\n"},
     // A descriptor of the log file itself, but not one for appending: a
     // write through it would overwrite the log's first line.
     {"NumberTakenByTheHostReadingTheLog",
@@ -172,25 +169,25 @@ const BetweenLinesCase kBetweenLinesCases[] = {
        ::close(fd);
        return OpenUnder(log, O_RDWR, fd);
      },
-     "first\nsecond\n", nullptr},
+     "first\nsecond\n"},
     {"LogRemoved",
      [](TempTree&, const std::string& log, int) {
        std::filesystem::remove(log);
        return -1;
      },
-     "second\n", nullptr},
+     "second\n"},
     {"LogRenamedAway",
      [](TempTree&, const std::string& log, int) {
        std::filesystem::rename(log, log + ".1");
        return -1;
      },
-     "second\n", nullptr},
+     "second\n"},
     {"LogDirectoryRemoved",
      [](TempTree& tree, const std::string&, int) {
        std::filesystem::remove_all(tree.Path("log"));
        return -1;
      },
-     "second\n", nullptr},
+     "second\n"},
 };
 
 class BetweenLinesTest : public testing::TestWithParam<BetweenLinesCase> {};
@@ -203,11 +200,17 @@ TEST_P(BetweenLinesTest, TheNextLineReachesTheLogAndNothingElse) {
   const int fd = LogDescriptor(log);
   ASSERT_GE(fd, 0);
   EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
-  const int host = c.happen(tree, log, fd);
+  std::unique_ptr<HostFile> file;
+  int host = -1;
+  if (c.happen) {
+    host = c.happen(tree, log, fd);
+  } else {
+    file = std::make_unique<HostFile>(fd, tree.Path("host"));
+  }
   WriteLogLine(tree.Root(), "second");
   EXPECT_EQ(ReadFile(log), c.logAfter);
-  if (c.hostAfter != nullptr) {
-    EXPECT_EQ(ReadFile(tree.Path("host")), c.hostAfter);
+  if (file) {
+    EXPECT_EQ(file->Untouched(), "");
   }
   if (host >= 0) {
     // Still open, on the host's file, where the host left it.

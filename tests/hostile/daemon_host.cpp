@@ -38,6 +38,7 @@
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
+#include "support/host_descriptor.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ constexpr int kLast = 24;
 // Where the host parks the descriptors its objects need besides the ones
 // under test (the pipes' ends).
 constexpr int kParked = 200;
-constexpr char kContent[] = "the host's own bytes, not the library's\n";
-constexpr off_t kRead = 9;
 constexpr uint64_t kMark = 0x686f7374;  // the host's registration data
 
 std::string g_Problems;
@@ -91,37 +90,14 @@ class HostObject {
   virtual std::string Check() const = 0;
 };
 
-class HostFile final : public HostObject {
+// A file of the host's, open with part of it read.
+class HostFileObject final : public HostObject {
  public:
-  HostFile(int number, const std::string& path)
-      : m_Number(number), m_Path(path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0 && (::write(fd, kContent, sizeof kContent - 1) !=
-                        static_cast<ssize_t>(sizeof kContent - 1) ||
-                    ::lseek(fd, kRead, SEEK_SET) != kRead)) {
-      Problem("cannot write " + path);
-    }
-    Place(fd, number);
-    struct stat st {};
-    ::fstat(number, &st);
-    m_Serial = st.st_ino;
-  }
-  std::string Check() const override {
-    struct stat st {};
-    if (::fstat(m_Number, &st) != 0) return "file closed";
-    if (st.st_ino != m_Serial) return "file replaced";
-    if (::lseek(m_Number, 0, SEEK_CUR) != kRead) return "file offset moved";
-    std::ifstream in(m_Path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
-    if (bytes != kContent) return "file content changed: " + bytes;
-    return "";
-  }
+  HostFileObject(int number, const std::string& path) : m_File(number, path) {}
+  std::string Check() const override { return m_File.Untouched(); }
 
  private:
-  int m_Number;
-  std::string m_Path;
-  ino_t m_Serial = 0;
+  ryx::test::HostFile m_File;
 };
 
 // A readiness set holding the read end of a pipe with bytes in it,
@@ -277,7 +253,7 @@ int main(int argc, char** argv) {
   for (int number = kFirst; number <= kLast; ++number) {
     switch ((number + shift) % 3) {
       case 0:
-        objects.push_back(std::make_unique<HostFile>(
+        objects.push_back(std::make_unique<HostFileObject>(
             number, hostDirectory + "/file" + std::to_string(number)));
         break;
       case 1:
