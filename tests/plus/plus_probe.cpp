@@ -6,6 +6,8 @@
 //   explain APP LOCALE KEY...      KEY=text <- who answered
 //   plural APP LOCALE KEY N...     KEY#N=text <- who answered
 //   format APP LOCALE KEY INSERT...  the filled text
+//   locale                         ryx::LocaleFromEnvironment()
+//   env-explain APP KEY...         as explain, for the environment's locale
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +26,18 @@ void PrintAnswer(const std::string& label, const ryx::FallbackAnswer& answer) {
 
 int Run(const std::vector<std::string>& c) {
   if (c.empty()) return 0;
+  if (c[0] == "locale") {
+    std::printf("%s\n", ryx::LocaleFromEnvironment().c_str());
+    return 0;
+  }
+  if (c[0] == "env-explain" && c.size() >= 2) {
+    const ryx::FallbackTranslator f =
+        ryx::FallbackTranslator::FromEnvironment(c[1].c_str());
+    for (std::size_t i = 2; i < c.size(); ++i) {
+      PrintAnswer(c[i], f.Explain(c[i].c_str()));
+    }
+    return 0;
+  }
   if (c.size() < 3) {
     std::fprintf(stderr, "plus probe: %s needs APP LOCALE\n", c[0].c_str());
     return 2;

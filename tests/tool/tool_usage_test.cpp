@@ -33,8 +33,8 @@ TEST(UsageTest, BadArgumentsAndMissingFilesExitTwoWithAMessage) {
   const UsageCase cases[] = {
       {{}, "usage: ryxlate COMMAND"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
-      {{"get"}, "needs APP, LOCALE and at least one KEY"},
-      {{"get", "App", "fr"}, "needs APP, LOCALE and at least one KEY"},
+      {{"get"}, "needs APP and at least one KEY"},
+      {{"get", "App"}, "needs APP and at least one KEY"},
       {{"get", "", "fr", "K"}, "the application name is empty"},
       {{"get", "--resources"}, "--resources needs a value"},
       {{"get", "--resources", "nowhere", "App", "fr", "K"},

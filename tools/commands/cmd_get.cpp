@@ -46,9 +46,14 @@ int RunGet(const Args& args, const ToolContext& context) {
     std::fputs(HelpText("get"), stdout);
     return kExitFine;
   }
-  if (p.positional.size() < 3) {
-    return UsageError("get", "needs APP, LOCALE and at least one KEY");
+  if (p.positional.size() < 2) {
+    return UsageError("get", "needs APP and at least one KEY");
   }
+  // "get APP KEY" and "get APP - KEY..." take the user's locale; the
+  // environment is read here, so that a re-run sees the same locale.
+  std::vector<std::string> positional = p.positional;
+  if (positional.size() == 2) positional.insert(positional.begin() + 1, "-");
+  if (positional[1] == "-") positional[1] = ryx::LocaleFromEnvironment();
   std::optional<long long> count;
   if (p.hasCount) {
     count = ParseCount(p.count);
@@ -57,11 +62,10 @@ int RunGet(const Args& args, const ToolContext& context) {
                         "--count needs a whole number, not '" + p.count + "'");
   }
   if (p.hasResources && !context.resourcesGiven) {
-    return RerunWithResources("get", p.resources, p.positional,
-                              OptionsToPass(p));
+    return RerunWithResources("get", p.resources, positional, OptionsToPass(p));
   }
-  const std::string& app = p.positional[0];
-  const std::string& locale = p.positional[1];
+  const std::string& app = positional[0];
+  const std::string& locale = positional[1];
   if (app.empty()) return UsageError("get", "the application name is empty");
 
   // Without --fallback: the one translator a host gets.
@@ -86,8 +90,8 @@ int RunGet(const Args& args, const ToolContext& context) {
   };
 
   int status = kExitFine;
-  for (std::size_t k = 2; k < p.positional.size(); ++k) {
-    const std::string& key = p.positional[k];
+  for (std::size_t k = 2; k < positional.size(); ++k) {
+    const std::string& key = positional[k];
     if (const char* text = textOf(key.c_str())) {
       std::printf("%s=%s\n", key.c_str(), text);
     } else {
