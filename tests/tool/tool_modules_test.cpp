@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gate/findings.h"
+#include "gate/reports.h"
 #include "gate/template_checks.h"
 #include "support/temp_tree.h"
 #include "view/locale_view.h"
@@ -72,6 +73,26 @@ TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {
   std::ostringstream none;
   ryxtool::PrintFindings(none, {}, true);
   EXPECT_EQ(nlohmann::json::parse(none.str()), nlohmann::json::array());
+}
+
+// Workflow commands: "%", CR and LF encoded everywhere, ":" and "," in the
+// properties too, other control characters shown as escapes, so that a text
+// can neither end its command early nor start one of its own.
+TEST(FindingsTest, GithubCommandsEscapeWhatTheRunnerWouldRead) {
+  const std::vector<Finding> findings = {
+      {"a.lang", 3, Severity::kError, "lang-value-without-key", "plain", ""},
+      {"dir,x/b:c%.properties", 7, Severity::kWarning, "duplicate-key",
+       "100% sure: a, b\r\n::error file=x::forged\x1b[31m", "A"},
+      {"b.properties", 0, Severity::kNote, "no-reference", "tab\there", ""},
+  };
+  std::ostringstream out;
+  ryxtool::PrintGithubCommands(out, findings);
+  EXPECT_EQ(out.str(),
+            "::error file=a.lang,line=3,title=lang-value-without-key::plain\n"
+            "::warning file=dir%2Cx/b%3Ac%25.properties,line=7,"
+            "title=duplicate-key::100%25 sure: a, "
+            "b%0D%0A::error file=x::forged\\x1b[31m\n"
+            "::notice file=b.properties,title=no-reference::tab\\there\n");
 }
 
 TEST(FindingsTest, ExitStatusCountsWarningsOnlyWhenStrict) {

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "gate/file_checks.h"
 #include "gate/findings.h"
+#include "gate/reports.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -53,7 +54,19 @@ bool CheckFile(const std::string& file, const std::string& kind,
   return true;
 }
 
-int CheckFiles(const ParsedArgs& p) {
+// The form of the report: --format, or --json.
+bool ReportFormatOf(const ParsedArgs& p, ReportFormat& format) {
+  format = p.json ? ReportFormat::kJson : ReportFormat::kText;
+  const auto named = p.values.find("--format");
+  if (named == p.values.end()) return true;
+  ReportFormat given = ReportFormat::kText;
+  if (!ParseReportFormat(named->second, given)) return false;
+  if (p.json && given != ReportFormat::kJson) return false;
+  format = given;
+  return true;
+}
+
+int CheckFiles(const ParsedArgs& p, ReportFormat format) {
   if (!p.as.empty() && p.as != "lang" && p.as != "properties") {
     return UsageError("check",
                       "--as takes lang or properties, not '" + p.as + "'");
@@ -81,13 +94,13 @@ int CheckFiles(const ParsedArgs& p) {
     }
     failed = !CheckFile(file, kind, findings) || failed;
   }
-  PrintFindings(std::cout, findings, p.json);
+  PrintReport(std::cout, findings, format);
   std::cout.flush();
   if (failed) return kExitUsage;
   return FindingsExitStatus(findings, p.strict);
 }
 
-int CheckResources(const ParsedArgs& p) {
+int CheckResources(const ParsedArgs& p, ReportFormat format) {
   if (!p.as.empty())
     return UsageError("check", "--as does not go with --resources");
   if (p.resources.empty() || !IsDirectory(p.resources)) {
@@ -108,7 +121,7 @@ int CheckResources(const ParsedArgs& p) {
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
-  PrintFindings(std::cout, findings, p.json);
+  PrintReport(std::cout, findings, format);
   std::cout.flush();
   return FindingsExitStatus(findings, p.strict);
 }
@@ -118,13 +131,19 @@ int CheckResources(const ParsedArgs& p) {
 int RunCheck(const Args& args) {
   const ParsedArgs p =
       ParseArgs(args, {"--json", "--as", "--strict", "--resources",
-                       "--reference", "--typed-form"});
+                       "--reference", "--typed-form", "--format"});
   if (!p.error.empty()) return UsageError("check", p.error);
   if (p.help) {
     std::fputs(HelpText("check"), stdout);
     return kExitFine;
   }
-  return p.hasResources ? CheckResources(p) : CheckFiles(p);
+  ReportFormat format = ReportFormat::kText;
+  if (!ReportFormatOf(p, format)) {
+    return UsageError("check",
+                      "--format takes text, json, sarif or github (and "
+                      "--json goes only with json)");
+  }
+  return p.hasResources ? CheckResources(p, format) : CheckFiles(p, format);
 }
 
 }  // namespace ryxtool
