@@ -11,7 +11,7 @@ _ryxlate_options() {
   case "$1" in
     get) echo "--resources --fallback --count --help" ;;
     explain | dump) echo "--resources --help" ;;
-    check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
+    check) echo "--json --format --strict --as --resources --reference --typed-form --help" ;;
     stats) echo "--resources --reference --json --min-percent --help" ;;
     format) echo "--help" ;;
     export) echo "--resources --format --reference -o --help" ;;
@@ -54,6 +54,7 @@ _ryxlate() {
     --format)
       local formats="po pot xliff"
       [[ $command == import ]] && formats="po xliff"
+      [[ $command == check ]] && formats="text json sarif github"
       mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
       return 0
       ;;
