@@ -4,7 +4,7 @@
 # after --typed-form, and for check the files named by their suffix. A new command is one more entry in the two
 # tables at the top.
 
-_ryxlate_commands="get check explain dump format stats export import convert pseudo extract help"
+_ryxlate_commands="get check explain dump format stats export import convert pseudo extract log help"
 
 # The options of each command.
 _ryxlate_options() {
@@ -19,6 +19,7 @@ _ryxlate_options() {
     convert) echo "--from --encoding --help" ;;
     pseudo) echo "--resources --locale --expand --help" ;;
     extract) echo "--resources --json --help" ;;
+    log) echo "--json --against --help" ;;
     *) echo "--help" ;;
   esac
 }
@@ -36,7 +37,7 @@ _ryxlate() {
   local command=${COMP_WORDS[1]}
 
   case "$prev" in
-    --resources)
+    --resources | --against)
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       return 0
       ;;

@@ -12,8 +12,10 @@
 #include "gate/findings.h"
 #include "gate/reports.h"
 #include "gate/template_checks.h"
+#include "rules/log_text.h"
 #include "support/temp_tree.h"
 #include "view/locale_view.h"
+#include "view/log_summary.h"
 
 namespace {
 
@@ -93,6 +95,72 @@ TEST(FindingsTest, GithubCommandsEscapeWhatTheRunnerWouldRead) {
             "title=duplicate-key::100%25 sure: a, "
             "b%0D%0A::error file=x::forged\\x1b[31m\n"
             "::notice file=b.properties,title=no-reference::tab\\there\n");
+}
+
+// --- the log read back ------------------------------------------------------
+
+// Every byte but the backslash comes back from the library's log form.
+TEST(LogSummaryTest, DecodingUndoesTheLibrarysEscapes) {
+  std::string every;
+  for (int c = 1; c < 256; ++c) {
+    if (c != '\\') every += static_cast<char>(c);
+  }
+  EXPECT_EQ(ryxtool::DecodeLogText(ryx::LogText(every)), every);
+  const std::pair<const char*, const char*> kept[] = {
+      {"\\x41", "\\x41"},  // not a control character: not an escape
+      {"\\x1", "\\x1"},   {"\\xZZ", "\\xZZ"}, {"end\\", "end\\"},
+      {"\\q", "\\q"},     {"\\\\t", "\\\t"},
+  };
+  for (const auto& [log, text] : kept) {
+    EXPECT_EQ(ryxtool::DecodeLogText(log), text) << log;
+  }
+}
+
+TEST(LogSummaryTest, ParsesBothSidesRecordsAndNothingElse) {
+  struct {
+    const char* line;
+    const char* application;  // null: no record
+    const char* locale;
+    const char* key;
+  } const cases[] = {
+      {"/r/App_fr_CA.properties key not found: Greet", "App", "fr_CA", "Greet"},
+      {"App.properties key not found: a key not found: b", "App", "",
+       "a key not found: b"},
+      {"/r/App_fr.properties key not found: x\\ny\r", "App", "fr", "x\ny"},
+      {"FR-ca (My App) key not found: K", "My App", "FR-ca", "K"},
+      {"FR () key not found: K", "", "FR", "K"},
+      {"notes.txt key not found: K", nullptr, nullptr, nullptr},
+      {" key not found: K", nullptr, nullptr, nullptr},
+      {"FR(App) key not found: K", nullptr, nullptr, nullptr},
+      {"No \"FR (App)\" files found, trying EN.", nullptr, nullptr, nullptr},
+      {"", nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto record = ryxtool::ParseMissingKeyLine(c.line);
+    ASSERT_EQ(record.has_value(), c.application != nullptr) << c.line;
+    if (!record) continue;
+    EXPECT_EQ(record->application, c.application) << c.line;
+    EXPECT_EQ(record->locale, c.locale) << c.line;
+    EXPECT_EQ(record->key, c.key) << c.line;
+  }
+}
+
+// A line over the limit is skipped whole, also when it spans reads; the
+// lines around it still count.
+TEST(LogSummaryTest, SkipsLinesOverTheLimitWhole) {
+  TempTree tree;
+  const std::string line = "/r/A_fr.properties key not found: K\n";
+  tree.WriteFile("t.log", line + "/r/A_fr.properties key not found: " +
+                              std::string(ryxtool::LogSummary::kMaxLine, 'x') +
+                              "\n" + line +
+                              "/r/A_fr.properties key not found: k");
+  ryxtool::LogSummary summary;
+  std::string error;
+  ASSERT_TRUE(summary.ReadFile(tree.Path("t.log"), error)) << error;
+  EXPECT_EQ(summary.Lines(), 4u);
+  EXPECT_EQ(summary.LongLines(), 1u);
+  ASSERT_EQ(summary.Groups().size(), 1u);
+  EXPECT_EQ(summary.Groups()[0].count, 3u);
 }
 
 TEST(FindingsTest, ExitStatusCountsWarningsOnlyWhenStrict) {

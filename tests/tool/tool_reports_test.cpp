@@ -126,9 +126,9 @@ TEST_F(SarifReportTest, TreeFindingsAreValidResultsOfDocumentedRules) {
   std::set<std::string> codes;
   for (const json& f : findings) codes.insert(f["code"]);
   // The fixture reaches each kind of finding it is meant to.
-  for (const char* code : {"properties-no-separator", "placeholder-missing",
-                           "duplicate-key", "extra-key", "missing-key",
-                           "no-reference"}) {
+  for (const char* code :
+       {"properties-no-separator", "placeholder-missing", "duplicate-key",
+        "extra-key", "missing-key", "no-reference"}) {
     EXPECT_EQ(codes.count(code), 1u) << code;
   }
   ExpectSameFindings(findings, sarif);

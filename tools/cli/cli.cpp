@@ -81,6 +81,7 @@ const char* HelpText(const std::string& command) {
            "  convert  carry a Java-style \".properties\" file over\n"
            "  pseudo   write a pseudo-translated bundle from the reference\n"
            "  extract  the keys a host's sources use, against the reference\n"
+           "  log      the keys hosts did not find, from the library's logs\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
            "library's banner.\n"
@@ -351,6 +352,36 @@ const char* HelpText(const std::string& command) {
            "a\n"
            "source cannot be read by xgettext (its messages are shown) or the\n"
            "reference cannot be found.\n";
+  }
+  if (command == "log") {
+    return "usage: ryxlate log [--json] [--against DIR] [FILE...]\n"
+           "\n"
+           "Reads the library's logs (translate.log; \"-\" is standard "
+           "input;\n"
+           "by default the log below the root the library finds) and lists\n"
+           "the keys hosts asked for and did not find, one row per\n"
+           "application, locale and key (letter case ignored, as lookups "
+           "do)\n"
+           "with the number of lines that record it. The bundle side names\n"
+           "the bundle file (its application and locale come from its "
+           "name),\n"
+           "the dictionary side \"ISO-COUNTRY (APP)\". The escapes the "
+           "library\n"
+           "writes (\\n, \\r, \\t, \\xhh) are decoded; keys are shown "
+           "with them.\n"
+           "\n"
+           "  --json        {\"lines\", \"records\", \"longLines\", "
+           "\"keys\": [{\"application\",\n"
+           "                \"locale\", \"from\", \"file\", \"key\", "
+           "\"count\", \"present\"}]}\n"
+           "  --against DIR whether the library, given DIR as its resource\n"
+           "                directory, now finds each key for its "
+           "application\n"
+           "                and locale\n"
+           "\n"
+           "Exit 0 when read; with --against, 1 when a key is still "
+           "missing;\n"
+           "2 when a log cannot be read.\n";
   }
   return nullptr;
 }

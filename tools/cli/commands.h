@@ -24,6 +24,7 @@ int RunImport(const Args& args);
 int RunConvert(const Args& args);
 int RunPseudo(const Args& args);
 int RunExtract(const Args& args);
+int RunLog(const Args& args, const ToolContext& context);
 
 }  // namespace ryxtool
 

@@ -26,6 +26,7 @@ int Dispatch(const std::string& command, const Args& rest,
   if (command == "convert") return ryxtool::RunConvert(rest);
   if (command == "pseudo") return ryxtool::RunPseudo(rest);
   if (command == "extract") return ryxtool::RunExtract(rest);
+  if (command == "log") return ryxtool::RunLog(rest, context);
   std::fprintf(stderr, "ryxlate: unknown command '%s'\n", command.c_str());
   std::fputs(ryxtool::HelpText(""), stderr);
   return ryxtool::kExitUsage;

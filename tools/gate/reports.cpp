@@ -114,14 +114,12 @@ const std::vector<GateCode>& GateCodes() {
       {"typed-mismatch",
        "a typed insert reads an argument as another type, or one the "
        "reference does not pass"},
-      {"typed-form-unknown",
-       "wrong under exactly one typed form, none named"},
+      {"typed-form-unknown", "wrong under exactly one typed form, none named"},
       {"unsafe-conversion",
        "a typed specification the library prints as it stands"},
       {"missing-key",
        "a key (or dictionary button) of the reference that the locale lacks"},
-      {"extra-key",
-       "a key the reference does not have: obsolete or misspelt"},
+      {"extra-key", "a key the reference does not have: obsolete or misspelt"},
       {"plural-missing",
        "a plural form key[category] that the locale's CLDR rules need"},
       {"no-reference", "an application without a reference locale"},
@@ -178,30 +176,28 @@ void PrintSarif(std::ostream& out, const std::vector<Finding>& findings) {
 
   Json results = Json::array();
   for (const Finding& f : findings) {
-    Json physical = {
-        {"artifactLocation", {{"uri", PathUri(f.file)}}}};
+    Json physical = {{"artifactLocation", {{"uri", PathUri(f.file)}}}};
     if (f.file.empty() || f.file[0] != '/')
       physical["artifactLocation"]["uriBaseId"] = "%SRCROOT%";
     if (f.line != 0) physical["region"] = {{"startLine", f.line}};
-    Json result = {{"ruleId", f.code},
-                   {"ruleIndex", ruleIndex[f.code]},
-                   {"level", SeverityName(f.severity)},
-                   {"message", {{"text", f.message}}},
-                   {"locations", Json::array({{{"physicalLocation",
-                                                physical}}})}};
+    Json result = {
+        {"ruleId", f.code},
+        {"ruleIndex", ruleIndex[f.code]},
+        {"level", SeverityName(f.severity)},
+        {"message", {{"text", f.message}}},
+        {"locations", Json::array({{{"physicalLocation", physical}}})}};
     if (!f.key.empty()) result["properties"] = {{"key", f.key}};
     results.push_back(std::move(result));
   }
-  Json log = {
-      {"$schema", kSarifSchema},
-      {"version", "2.1.0"},
-      {"runs", Json::array({{{"tool",
-                              {{"driver",
-                                {{"name", "ryxlate"},
-                                 {"version", RYXTOOL_VERSION},
-                                 {"informationUri", DocumentationUri()},
-                                 {"rules", std::move(rules)}}}}},
-                             {"results", std::move(results)}}})}};
+  Json log = {{"$schema", kSarifSchema},
+              {"version", "2.1.0"},
+              {"runs", Json::array({{{"tool",
+                                      {{"driver",
+                                        {{"name", "ryxlate"},
+                                         {"version", RYXTOOL_VERSION},
+                                         {"informationUri", DocumentationUri()},
+                                         {"rules", std::move(rules)}}}}},
+                                     {"results", std::move(results)}}})}};
   out << log.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
