@@ -27,7 +27,8 @@ constexpr char kForged[] =
 class LogTest : public testing::Test {
  protected:
   void SetUp() override {
-    m_Probe = m_Tree.CopyExecutable(ryx::test::ProbePath(), "opt/app/bin/probe");
+    m_Probe =
+        m_Tree.CopyExecutable(ryx::test::ProbePath(), "opt/app/bin/probe");
     m_Tree.WriteFile("opt/app/resources/App_fr.properties", "Greeting=Salut\n");
     m_Tree.WriteFile("opt/app/resources/FR-CA/Dict.lang",
                      "Name French\n\nKey A\nValue a\n");
@@ -56,13 +57,14 @@ TEST_F(LogTest, GroupsTheLibrarysRecordsAndDecodesTheirEscapes) {
   EXPECT_EQ(table.exitCode, 0) << table.err;
   EXPECT_EQ(
       SplitLines(table.out),
-      (Lines{"count  application  locale  from        key",
-             "    2  App          fr      bundle      Missing",
-             "    2  App          fr      bundle      a\\nApp_fr.properties key "
-             "not found: forged\\nFR (Dict) key not found: x",
-             "    2  App          fr      bundle      tab\\tkey",
-             "    2  Dict         FR-CA   dictionary  Nope",
-             "4 keys in 8 records of 8 lines"}));
+      (Lines{
+          "count  application  locale  from        key",
+          "    2  App          fr      bundle      Missing",
+          "    2  App          fr      bundle      a\\nApp_fr.properties key "
+          "not found: forged\\nFR (Dict) key not found: x",
+          "    2  App          fr      bundle      tab\\tkey",
+          "    2  Dict         FR-CA   dictionary  Nope",
+          "4 keys in 8 records of 8 lines"}));
 
   const ChildResult r = m_Tool.Run({"log", "--json", m_Log});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -80,8 +82,8 @@ TEST_F(LogTest, GroupsTheLibrarysRecordsAndDecodesTheirEscapes) {
 // The default is the log below the root the library's search finds; "-"
 // reads standard input; lines of other kinds only count as lines.
 TEST_F(LogTest, ReadsTheDefaultLogStandardInputAndSkipsOtherLines) {
-  const ChildResult found = m_Tool.Run({"log", "--json"},
-                                       {{"QALO_XLATE_ROOT", m_Tree.Path("opt/app")}});
+  const ChildResult found = m_Tool.Run(
+      {"log", "--json"}, {{"QALO_XLATE_ROOT", m_Tree.Path("opt/app")}});
   ASSERT_EQ(found.exitCode, 0) << found.err;
   EXPECT_EQ(json::parse(found.out)["records"], 8);
 
@@ -103,7 +105,8 @@ TEST_F(LogTest, ReadsTheDefaultLogStandardInputAndSkipsOtherLines) {
 }
 
 TEST_F(LogTest, AgainstATreeMarksTheKeysItHasNow) {
-  m_Tree.WriteFile("fixed/App_fr.properties", "Greeting=Salut\nmissing=Manque\n");
+  m_Tree.WriteFile("fixed/App_fr.properties",
+                   "Greeting=Salut\nmissing=Manque\n");
   m_Tree.WriteFile("fixed/FR-CA/Dict.lang",
                    "Name French\n\nKey A\nValue a\nKey Nope\nValue Non\n");
   const ChildResult r =
@@ -111,8 +114,10 @@ TEST_F(LogTest, AgainstATreeMarksTheKeysItHasNow) {
   EXPECT_EQ(r.exitCode, 1) << r.err;  // keys are still missing
   const Lines lines = SplitLines(r.out);
   ASSERT_EQ(lines.size(), 6u) << r.out;
-  EXPECT_EQ(lines[1], "    2  App          fr      bundle      present  Missing");
-  EXPECT_EQ(lines[3], "    2  App          fr      bundle      missing  tab\\tkey");
+  EXPECT_EQ(lines[1],
+            "    2  App          fr      bundle      present  Missing");
+  EXPECT_EQ(lines[3],
+            "    2  App          fr      bundle      missing  tab\\tkey");
   EXPECT_EQ(lines[4], "    2  Dict         FR-CA   dictionary  present  Nope");
 
   const ChildResult none = m_Tool.Run({"log", "--against", "nowhere", m_Log});

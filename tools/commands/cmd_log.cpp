@@ -15,6 +15,7 @@
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
+#include "cli/command.h"
 #include "cli/commands.h"
 #include "cli/process.h"
 #include "view/log_summary.h"
@@ -39,8 +40,8 @@ const char* SideName(LogSide side) {
 // base directory its load-time search finds ("." when it finds none).
 std::string DefaultLog() {
   const RootSearch search = SearchRoot(SelfPath(), "resources");
-  const std::string base = search.found && !search.base.empty() ? search.base
-                                                                 : ".";
+  const std::string base =
+      search.found && !search.base.empty() ? search.base : ".";
   return base + "/log/translate.log";
 }
 
@@ -88,9 +89,10 @@ void MarkPresent(std::vector<Row>& rows) {
                   .first;
     }
     CRyXlate* t = found->second.get();
-    row.present = t != nullptr && (t->Translate(g.key.c_str()) != nullptr ||
-                                   (g.rawKey != g.key &&
-                                    t->Translate(g.rawKey.c_str()) != nullptr));
+    row.present =
+        t != nullptr &&
+        (t->Translate(g.key.c_str()) != nullptr ||
+         (g.rawKey != g.key && t->Translate(g.rawKey.c_str()) != nullptr));
   }
 }
 
@@ -176,19 +178,11 @@ bool WriteOut(const std::string& text) {
   return written;
 }
 
-}  // namespace
-
-int RunLog(const Args& args, const ToolContext& context) {
-  const ParsedArgs p = ParseArgs(args, {"--json", "--against"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  std::vector<std::string> files = p.positional;
+int RunLog(const Invocation& in) {
+  std::vector<std::string> files = in.Arguments();
   if (files.empty()) files.push_back(DefaultLog());
-  const auto against = p.values.find("--against");
-  if (against != p.values.end() && !context.resourcesGiven) {
+  const std::string* against = in.Value("--against");
+  if (against != nullptr && !in.context().resourcesGiven) {
     // The library of a child answers for the tree; it reads the logs itself,
     // standard input through a copy (the child's is /dev/null).
     TempDir scratch;
@@ -202,9 +196,7 @@ int RunLog(const Args& args, const ToolContext& context) {
       }
       file = scratch.Path() + "/stdin.log";
     }
-    std::vector<std::string> options = {"--against", against->second};
-    if (p.json) options.push_back("--json");
-    return RerunWithResources(kCommand, against->second, files, options);
+    return RerunWithResources(kCommand, *against, files, in.OptionsExcept(""));
   }
 
   LogSummary summary;
@@ -224,10 +216,10 @@ int RunLog(const Args& args, const ToolContext& context) {
   }
   std::vector<Row> rows;
   for (MissingKeyGroup& g : summary.Groups()) rows.push_back({std::move(g)});
-  const bool checkTree = against != p.values.end();
+  const bool checkTree = against != nullptr;
   if (checkTree) MarkPresent(rows);
-  const std::string text =
-      p.json ? Json(rows, summary, checkTree) : Table(rows, summary, checkTree);
+  const std::string text = in.Has("--json") ? Json(rows, summary, checkTree)
+                                            : Table(rows, summary, checkTree);
   if (!WriteOut(text)) return kExitUsage;
   if (checkTree) {
     for (const Row& row : rows) {
@@ -236,5 +228,33 @@ int RunLog(const Args& args, const ToolContext& context) {
   }
   return kExitFine;
 }
+
+}  // namespace
+
+extern const Command kLogCommand = {
+    kCommand,
+    "the keys hosts did not find, from the library's logs",
+    {"[--json] [--against DIR] [FILE...]"},
+    "Reads the library's logs (translate.log; \"-\" is standard input; by\n"
+    "default the log below the root the library finds) and lists the\n"
+    "keys hosts asked for and did not find, one row per application,\n"
+    "locale and key (letter case ignored, as lookups do) with the number\n"
+    "of lines that record it. A bundle's line names its file (the\n"
+    "application and locale come from its name), a dictionary's\n"
+    "\"ISO-COUNTRY (APP)\". The escapes the library writes (\\n, \\r, \\t,\n"
+    "\\xhh) are decoded, so a key with a line feed is one record; the\n"
+    "table shows keys with them.\n",
+    {{"--json", nullptr,
+      "one JSON object: \"lines\", \"records\", \"longLines\" and \"keys\", "
+      "an array of {\"application\", \"locale\", \"from\", \"file\", \"key\", "
+      "\"count\", \"present\"}"},
+     {"--against", "DIR",
+      "whether the library, given DIR as its resource directory, now finds "
+      "each key for its application and locale",
+      ValueCompletion::kDirectory}},
+    "Exit 0 when the logs were read; with --against, 1 while a key is still\n"
+    "missing; 2 when a log cannot be read.\n",
+    RunLog,
+    ArgumentCompletion::kFiles};
 
 }  // namespace ryxtool

@@ -61,7 +61,7 @@ void AppendDecoded(std::string_view text, std::string& out) {
 // The parts of a record line, as views into it (in their log form).
 struct LineParts {
   LogSide side = LogSide::kBundle;
-  std::string_view source;  // the bundle file's path, or "ISO[-country]"
+  std::string_view source;       // the bundle file's path, or "ISO[-country]"
   std::string_view application;  // a dictionary's; "" for a bundle
   std::string_view key;
 };
@@ -136,8 +136,8 @@ void LogSummary::AddLine(std::string_view line) {
     m_Path.assign(parts.source);
     auto cached = m_Bundles.find(m_Path);
     if (cached == m_Bundles.end()) {
-      cached = m_Bundles.emplace(m_Path, BundleOfPath(DecodeLogText(m_Path)))
-                   .first;
+      cached =
+          m_Bundles.emplace(m_Path, BundleOfPath(DecodeLogText(m_Path))).first;
     }
     if (!cached->second) return;  // a path that names no bundle file
     m_Identity.append(cached->second->bundle);

@@ -98,8 +98,7 @@ class LogSummary {
   std::string m_Identity;  // reused for each record
   std::string m_Path;      // reused for each bundle record
   // The bundle name and locale of each bundle file path (in its log form).
-  std::unordered_map<std::string, std::optional<ryx::BundleFileName>>
-      m_Bundles;
+  std::unordered_map<std::string, std::optional<ryx::BundleFileName>> m_Bundles;
   std::uint64_t m_Lines = 0;
   std::uint64_t m_Records = 0;
   std::uint64_t m_LongLines = 0;
