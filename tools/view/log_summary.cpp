@@ -133,11 +133,12 @@ void LogSummary::AddLine(std::string_view line) {
   m_Identity.assign(1, parts.side == LogSide::kBundle ? 'b' : 'd');
   if (parts.side == LogSide::kBundle) {
     // Logs name few files: the rules read each path once.
-    m_Path.assign(parts.source);
-    auto cached = m_Bundles.find(m_Path);
+    auto cached = m_Bundles.find(parts.source);
     if (cached == m_Bundles.end()) {
-      cached =
-          m_Bundles.emplace(m_Path, BundleOfPath(DecodeLogText(m_Path))).first;
+      cached = m_Bundles
+                   .emplace(std::string(parts.source),
+                            BundleOfPath(DecodeLogText(parts.source)))
+                   .first;
     }
     if (!cached->second) return;  // a path that names no bundle file
     m_Identity.append(cached->second->bundle);
@@ -156,7 +157,7 @@ void LogSummary::AddLine(std::string_view line) {
         ryx::AsciiLower(static_cast<unsigned char>(m_Identity[i])));
   }
   ++m_Records;
-  const auto found = m_Index.find(m_Identity);
+  const auto found = m_Index.find(std::string_view(m_Identity));
   if (found != m_Index.end()) {
     ++m_Groups[found->second].count;
     return;

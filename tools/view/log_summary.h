@@ -21,8 +21,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "rules/bundle_names.h"
 
@@ -69,6 +70,23 @@ struct MissingKeyGroup {
 // its length, and memory grows with the groups only: a log of any size is
 // read in one pass through a fixed buffer.
 class LogSummary {
+  // Texts hashed and compared as views, so that a lookup builds no string.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+      return std::hash<std::string_view>()(text);
+    }
+  };
+  struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+      return a == b;
+    }
+  };
+  template <class Value>
+  using TextMap =
+      boost::unordered_flat_map<std::string, Value, TextHash, TextEqual>;
+
  public:
   // Lines longer than this are counted as too long and skipped whole.
   static constexpr std::size_t kMaxLine = 1 << 20;
@@ -94,11 +112,10 @@ class LogSummary {
   bool ReadDescriptor(int fd, const std::string& path, std::string& error);
 
   std::vector<MissingKeyGroup> m_Groups;
-  std::unordered_map<std::string, std::size_t> m_Index;  // identity -> group
-  std::string m_Identity;  // reused for each record
-  std::string m_Path;      // reused for each bundle record
+  TextMap<std::size_t> m_Index;  // identity -> group
+  std::string m_Identity;         // reused for each record
   // The bundle name and locale of each bundle file path (in its log form).
-  std::unordered_map<std::string, std::optional<ryx::BundleFileName>> m_Bundles;
+  TextMap<std::optional<ryx::BundleFileName>> m_Bundles;
   std::uint64_t m_Lines = 0;
   std::uint64_t m_Records = 0;
   std::uint64_t m_LongLines = 0;
