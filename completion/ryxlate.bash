@@ -22,7 +22,7 @@ _ryxlate_options() {
       echo "--help"
       ;;
     stats)
-      echo "--resources --reference --json --min-percent --help"
+      echo "--resources --reference --json --html --min-percent --help"
       ;;
     export)
       echo "--resources --format --reference -o --help"
@@ -68,12 +68,12 @@ _ryxlate_value() {
     *" --typed-form")
       mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
       ;;
-    "export --format")
-      mapfile -t COMPREPLY < <(compgen -W "po pot xliff" -- "$cur")
-      ;;
-    *" -o")
+    *" --html" | *" -o")
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       compopt -o filenames 2>/dev/null
+      ;;
+    "export --format")
+      mapfile -t COMPREPLY < <(compgen -W "po pot xliff" -- "$cur")
       ;;
     "import --format")
       mapfile -t COMPREPLY < <(compgen -W "po xliff" -- "$cur")

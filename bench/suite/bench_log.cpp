@@ -57,9 +57,9 @@ std::string WriteLog(std::size_t bytes) {
   const std::string path =
       Directory().path() + "/translate-" + std::to_string(bytes) + ".log";
   std::ofstream out(path, std::ios::binary);
-  static const char* kLocales[] = {"fr", "fr_CA", "de", "de_AT", "es", "it",
-                                   "pt_BR", "ja", "zh_Hant_TW", "pl", "nl",
-                                   "sv"};
+  static const char* kLocales[] = {"fr",         "fr_CA", "de",    "de_AT",
+                                   "es",         "it",    "pt_BR", "ja",
+                                   "zh_Hant_TW", "pl",    "nl",    "sv"};
   unsigned long long state = 42;
   auto next = [&state] {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;

@@ -166,9 +166,9 @@ std::vector<Row> OtherRows() {
        {std::pair<const char*, const char*>{"128 MiB", "128mib"},
         {"1 GiB", "1gib"}}) {
     rows.push_back({std::string("ryxlate log, a ") + size + " translate.log",
-                    "LogSummary::ReadFile",
-                    std::string("log/summary_") + name, "std::getline pass",
-                    std::string("log/getline_") + name, Measure::kSpeed});
+                    "LogSummary::ReadFile", std::string("log/summary_") + name,
+                    "std::getline pass", std::string("log/getline_") + name,
+                    Measure::kSpeed});
   }
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
                   "scan/catalogue", "opendir/readdir walk", "scan/readdir"});

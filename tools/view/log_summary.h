@@ -17,13 +17,12 @@
 #ifndef RYXLATE_TOOLS_LOG_SUMMARY_H_
 #define RYXLATE_TOOLS_LOG_SUMMARY_H_
 
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <boost/unordered/unordered_flat_map.hpp>
 
 #include "rules/bundle_names.h"
 
@@ -113,7 +112,7 @@ class LogSummary {
 
   std::vector<MissingKeyGroup> m_Groups;
   TextMap<std::size_t> m_Index;  // identity -> group
-  std::string m_Identity;         // reused for each record
+  std::string m_Identity;        // reused for each record
   // The bundle name and locale of each bundle file path (in its log form).
   TextMap<std::optional<ryx::BundleFileName>> m_Bundles;
   std::uint64_t m_Lines = 0;
