@@ -17,7 +17,8 @@
 #include "RyXlateRef.h"
 #include "cli/command.h"
 #include "cli/commands.h"
-#include "cli/process.h"
+#include "rules/log_text.h"
+#include "system/process.h"
 #include "view/log_summary.h"
 #include "view/lookup.h"
 
@@ -118,10 +119,10 @@ std::string Table(const std::vector<Row>& rows, const LogSummary& summary,
   for (const Row& row : rows) {
     const MissingKeyGroup& g = row.group;
     std::vector<std::string> line = {std::to_string(g.count),
-                                     Escaped(g.application), Escaped(g.locale),
-                                     SideName(g.side)};
+                                     ryx::LogText(g.application),
+                                     ryx::LogText(g.locale), SideName(g.side)};
     if (against) line.push_back(row.present ? "present" : "missing");
-    line.push_back(Escaped(g.key));
+    line.push_back(ryx::LogText(g.key));
     cells.push_back(std::move(line));
   }
   std::vector<std::size_t> widths(header.size(), 0);

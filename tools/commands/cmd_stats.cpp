@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/process.h"
 #include "exchange/atomic_file.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
+#include "system/process.h"
 #include "view/file_contents.h"
 #include "view/locale_view.h"
 #include "view/lookup.h"

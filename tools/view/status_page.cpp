@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "cli/cli.h"
+#include "rules/log_text.h"
 
 namespace ryxtool {
 namespace {
@@ -49,8 +49,9 @@ ul.codes { margin: 4px 0 8px; padding-left: 20px; }
 // `text` with its bytes that are not UTF-8 replaced by U+FFFD (through the
 // JSON library's strict decoder) and control characters shown as escapes.
 std::string Clean(const std::string& text) {
-  const std::string quoted = nlohmann::json(Escaped(text)).dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string quoted =
+      nlohmann::json(ryx::LogText(text))
+          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return nlohmann::json::parse(quoted).get<std::string>();
 }
 
@@ -115,7 +116,8 @@ std::string Keys(const char* what, const std::vector<std::string>& keys) {
                     Number(keys.size()) + " " + what + " key" +
                     (keys.size() == 1 ? "" : "s") +
                     "</summary><ul class=\"keys\">";
-  for (const std::string& key : keys) out += "<li><code>" + Html(key) + "</code></li>";
+  for (const std::string& key : keys)
+    out += "<li><code>" + Html(key) + "</code></li>";
   return out + "</ul></details>";
 }
 
@@ -130,8 +132,9 @@ std::string Codes(const std::map<std::string, CodeCount>& findings) {
 }
 
 std::string LocaleRows(const PageLocale& l) {
-  const char* state =
-      l.percent >= 100.0 ? " complete" : l.percent >= 90.0 ? " nearly" : "";
+  const char* state = l.percent >= 100.0  ? " complete"
+                      : l.percent >= 90.0 ? " nearly"
+                                          : "";
   std::string files;
   for (const std::string& f : l.files)
     files += (files.empty() ? "" : "<br>") + ("<code>" + Path(f) + "</code>");
@@ -139,16 +142,17 @@ std::string LocaleRows(const PageLocale& l) {
                     "\" data-percent=\"" + Percent(l.percent) + "\">";
   out += "<td><code>" + Html(Shown(l.locale)) + "</code>" +
          (l.dictionary ? " <small>.lang</small>" : "") + "</td>";
-  out += "<td><span class=\"bar\" role=\"progressbar\" aria-valuemin=\"0\" "
-         "aria-valuemax=\"100\" aria-valuenow=\"" +
-         Percent(l.percent) + "\"><span class=\"fill" + state +
-         "\" style=\"width: " + Percent(l.percent) +
-         "%\"></span></span><span class=\"pct\">" + Percent(l.percent) +
-         "%</span></td>";
+  out +=
+      "<td><span class=\"bar\" role=\"progressbar\" aria-valuemin=\"0\" "
+      "aria-valuemax=\"100\" aria-valuenow=\"" +
+      Percent(l.percent) + "\"><span class=\"fill" + state +
+      "\" style=\"width: " + Percent(l.percent) +
+      "%\"></span></span><span class=\"pct\">" + Percent(l.percent) +
+      "%</span></td>";
   out += "<td class=\"n\">" + Number(l.translated) + "/" +
          Number(l.referenceKeys) + "</td>";
-  for (std::size_t n : {l.missing.size(), l.empty, l.same, l.stale.size(),
-                        Total(l.findings)}) {
+  for (std::size_t n :
+       {l.missing.size(), l.empty, l.same, l.stale.size(), Total(l.findings)}) {
     out += "<td class=\"n\">" + Number(n) + "</td>";
   }
   out += "<td>" + files + "</td></tr>\n";
@@ -158,8 +162,7 @@ std::string LocaleRows(const PageLocale& l) {
   if (!l.findings.empty()) {
     const std::size_t total = Total(l.findings);
     out += "<details class=\"findings\"><summary>" + Number(total) +
-           (total == 1 ? " finding" : " findings") +
-           " of the gate</summary>" +
+           (total == 1 ? " finding" : " findings") + " of the gate</summary>" +
            Codes(l.findings) + "</details>";
   }
   return out + "</td></tr>\n";
@@ -168,7 +171,8 @@ std::string LocaleRows(const PageLocale& l) {
 std::string Application(const PageApplication& a) {
   std::string reference;
   for (const std::string& f : a.referenceFiles)
-    reference += (reference.empty() ? "" : ", ") + ("<code>" + Path(f) + "</code>");
+    reference +=
+        (reference.empty() ? "" : ", ") + ("<code>" + Path(f) + "</code>");
   std::string out = "<section class=\"application\" data-application=\"" +
                     Html(a.application) + "\">\n<h2>" + Html(a.application) +
                     "</h2>\n<p class=\"meta\">Reference " +

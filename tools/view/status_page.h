@@ -25,7 +25,7 @@ struct PageLocale {
   bool dictionary = false;
   std::vector<std::string> files;
   std::size_t referenceKeys = 0, translated = 0, empty = 0, same = 0;
-  double percent = 0;  // as stats prints it
+  double percent = 0;                // as stats prints it
   std::vector<std::string> missing;  // keys of the reference it lacks
   std::vector<std::string> stale;    // its keys the reference does not have
   std::map<std::string, CodeCount> findings;  // in its files, by code
