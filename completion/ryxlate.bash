@@ -37,7 +37,7 @@ _ryxlate_options() {
       echo "--resources --locale --expand --help"
       ;;
     extract)
-      echo "--resources --json --help"
+      echo "--resources --json --pot --help"
       ;;
     log)
       echo "--json --against --help"
@@ -68,7 +68,7 @@ _ryxlate_value() {
     *" --typed-form")
       mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
       ;;
-    *" --html" | *" -o")
+    *" --html" | *" -o" | *" --pot")
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       compopt -o filenames 2>/dev/null
       ;;
