@@ -239,6 +239,8 @@ int RunStats(const Invocation& in) {
           "--min-percent takes a number from 0 to 100, not '" + text + "'");
     }
   }
+  if (in.Has("--html") && in.Has("--json"))
+    return UsageError("stats", "--html and --json do not go together");
   const std::string* requested = in.Value("--reference");
   std::string resources;
   if (!ResourceDirectory(in, resources)) {

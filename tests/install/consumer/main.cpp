@@ -10,6 +10,7 @@ int main() {
   if (!t) return 1;
   const char* greeting = t->Translate("Greeting");
   const char* farewell = t->Translate("Farewell");
-  std::printf("%s / %s\n", greeting ? greeting : "?", farewell ? farewell : "?");
+  std::printf("%s / %s\n", greeting ? greeting : "?",
+              farewell ? farewell : "?");
   return 0;
 }
