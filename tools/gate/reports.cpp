@@ -35,16 +35,9 @@ std::string PathUri(const std::string& path) {
   return uri;
 }
 
+// The workflow command of a severity: the runner calls a note "notice".
 const char* GithubCommand(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      return "notice";
-  }
-  return "error";
+  return severity == Severity::kNote ? "notice" : SeverityName(severity);
 }
 
 // A text of a workflow command, escaped as the runner unescapes it; in a
