@@ -11,6 +11,7 @@
 
 #include "gate/findings.h"
 #include "gate/reports.h"
+#include "gate/status_page.h"
 #include "gate/template_checks.h"
 #include "rules/log_text.h"
 #include "support/temp_tree.h"
@@ -96,6 +97,34 @@ TEST(FindingsTest, GithubCommandsEscapeWhatTheRunnerWouldRead) {
             "title=duplicate-key::100%25 sure: a, "
             "b%0D%0A::error file=x::forged\\x1b[31m\n"
             "::notice file=b.properties,title=no-reference::tab\\there\n");
+}
+
+// The status page without a browser: texts escaped (markup, bytes that are
+// not UTF-8, control characters), bars at their percent, nothing active.
+TEST(StatusPageTest, EscapesTextsAndDrawsBarsWithoutScript) {
+  ryxtool::PageLocale fr;
+  fr.locale = "fr";
+  fr.files = {"res/App_fr.properties"};
+  fr.referenceKeys = 3;
+  fr.translated = 2;
+  fr.percent = 66.6;
+  fr.missing = {"<script>alert(1)</script>", "bad\xFF\tkey"};
+  fr.findings["missing-key"] = {Severity::kWarning, 2};
+  ryxtool::PageApplication app;
+  app.application = "A&B";
+  app.referenceFiles = {"res/App.properties"};
+  app.referenceKeys = 3;
+  app.locales = {fr};
+  app.findings = fr.findings;
+  const std::string page = ryxtool::StatusPage({app}, "res", 1800000000);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  for (const char* part :
+       {"&lt;script&gt;alert(1)&lt;/script&gt;", "bad\xEF\xBF\xBD\\tkey",
+        "<h2>A&amp;B</h2>", "style=\"width: 66.6%\"", "2 missing keys",
+        "<code>missing-key</code> warning &times; 2",
+        "<time datetime=\"2027-01-15T08:00:00Z\">"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
 }
 
 // --- the log read back ------------------------------------------------------

@@ -14,13 +14,13 @@
 
 #include "cli/commands.h"
 #include "exchange/atomic_file.h"
+#include "gate/status_page.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "system/process.h"
 #include "view/file_contents.h"
 #include "view/locale_view.h"
 #include "view/lookup.h"
-#include "view/status_page.h"
 
 namespace ryxtool {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "view/status_page.h"
+#include "gate/status_page.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

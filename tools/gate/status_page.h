@@ -2,8 +2,8 @@
 // The status page of a tree: one self-contained HTML file (inline CSS, no
 // script, nothing fetched) with, per application and locale, a progress
 // bar, the counts, the missing and stale keys and the gate's findings.
-#ifndef RYXLATE_TOOLS_STATUS_PAGE_H_
-#define RYXLATE_TOOLS_STATUS_PAGE_H_
+#ifndef RYXLATE_TOOLS_GATE_STATUS_PAGE_H_
+#define RYXLATE_TOOLS_GATE_STATUS_PAGE_H_
 
 #include <ctime>
 #include <map>
@@ -50,4 +50,4 @@ std::string StatusPage(const std::vector<PageApplication>& applications,
 
 }  // namespace ryxtool
 
-#endif  // RYXLATE_TOOLS_STATUS_PAGE_H_
+#endif  // RYXLATE_TOOLS_GATE_STATUS_PAGE_H_
