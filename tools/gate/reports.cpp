@@ -115,6 +115,9 @@ const std::vector<GateCode>& GateCodes() {
       {"extra-key", "a key the reference does not have: obsolete or misspelt"},
       {"plural-missing",
        "a plural form key[category] that the locale's CLDR rules need"},
+      {"locale-unreachable",
+       "a bundle file whose locale, written with \"-\" for every \"_\", "
+       "reaches another file"},
       {"no-reference", "an application without a reference locale"},
   };
   return codes;
