@@ -172,6 +172,14 @@ std::vector<Row> OtherRows() {
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
                   0.25});
+  for (const auto& [size, name] :
+       {std::pair<const char*, const char*>{"128 MiB", "128mib"},
+        {"1 GiB", "1gib"}}) {
+    rows.push_back({std::string("ryxlate log, a ") + size + " translate.log",
+                    "LogSummary::ReadFile", std::string("log/summary_") + name,
+                    "std::getline pass", std::string("log/getline_") + name,
+                    Measure::kSpeed});
+  }
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
                   "scan/catalogue", "opendir/readdir walk", "scan/readdir"});
   rows.push_back({"resource scan, 10,000 files", "RyTraverseDirectory",
