@@ -170,6 +170,18 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
       2);
 }
 
+TEST(ExportTest, TakesOptionsAnywhereOnTheLine) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  const ChildResult r = tool.Run({"export", "--resources", "res", "App", "zz",
+                                  "-o", "x.po", "--format", "po"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Contains(ReadFile(tree.Path("x.po")), "msgctxt \"Greeting\""));
+  EXPECT_FALSE(fs::exists(tree.Path("App_zz.po")));
+  EXPECT_FALSE(fs::exists(tree.Path("App_-o.po")));
+}
+
 // Exports every locale in both formats and imports each file unchanged.
 void ExpectRoundTripsByteForByte(TempTree& tree, const ToolRunner& tool,
                                  const std::string& app,
@@ -533,6 +545,125 @@ TEST(ImportTest, ReadsTheTypedFormFromTheFilesComments) {
   }
 }
 
+// What translators' tools write, imported into App_fr.properties
+// ("A=Bonjour", "B=Ouvrir {0}") against App.properties ("A=Hello",
+// "B=Open {0}", "C=Save"): inline XLIFF content carried as text where its
+// meaning is plain and refused with key and line where not, the states that
+// mean "no translation yet", PO files in other character sets, fuzzy
+// entries, CRLF line ends, missing headers and missing keys.
+TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
+  const auto xliff = [](const std::string& units,
+                        const std::string& version = "1.2") {
+    return "<?xml version=\"1.0\"?>\n<xliff version=\"" + version +
+           "\" xmlns=\"urn:oasis:names:tc:xliff:document:" + version +
+           "\">\n<file original=\"App\" source-language=\"en\" "
+           "target-language=\"fr\" datatype=\"plaintext\"><body>\n" +
+           units + "\n</body></file></xliff>\n";
+  };
+  const auto unit = [](const std::string& key, const std::string& target,
+                       const std::string& attributes = "state=\"translated\"",
+                       const std::string& unitAttributes = "") {
+    return "<trans-unit id=\"" + key + "\" resname=\"" + key + "\"" +
+           unitAttributes + "><source>x</source><target " + attributes + ">" +
+           target + "</target></trans-unit>";
+  };
+  const std::string fr = "A=Bonjour\nB=Ouvrir {0}\n";
+  struct Case {
+    const char* name;
+    const char* format;
+    std::string content;
+    int exitCode;
+    std::string written;  // the locale's file afterwards
+    const char* output;   // part of what the tool says
+  } cases[] = {
+      {"g.xlf", "xliff", xliff(unit("A", "Salut <g id=\"1\">gras</g> fin")), 0,
+       "A=Salut gras fin\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"starts-with-g.xlf", "xliff", xliff(unit("A", "<g id=\"1\">Salut</g>")),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"ph.xlf", "xliff", xliff(unit("B", "Ouvre <ph id=\"1\">{0}</ph> ici")),
+       0, "A=Bonjour\nB=Ouvre {0} ici\n", "1 text(s) changed"},
+      {"bpt-ept.xlf", "xliff",
+       xliff(unit("A",
+                  "<bpt id=\"1\">&lt;b&gt;</bpt>Salut<ept "
+                  "id=\"1\">&lt;/b&gt;</ept> <it pos=\"open\">[</it>")),
+       0, "A=<b>Salut</b> [\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"mrk.xlf", "xliff",
+       xliff(unit("A", "<mrk mtype=\"seg\" mid=\"1\">Salut</mrk>")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"comment.xlf", "xliff", xliff(unit("A", "Sa<!-- note -->lut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"cdata.xlf", "xliff", xliff(unit("A", "<![CDATA[a < b]]> & c")), 0,
+       "A=a < b & c\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"x.xlf", "xliff",
+       xliff(unit("B", "Ouvrir {0}") + "\n" + unit("A", "A<x id=\"1\"/>B")), 2,
+       fr, "x.xlf:5: the <target> of \"A\" holds <x>"},
+      {"bx.xlf", "xliff", xliff(unit("A", "<bx id=\"1\"/>Salut")), 2, fr,
+       "holds <bx>"},
+      {"sub.xlf", "xliff",
+       xliff(unit("A", "<ph id=\"1\">&lt;a title=\"<sub>x</sub>\"&gt;</ph>")),
+       2, fr, "holds <sub>"},
+      {"needs-translation.xlf", "xliff",
+       xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
+       "no text changed"},
+      {"needs-review.xlf", "xliff",
+       xliff(unit("A", "Salut", "state=\"needs-review-translation\"")), 0, fr,
+       "no text changed"},
+      {"approved-no.xlf", "xliff",
+       xliff(unit("A", "Salut", "", " approved=\"no\"")), 0, fr,
+       "no text changed"},
+      {"approved-yes.xlf", "xliff",
+       xliff(unit("A", "Salut", "", " approved=\"yes\"")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"xliff-1.1.xlf", "xliff", xliff(unit("A", "Salut"), "1.1"), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"crlf.xlf", "xliff",
+       "<?xml version=\"1.0\"?>\r\n<xliff version=\"1.2\"><file "
+       "original=\"App\" target-language=\"fr\"><body>\r\n" +
+           unit("A", "Salut\r\nà tous") + "\r\n</body></file></xliff>\r\n",
+       0, "A=Salut\\nà tous\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"latin1.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: App\\n\"\n\"Language: "
+       "fr\\n\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n" +
+           Message("A", "Hello", "Bonjour \xE9t\xE9"),
+       0, "A=Bonjour été\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"eucjp.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n\"Content-Type: "
+       "text/plain; charset=EUC-JP\\n\"\n\n" +
+           Message("A", "Hello", "\xA4\xB3\xA4\xF3"),
+       0, "A=こん\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"fuzzy.po", "po",
+       Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
+       "no text changed"},
+      {"crlf.po", "po",
+       "msgctxt \"A\"\r\nmsgid \"Hello\"\r\nmsgstr \"Salut\"\r\n", 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      // No msgctxt: the key from a place that names it, from the place of
+      // its reference entry, or from the reference text.
+      {"places.po", "po",
+       "#: C\nmsgid \"Save\"\nmsgstr \"Enregistrer\"\n\n"
+       "#: App.properties:1\nmsgid \"Hello\"\nmsgstr \"Salut\"\n\n"
+       "msgid \"Open {0}\"\nmsgstr \"Ouvre {0}\"\n",
+       0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
+       "2 text(s) changed, 1 added"},
+      {"new-key.xlf", "xliff", xliff(unit("D", "Nouveau")), 0,
+       fr + "D=Nouveau\n",
+       "new-key.xlf:4: note: key 'D' is not in the reference; it is added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    ToolRunner tool(tree);
+    tree.WriteFile("res/App.properties", "A=Hello\nB=Open {0}\nC=Save\n");
+    tree.WriteFile("res/App_fr.properties", fr);
+    tree.WriteFile(c.name, c.content);
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    c.format, "App", "fr", c.name});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
+    EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), c.written);
+  }
+}
+
 TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
   TempTree tree;
   ToolRunner tool(tree);
@@ -550,8 +681,8 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
       {"broken.po", "po",
        Po("fr", "msgctxt \"Greeting\"\nmsgid \"Hello\nmsgstr \"Salut\"\n"),
        "broken.po:"},
-      {"nokey.po", "po", Po("fr", "msgid \"Hello\"\nmsgstr \"Salut\"\n"),
-       "no msgctxt"},
+      {"nokey.po", "po", Po("fr", "msgid \"Nowhere\"\nmsgstr \"Nulle part\"\n"),
+       "nokey.po:7: the message \"Nowhere\" has no msgctxt"},
       {"otherapp.po", "po",
        Po("fr", Message("Greeting", "Hello", "Salut"), "Other"),
        "the application 'Other'"},
@@ -561,8 +692,8 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
        xliff + "<trans-unit id=\"Greeting\"><source>Hello</source>\n"
                "</body></file></xliff>\n",
        "broken.xlf:3: not well-formed XML"},
-      {"old.xlf", "xliff", "<xliff version=\"1.1\"><file/></xliff>",
-       "not an XLIFF 1.2"},
+      {"old.xlf", "xliff", "<xliff version=\"1.0\"><file/></xliff>",
+       "not an XLIFF 1.1 or 1.2"},
       {"nosource.xlf", "xliff",
        xliff + "<trans-unit id=\"Greeting\"><target>Salut</target>"
                "</trans-unit></body></file></xliff>",

@@ -9,7 +9,8 @@
 namespace ryxtool {
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
-                     const std::set<std::string>& allowed) {
+                     const std::set<std::string>& allowed,
+                     bool optionsAnywhere) {
   ParsedArgs parsed;
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
@@ -18,7 +19,12 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       ++i;
       break;
     }
-    if (a.size() < 2 || a[0] != '-') break;
+    const bool option = a.size() >= 2 && a[0] == '-';
+    if (!option && !optionsAnywhere) break;
+    if (!option) {
+      parsed.positional.push_back(a);
+      continue;
+    }
     if (a == "--help" || a == "-h") {
       parsed.help = true;
       continue;
@@ -59,7 +65,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.values[a] = args[++i];
     }
   }
-  parsed.positional.assign(args.begin() + static_cast<long>(i), args.end());
+  parsed.positional.insert(parsed.positional.end(),
+                           args.begin() + static_cast<long>(i), args.end());
   return parsed;
 }
 

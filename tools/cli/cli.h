@@ -47,9 +47,12 @@ struct ParsedArgs {
 // Parses options (those named in `allowed`: "--resources", "--json", "--as",
 // "--strict", "--fallback", "--count", "--force", or any other that takes a
 // value, kept in `values`; "--help" is always allowed) up to the first
-// positional argument or "--"; everything after that is positional.
+// positional argument or "--"; everything after that is positional. With
+// `optionsAnywhere`, options may also follow positional arguments, up to
+// "--".
 ParsedArgs ParseArgs(const std::vector<std::string>& args,
-                     const std::set<std::string>& allowed);
+                     const std::set<std::string>& allowed,
+                     bool optionsAnywhere = false);
 
 // The help text of a command ("" for the overview); null for an unknown one.
 const char* HelpText(const std::string& command);

@@ -88,7 +88,7 @@ std::string FileNameFor(const std::string& app, const std::string& locale,
 
 int RunExport(const Args& args) {
   const ParsedArgs p =
-      ParseArgs(args, {"--resources", "--format", "--reference", "-o"});
+      ParseArgs(args, {"--resources", "--format", "--reference", "-o"}, true);
   if (!p.error.empty()) return UsageError(kCommand, p.error);
   if (p.help) {
     std::fputs(HelpText(kCommand), stdout);

@@ -25,6 +25,12 @@ struct ExchangeUnit {
   bool translated = false;        // false: the key has no translation (yet)
   std::vector<TextPlace> places;  // reference first, then translation
   std::vector<std::string> placeholders;  // of the reference text, for display
+  // Read from a file: false when the file does not name the key (a PO
+  // message without msgctxt; `key` is then empty) or may not (an XLIFF unit
+  // with an id and no resname); import then finds it from the places (a
+  // file and line, or a key name with line 0) or the reference text.
+  bool keyKnown = true;
+  unsigned long line = 0;  // of the unit in the file read; 0 when not known
 };
 
 // How a button travels in a PO file's msgctxt and an XLIFF trans-unit id, so

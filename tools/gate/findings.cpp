@@ -41,7 +41,13 @@ void PrintFindings(std::ostream& out, const std::vector<Finding>& findings,
   for (const Finding& f : findings) {
     out << f.file << ':';
     if (f.line != 0) out << f.line << ':';
-    out << ' ' << SeverityName(f.severity) << ": " << ryx::LogText(f.message);
+    out << ' ' << SeverityName(f.severity) << ": ";
+    // Every finding about a key names it.
+    if (!f.key.empty() &&
+        f.message.find("'" + f.key + "'") == std::string::npos) {
+      out << "key '" << ryx::LogText(f.key) << "': ";
+    }
+    out << ryx::LogText(f.message);
     if (f.severity == Severity::kWarning) out << " [" << f.code << ']';
     out << '\n';
   }
