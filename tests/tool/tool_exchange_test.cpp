@@ -242,6 +242,87 @@ TEST(RoundTripTest, RealWorldBundlesStayByteForByte) {
   }
 }
 
+// What convert, pseudo and import write passes the gate's file checks with
+// --strict, on every real file of the tests: the Java-style files converted,
+// pseudo-translations of their trees, and imports of translations that
+// begin and end in white space (which the dialect writes with a backslash
+// and an empty line).
+TEST(OwnOutputTest, PassesTheStrictGateOnEveryRealFile) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  struct Source {
+    std::string file;
+    const char* encoding;
+    std::string written;  // below res/
+  };
+  std::vector<Source> sources;
+  for (const char* f :
+       {"LocalStrings_fr.properties", "LocalStrings_ja.properties"})
+    sources.push_back({"java-properties/" + std::string(f), "ISO-8859-1",
+                       "http/" + std::string(f)});
+  for (const char* f :
+       {"LocalStrings.properties", "LocalStrings_es.properties",
+        "LocalStrings_fr.properties", "LocalStrings_ja.properties",
+        "LocalStrings_zh_CN.properties"})
+    sources.push_back({"tomcat/" + std::string(f), "ISO-8859-1", f});
+  sources.push_back(
+      {"pdfjs/en-US/viewer.properties", "UTF-8", "Viewer.properties"});
+  const std::vector<std::string> viewerLocales = {"ach", "ar", "ja", "pl",
+                                                  "ru"};
+  for (const std::string& l : viewerLocales)
+    sources.push_back({"pdfjs/" + l + "/viewer.properties", "UTF-8",
+                       "Viewer_" + l + ".properties"});
+  tree.MakeDir("res/http");
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.file);
+    const ChildResult r =
+        tool.Run({"convert", "--from", "java-properties", "--encoding",
+                  s.encoding, TestData() + "/" + s.file, "res/" + s.written});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  std::vector<std::string> written;
+  for (const Source& s : sources) written.push_back("res/" + s.written);
+
+  for (const char* app : {"LocalStrings", "Viewer"}) {
+    ASSERT_EQ(tool.Run({"pseudo", "--resources", "res", app}).exitCode, 0);
+    written.push_back("res/" + std::string(app) + "_qps.properties");
+  }
+
+  struct Locale {
+    const char* app;
+    std::string locale;
+  };
+  std::vector<Locale> imports = {
+      {"LocalStrings", "fr"}, {"LocalStrings", "ja"}, {"LocalStrings", "es"}};
+  for (const std::string& l : viewerLocales) imports.push_back({"Viewer", l});
+  for (const Locale& i : imports) {
+    SCOPED_TRACE(std::string(i.app) + " " + i.locale);
+    const std::string po = std::string(i.app) + "_" + i.locale + ".po";
+    ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "po", i.app,
+                        i.locale})
+                  .exitCode,
+              0);
+    const ChildResult edit =
+        RunIn(tree, {"msgfilter", "-i", po, "-o", "edited.po", "sed", "-e",
+                     "s/^\\(.*\\)$/ \\1 /"});
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    "po", i.app, i.locale, "edited.po"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_TRUE(Contains(r.out, "changed")) << r.out;
+    written.push_back("res/" + std::string(i.app) + "_" + i.locale +
+                      ".properties");
+  }
+  std::vector<std::string> argv = {"check", "--strict"};
+  argv.insert(argv.end(), written.begin(), written.end());
+  const ChildResult check = tool.Run(argv);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "");
+  // The edits arrived: a translation that ends in white space keeps it.
+  EXPECT_TRUE(
+      Contains(ReadFile(tree.Path("res/Viewer_pl.properties")), " \\\n\n"));
+}
+
 TEST(ImportTest, EditsMadeWithGettextsToolsReachTheHost) {
   TempTree tree;
   ToolRunner tool(tree);

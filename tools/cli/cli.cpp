@@ -45,6 +45,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       parsed.force = true;
       continue;
     }
+    if (a == "--summary") {
+      parsed.summary = true;
+      continue;
+    }
     if (a == "--fallback") {
       parsed.fallback = true;
       continue;
@@ -61,6 +65,9 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
     } else if (a == "--count") {
       parsed.hasCount = true;
       parsed.count = args[++i];
+    } else if ((a == "--disable" || a == "--enable") &&
+               parsed.values.count(a) != 0) {
+      parsed.values[a] += "," + args[++i];  // lists add up
     } else {
       parsed.values[a] = args[++i];
     }

@@ -36,7 +36,8 @@ struct ParsedArgs {
   bool fallback = false;  // get --fallback
   bool hasCount = false;  // get --count N
   std::string count;
-  bool force = false;  // --force
+  bool force = false;    // --force
+  bool summary = false;  // check --summary
   // The other options that take a value, by name ("--from" ->
   // "java-properties").
   std::map<std::string, std::string> values;

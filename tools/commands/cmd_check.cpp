@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,29 @@ namespace ryxtool {
 
 namespace {
 
+// The codes --disable and --enable name.
+CodeChoice Choice(const ParsedArgs& p) {
+  CodeChoice choice;
+  for (const auto& [option, into] :
+       {std::make_pair("--disable", &choice.disabled),
+        std::make_pair("--enable", &choice.enabled)}) {
+    const auto it = p.values.find(option);
+    if (it == p.values.end()) continue;
+    for (const std::string& code : SplitCodes(it->second)) into->insert(code);
+  }
+  return choice;
+}
+
+// The findings, or with --summary their counts.
+void Print(const ParsedArgs& p, const std::vector<Finding>& findings) {
+  if (p.summary) {
+    PrintSummary(std::cout, findings, p.json);
+  } else {
+    PrintFindings(std::cout, findings, p.json);
+  }
+  std::cout.flush();
+}
+
 // Why `file`, which is not a regular file, cannot be checked.
 const char* WhyNotCheckable(const std::string& file) {
   struct stat st {};
@@ -37,14 +61,16 @@ const char* WhyNotCheckable(const std::string& file) {
 // Checks one file; false (with a message on standard error) when it could
 // not be checked.
 bool CheckFile(const std::string& file, const std::string& kind,
-               std::vector<Finding>& findings) {
+               std::vector<Finding>& findings,
+               std::map<std::string, FileCheck>& checks) {
   if (!IsRegularFile(file)) {
     std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(),
                  WhyNotCheckable(file));
     return false;
   }
-  const FileCheck check = kind == "lang" ? CheckLangFile(file, findings)
-                                         : CheckPropertiesFile(file, findings);
+  const FileCheck& check = checks[file] =
+      kind == "lang" ? CheckLangFile(file, findings)
+                     : CheckPropertiesFile(file, findings);
   if (!check.read) {
     std::fprintf(stderr, "ryxlate check: %s: cannot read the file\n",
                  file.c_str());
@@ -64,6 +90,7 @@ int CheckFiles(const ParsedArgs& p) {
   if (p.positional.empty())
     return UsageError("check", "needs at least one FILE");
   std::vector<Finding> findings;
+  std::map<std::string, FileCheck> checks;
   bool failed = false;
   for (const std::string& file : p.positional) {
     std::string kind = p.as;
@@ -79,10 +106,10 @@ int CheckFiles(const ParsedArgs& p) {
       failed = true;
       continue;
     }
-    failed = !CheckFile(file, kind, findings) || failed;
+    failed = !CheckFile(file, kind, findings, checks) || failed;
   }
-  PrintFindings(std::cout, findings, p.json);
-  std::cout.flush();
+  Choice(p).Apply(findings, checks);
+  Print(p, findings);
   if (failed) return kExitUsage;
   return FindingsExitStatus(findings, p.strict);
 }
@@ -105,20 +132,20 @@ int CheckResources(const ParsedArgs& p) {
             form->second + "'");
   }
   options.applications = p.positional;
+  options.codes = Choice(p);
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
-  PrintFindings(std::cout, findings, p.json);
-  std::cout.flush();
+  Print(p, findings);
   return FindingsExitStatus(findings, p.strict);
 }
 
 }  // namespace
 
 int RunCheck(const Args& args) {
-  const ParsedArgs p =
-      ParseArgs(args, {"--json", "--as", "--strict", "--resources",
-                       "--reference", "--typed-form"});
+  const ParsedArgs p = ParseArgs(
+      args, {"--json", "--as", "--strict", "--resources", "--reference",
+             "--typed-form", "--disable", "--enable", "--summary"});
   if (!p.error.empty()) return UsageError("check", p.error);
   if (p.help) {
     std::fputs(HelpText("check"), stdout);

@@ -263,8 +263,12 @@ int RunImport(const Args& args) {
     }
     if (entryForm == TypedForm::kUnknown && ref != nullptr)
       entryForm = marks.At(ref->file, ref->line);
-    for (const TemplateProblem& problem : CompareTemplates(
-             ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
+    const std::string& against = ref != nullptr ? ref->value : u->source;
+    std::vector<TemplateProblem> problems =
+        CompareTemplates(against, u->target, entryForm);
+    for (TemplateProblem& problem : CompareTextEdges(against, u->target))
+      problems.push_back(std::move(problem));
+    for (const TemplateProblem& problem : problems) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && p.force)
         severity = Severity::kWarning;

@@ -42,6 +42,15 @@ const char* SeverityName(Severity severity);
 void PrintFindings(std::ostream& out, const std::vector<Finding>& findings,
                    bool json);
 
+// The counts of `findings`: per code (with its severity), then per locale
+// of the file they are in (a bundle file's locale, "(default)" for the
+// default bundle, a dictionary file's directory; the file itself for other
+// files). JSON (`json` true): {"total": N, "codes": {CODE: N, ...},
+// "locales": {LOCALE: N, ...}}. Throws only what `out` throws and
+// std::bad_alloc.
+void PrintSummary(std::ostream& out, const std::vector<Finding>& findings,
+                  bool json);
+
 // 1 when any finding is an error, or, with `strict`, any warning; otherwise 0.
 int FindingsExitStatus(const std::vector<Finding>& findings, bool strict);
 

@@ -98,8 +98,11 @@ class Comparison {
     for (const ServedEntry& e : view.entries) {
       const ServedEntry* r = reference.Find(e.key);
       if (r == nullptr || e.value.empty()) continue;
-      for (const TemplateProblem& p :
-           CompareTemplates(r->value, e.value, FormOf(e, r))) {
+      std::vector<TemplateProblem> problems =
+          CompareTemplates(r->value, e.value, FormOf(e, r));
+      for (TemplateProblem& p : CompareTextEdges(r->value, e.value))
+        problems.push_back(std::move(p));
+      for (const TemplateProblem& p : problems) {
         Add({e.file, e.line, p.severity, p.code,
              p.message + " (reference: " + Quoted(r->value) + ")", e.key});
       }
@@ -136,7 +139,8 @@ class Comparison {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
              std::string(what) + " " + Quoted(e.key) +
                  " is not in the reference (" + LocaleName(reference.locale) +
-                 "): obsolete or misspelt?",
+                 "): obsolete, misspelt, or new here and still to be added "
+                 "to the reference?",
              e.key});
       }
     }
@@ -334,6 +338,7 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
         });
     if (!reported) findings.push_back(std::move(f));
   }
+  options.codes.Apply(findings, files);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gate/file_checks.h"
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "view/locale_view.h"
@@ -61,6 +62,7 @@ struct TreeCheckOptions {
   const std::string* reference = nullptr;  // the --reference locale, or null
   TypedForm form = TypedForm::kUnknown;    // the --typed-form, or unknown
   std::vector<std::string> applications;  // none: every application of the tree
+  CodeChoice codes;                       // which findings are reported
 };
 
 // Appends the findings of the tree to `findings`. False with `error` set
