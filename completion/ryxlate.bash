@@ -25,7 +25,7 @@ _ryxlate_options() {
       echo "--resources --reference --json --min-percent --help"
       ;;
     export)
-      echo "--resources --format --reference -o --help"
+      echo "--resources --format --reference -o --last-translator --bugs-to --help"
       ;;
     import)
       echo "--resources --format --force --typed-form --reference --help"
@@ -53,7 +53,7 @@ _ryxlate_value() {
     *" --resources")
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       ;;
-    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --min-percent" | *" --locale" | *" --expand")
+    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand")
       : # free text: nothing to offer
       ;;
     *" --as")

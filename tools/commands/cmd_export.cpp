@@ -2,6 +2,7 @@
 // ryxlate export: the texts of locales as PO or XLIFF files for translators'
 // tools, with the reference text beside each translation.
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/commands.h"
 #include "exchange/exchange_catalogue.h"
@@ -84,6 +85,32 @@ std::string FileNameFor(const std::string& app, const std::string& locale,
   return app + "_" + locale + (format == "po" ? ".po" : ".xlf");
 }
 
+// Who the PO header names: --last-translator, else $EMAIL with $DEBFULLNAME
+// or $NAME (as gettext's and Debian's tools take them); --bugs-to, else the
+// last translator's address.
+void Contacts(const Invocation& in, ExchangeCatalogue& catalogue) {
+  if (const std::string* given = in.Value("--last-translator")) {
+    catalogue.lastTranslator = *given;
+  } else if (const char* email = std::getenv("EMAIL");
+             email != nullptr && *email != '\0') {
+    const char* name = std::getenv("DEBFULLNAME");
+    if (name == nullptr || *name == '\0') name = std::getenv("NAME");
+    catalogue.lastTranslator = name != nullptr && *name != '\0'
+                                   ? std::string(name) + " <" + email + ">"
+                                   : std::string(email) + " <" + email + ">";
+  }
+  if (const std::string* given = in.Value("--bugs-to")) {
+    catalogue.bugsTo = *given;
+  } else {
+    const std::size_t open = catalogue.lastTranslator.find('<');
+    const std::size_t close = catalogue.lastTranslator.rfind('>');
+    if (open != std::string::npos && close != std::string::npos &&
+        close > open + 1)
+      catalogue.bugsTo =
+          catalogue.lastTranslator.substr(open + 1, close - open - 1);
+  }
+}
+
 int RunExport(const Invocation& in) {
   const auto value = [&in](const char* name) { return in.Value(name); };
   const std::string* resourcesGiven = in.Value("--resources");
@@ -136,8 +163,9 @@ int RunExport(const Invocation& in) {
       return kExitUsage;
     }
     if (served) NoteKeysBeyondReference(reference, target);
-    const ExchangeCatalogue catalogue =
+    ExchangeCatalogue catalogue =
         Catalogue(resources, reference, locale, asTemplate ? nullptr : &target);
+    Contacts(in, catalogue);
     const std::string name = FileNameFor(app, locale, *format);
     const std::string path = out == nullptr   ? name
                              : outIsDirectory ? *out + "/" + name
@@ -159,7 +187,7 @@ extern const Command kExportCommand = {
     kCommand,
     "texts of locales as PO or XLIFF files for translators",
     {"--resources DIR --format po|pot|xliff [--reference LOCALE] [-o OUT] "
-     "APP LOCALE..."},
+     "[--last-translator TRANSLATOR] [--bugs-to ADDRESS] APP LOCALE..."},
     "Writes one file per LOCALE for translators' tools: a PO file\n"
     "(APP_LOCALE.po: msgctxt the key, msgid the reference text, msgstr\n"
     "the translation or \"\" when the key has none, #: where each is\n"
@@ -176,7 +204,13 @@ extern const Command kExportCommand = {
      {"-o", "OUT",
       "the file to write (\"-\": standard output), or the directory for "
       "several (default: here)",
-      ValueCompletion::kFile}},
+      ValueCompletion::kFile},
+     {"--last-translator", "TRANSLATOR",
+      "the Last-Translator of a PO header, \"NAME <EMAIL>\" (default: "
+      "$EMAIL, with $DEBFULLNAME or $NAME)"},
+     {"--bugs-to", "ADDRESS",
+      "the Report-Msgid-Bugs-To of a PO header (default: the last "
+      "translator's address)"}},
     "Exit 2 when there is no reference or a file cannot be written.\n",
     RunExport,
     ArgumentCompletion::kNothing,

@@ -41,6 +41,10 @@ struct ExchangeCatalogue {
   std::string application;
   std::string sourceLocale;  // the reference's locale ("" for a default bundle)
   std::string targetLocale;  // "" in a template
+  // Who a PO header names: the last translator ("NAME <EMAIL>") and where
+  // to report errors in the reference texts; "" when nobody is known.
+  std::string lastTranslator;
+  std::string bugsTo;
   std::vector<ExchangeUnit> units;
 };
 

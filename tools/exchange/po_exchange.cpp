@@ -101,10 +101,10 @@ std::string Header(const ExchangeCatalogue& catalogue, bool asTemplate) {
   const std::string now = Now();
   std::string h;
   h += "Project-Id-Version: " + catalogue.application + "\n";
-  h += "Report-Msgid-Bugs-To: \n";
+  h += "Report-Msgid-Bugs-To: " + catalogue.bugsTo + "\n";
   h += "POT-Creation-Date: " + now + "\n";
   h += "PO-Revision-Date: " + now + "\n";
-  h += "Last-Translator: \n";
+  h += "Last-Translator: " + catalogue.lastTranslator + "\n";
   h += "Language-Team: \n";
   h += "Language: " +
        (asTemplate ? std::string() : PoLanguage(catalogue.targetLocale)) + "\n";
