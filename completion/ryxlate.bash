@@ -13,7 +13,7 @@ _ryxlate_options() {
       echo "--resources --fallback --count --help"
       ;;
     check)
-      echo "--json --strict --as --resources --reference --typed-form --disable --enable --summary --help"
+      echo "--json --strict --as --resources --reference --typed-form --disable --enable --since --summary --help"
       ;;
     explain | dump)
       echo "--resources --help"
@@ -25,7 +25,7 @@ _ryxlate_options() {
       echo "--resources --reference --json --min-percent --help"
       ;;
     export)
-      echo "--resources --format --reference -o --last-translator --bugs-to --help"
+      echo "--resources --format --reference -o --last-translator --since --bugs-to --help"
       ;;
     import)
       echo "--resources --format --force --typed-form --reference --help"
@@ -53,7 +53,7 @@ _ryxlate_value() {
     *" --resources")
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       ;;
-    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand")
+    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --since" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand")
       : # free text: nothing to offer
       ;;
     *" --as")

@@ -5,6 +5,7 @@
 // and what must be refused is refused with the tree untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -180,6 +181,97 @@ TEST(ExportTest, TakesOptionsAnywhereOnTheLine) {
   EXPECT_TRUE(Contains(ReadFile(tree.Path("x.po")), "msgctxt \"Greeting\""));
   EXPECT_FALSE(fs::exists(tree.Path("App_zz.po")));
   EXPECT_FALSE(fs::exists(tree.Path("App_-o.po")));
+}
+
+// A tree in a git repository whose reference texts changed after the
+// first commit: A's translation stayed (stale), B's was changed with it, C's
+// reference stayed, D is new.
+TEST(StaleTest, CheckReportsAndExportMarksTranslationsLeftBehind) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  const auto git = [&tree](std::vector<std::string> args) {
+    args.insert(args.begin(), {"git", "-c", "user.name=Test", "-c",
+                               "user.email=test@libryxlate.org"});
+    const ChildResult r = RunIn(tree, args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  };
+  git({"init", "-q", "."});
+  tree.WriteFile("res/App.properties", "A=Hello\nB=Open {0}\nC=Save\n");
+  tree.WriteFile("res/App_fr.properties",
+                 "A=Bonjour\nB=Ouvrir {0}\nC=Enregistrer\n");
+  git({"add", "."});
+  git({"commit", "-q", "-m", "first"});
+  tree.WriteFile("res/App.properties",
+                 "A=Hello there\nB=Open {0} now\nC=Save\nD=New\n");
+  tree.WriteFile("res/App_fr.properties",
+                 "A=Bonjour\nB=Ouvrir {0} maintenant\nC=Enregistrer\nD=Neuf\n");
+  git({"commit", "-q", "-a", "-m", "second"});
+
+  ChildResult r = tool.Run(
+      {"check", "--resources", "res", "--since", "HEAD~1", "--strict"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "res/App_fr.properties:1: warning: key 'A': the reference text "
+            "changed since HEAD~1 (it was 'Hello') and the translation did "
+            "not [stale-translation]\n");
+  EXPECT_EQ(
+      tool.Run({"check", "--resources", "res", "--since", "HEAD", "--strict"})
+          .exitCode,
+      0);
+
+  r = tool.Run({"export", "--resources", "res", "--format", "po", "--since",
+                "HEAD~1", "App", "fr"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string po = ReadFile(tree.Path("App_fr.po"));
+  EXPECT_TRUE(Contains(po,
+                       "#, fuzzy\n#| msgid \"Hello\"\nmsgctxt \"A\"\n"
+                       "msgid \"Hello there\"\nmsgstr \"Bonjour\"\n"))
+      << po;
+  EXPECT_EQ(std::count(po.begin(), po.end(), '|'), 1) << po;
+  const ChildResult fmt =
+      RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "App_fr.po"});
+  EXPECT_EQ(fmt.exitCode, 0) << fmt.err;
+  r = tool.Run({"export", "--resources", "res", "--format", "xliff", "--since",
+                "HEAD~1", "App", "fr"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string xlf = ReadFile(tree.Path("App_fr.xlf"));
+  EXPECT_TRUE(Contains(xlf,
+                       "<trans-unit id=\"A\" resname=\"A\" "
+                       "xml:space=\"preserve\">\n        <source>Hello "
+                       "there</source>\n        <target "
+                       "state=\"needs-review-translation\">Bonjour</target>"))
+      << xlf;
+  // The fuzzy entry is no translation to take back.
+  for (const char* file : {"App_fr.po", "App_fr.xlf"}) {
+    r = tool.Run({"import", "--resources", "res", "--format",
+                  Contains(file, ".po") ? "po" : "xliff", "App", "fr", file});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "no text changed")) << r.out;
+  }
+
+  struct Bad {
+    std::vector<std::string> argv;
+    const char* message;
+  } bad[] = {
+      {{"check", "--resources", "res", "--since", "nowhere"}, "nowhere"},
+      {{"check", "--resources", "res", "--since", "--output=x"},
+       "names no revision"},
+      {{"check", "--since", "HEAD", "res/App.properties"}, "need --resources"},
+      {{"export", "--resources", "res", "--format", "pot", "--since", "HEAD",
+        "App"},
+       "--since goes with po and xliff"},
+  };
+  for (const Bad& b : bad) {
+    r = tool.Run(b.argv);
+    EXPECT_EQ(r.exitCode, 2) << b.message;
+    EXPECT_TRUE(Contains(r.err, b.message)) << r.err;
+  }
+  TempTree elsewhere;
+  elsewhere.WriteFile("res/App.properties", "A=Hello\n");
+  r = tool.Run(
+      {"check", "--resources", elsewhere.Path("res"), "--since", "HEAD"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(Contains(r.err, "not a git repository")) << r.err;
 }
 
 // Exports every locale in both formats and imports each file unchanged.

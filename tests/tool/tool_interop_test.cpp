@@ -111,7 +111,8 @@ TEST_F(InteropTest, ImportReadsWhatPo2xliffMakesOfOurExport) {
   tree.WriteFile(
       "edited.po",
       Replaced(Replaced(po, "msgstr \"Bonjour\"", "msgstr \"Salut\""),
-               "msgid \"Save\"\nmsgstr \"\"", "msgid \"Save\"\nmsgstr \"Enregistrer\""));
+               "msgid \"Save\"\nmsgstr \"\"",
+               "msgid \"Save\"\nmsgstr \"Enregistrer\""));
   const ChildResult convert =
       Peer(tree, {"po2xliff", "edited.po", "converted.xlf"});
   ASSERT_EQ(convert.exitCode, 0) << convert.err;

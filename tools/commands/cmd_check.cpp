@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/process.h"
 #include "gate/file_checks.h"
 #include "gate/findings.h"
+#include "gate/stale_texts.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -87,8 +89,9 @@ int CheckFiles(const Invocation& in) {
     return UsageError("check",
                       "--as takes lang or properties, not '" + as + "'");
   }
-  if (in.Has("--reference") || in.Has("--typed-form")) {
-    return UsageError("check", "--reference and --typed-form need --resources");
+  if (in.Has("--reference") || in.Has("--typed-form") || in.Has("--since")) {
+    return UsageError("check",
+                      "--reference, --typed-form and --since need --resources");
   }
   if (in.Arguments().empty())
     return UsageError("check", "needs at least one FILE");
@@ -136,6 +139,16 @@ int CheckResources(const Invocation& in) {
   }
   options.applications = in.Arguments();
   options.codes = Choice(in);
+  // --since: the tree as it was at that revision, beside the one of now.
+  TempDir before;
+  if (const std::string* since = in.Value("--since")) {
+    if (!before.Ok()) return UsageError("check", "cannot make a directory");
+    std::string why;
+    if (!TreeAtRevision(resources, *since, before.Path(), why))
+      return UsageError("check", "--since " + *since + ": " + why);
+    options.before = before.Path();
+    options.since = *since;
+  }
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
@@ -156,7 +169,8 @@ extern const Command kCheckCommand = {
      "[--enable CODE[,CODE]] [--summary] FILE...",
      "--resources DIR [--reference LOCALE] "
      "[--typed-form insert-variable|insert-variable-va] [--json] [--strict] "
-     "[--disable CODE[,CODE]] [--enable CODE[,CODE]] [--summary] [APP...]"},
+     "[--since REV] [--disable CODE[,CODE]] [--enable CODE[,CODE]] "
+     "[--summary] [APP...]"},
     "Reads each FILE with the library's own reader. Its problems are\n"
     "errors, with the library's texts; what the reader takes silently\n"
     "(a \\u escape, a duplicate key, a \"!\" or \":\" line, an empty\n"
@@ -196,6 +210,10 @@ extern const Command kCheckCommand = {
      {"--enable", "CODE[,CODE]",
       "report these codes even where --disable or a file's comment leaves "
       "them out"},
+     {"--since", "REV",
+      "with --resources, in a git repository: also report every "
+      "translation whose reference text changed since the revision REV "
+      "while the translation did not (stale-translation)"},
      {"--summary", nullptr,
       "print the counts per code and per locale instead of the findings"}},
     "Exit 0 when nothing is wrong, 1 on an error (with --strict, on any\n"

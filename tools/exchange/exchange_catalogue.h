@@ -18,12 +18,16 @@ struct TextPlace {
 
 // One key, or one button of a dictionary. All texts are UTF-8.
 struct ExchangeUnit {
-  std::string key;                // the key, or the button's name
-  bool button = false;            // a dictionary "Button"/"Label" entry
-  std::string source;             // the reference text
-  std::string target;             // the translation; "" when there is none
-  bool translated = false;        // false: the key has no translation (yet)
-  std::vector<TextPlace> places;  // reference first, then translation
+  std::string key;          // the key, or the button's name
+  bool button = false;      // a dictionary "Button"/"Label" entry
+  std::string source;       // the reference text
+  std::string target;       // the translation; "" when there is none
+  bool translated = false;  // false: the key has no translation (yet)
+  // A translation made for another reference text, `previousSource`: a PO
+  // file marks it fuzzy with "#| msgid", an XLIFF file needs-review.
+  bool fuzzy = false;
+  std::string previousSource;
+  std::vector<TextPlace> places;          // reference first, then translation
   std::vector<std::string> placeholders;  // of the reference text, for display
   // Read from a file: false when the file does not name the key (a PO
   // message without msgctxt; `key` is then empty) or may not (an XLIFF unit

@@ -193,6 +193,10 @@ bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
       po_message_set_msgid(m, unit.source.c_str());
       po_message_set_msgstr(
           m, asTemplate || !unit.translated ? "" : unit.target.c_str());
+      if (!asTemplate && unit.translated && unit.fuzzy) {
+        po_message_set_fuzzy(m, 1);
+        po_message_set_prev_msgid(m, unit.previousSource.c_str());
+      }
       const std::string comment = PlaceholderComment(unit.placeholders);
       if (!comment.empty())
         po_message_set_extracted_comments(m, comment.c_str());

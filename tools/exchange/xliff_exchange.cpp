@@ -41,6 +41,10 @@ std::string NoteText(const ExchangeUnit& unit) {
     if (!note.empty()) note += "\n";
     note += place.file + ":" + std::to_string(place.line);
   }
+  if (unit.translated && unit.fuzzy) {
+    if (!note.empty()) note += "\n";
+    note += "translated from the former source: " + unit.previousSource;
+  }
   return note;
 }
 
@@ -184,7 +188,8 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
   for (const ExchangeUnit& unit : catalogue.units) {
     if (!XmlCanCarry(unit.key, error, unit.key) ||
         !XmlCanCarry(unit.source, error, unit.key) ||
-        !XmlCanCarry(unit.target, error, unit.key)) {
+        !XmlCanCarry(unit.target, error, unit.key) ||
+        !XmlCanCarry(unit.previousSource, error, unit.key)) {
       return false;
     }
     pugi::xml_node tu = body.append_child("trans-unit");
@@ -193,12 +198,13 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
     tu.append_attribute("id") = id.c_str();
     tu.append_attribute("resname") = unit.key.c_str();
     if (unit.button) tu.append_attribute("restype") = "button";
-    if (unit.translated) tu.append_attribute("approved") = "yes";
+    if (unit.translated && !unit.fuzzy) tu.append_attribute("approved") = "yes";
     tu.append_attribute("xml:space") = "preserve";
     tu.append_child("source").text() = unit.source.c_str();
     pugi::xml_node target = tu.append_child("target");
-    target.append_attribute("state") =
-        unit.translated ? "translated" : "needs-translation";
+    target.append_attribute("state") = !unit.translated ? "needs-translation"
+                                       : unit.fuzzy ? "needs-review-translation"
+                                                    : "translated";
     if (unit.translated) target.text() = unit.target.c_str();
     const std::string note = NoteText(unit);
     if (!note.empty()) {

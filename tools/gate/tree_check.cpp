@@ -8,6 +8,7 @@
 
 #include "RyXlatePlus.h"
 #include "gate/file_checks.h"
+#include "gate/stale_texts.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
 #include "view/file_contents.h"
@@ -317,6 +318,12 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     }
     const LocaleView& reference = references[i];
     comparison.CheckReference(reference);
+    LocaleView referenceBefore;
+    std::string ignored;
+    const bool haveBefore =
+        !options.before.empty() &&
+        ReadReference(options.before, app, options.reference, referenceBefore,
+                      ignored, ignore);
     for (const std::string& locale : LocalesOf(options.resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
@@ -327,6 +334,20 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
         if (kind == reference.kind && SameLocale(locale, reference.locale))
           continue;
         comparison.Compare(reference, view);
+        LocaleView before;
+        if (!haveBefore ||
+            !ViewLocale(options.before, app, locale, kind, before, ignore))
+          continue;
+        for (const StaleText& stale :
+             StaleTexts(referenceBefore, reference, before, view)) {
+          findings.push_back({stale.entry->file, stale.entry->line,
+                              Severity::kWarning, "stale-translation",
+                              "the reference text changed since " +
+                                  options.since + " (it was " +
+                                  Quoted(stale.before) +
+                                  ") and the translation did not",
+                              stale.entry->key});
+        }
       }
     }
   }
