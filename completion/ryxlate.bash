@@ -37,7 +37,7 @@ _ryxlate_options() {
       echo "--resources --locale --expand --help"
       ;;
     extract)
-      echo "--resources --json --help"
+      echo "--resources --json --keyword --help"
       ;;
     *)
       echo "--help"
@@ -53,7 +53,7 @@ _ryxlate_value() {
     *" --resources")
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       ;;
-    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --since" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand")
+    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --since" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand" | *" --keyword")
       : # free text: nothing to offer
       ;;
     *" --as")

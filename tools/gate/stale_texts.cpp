@@ -33,8 +33,8 @@ bool Git(const std::string& git, const std::string& directory,
          std::string& output, std::string& error) {
   args.insert(args.begin(), {git, "-C", directory});
   std::string errors;
-  const ExitStatus status =
-      RunCollectingOutput(args, {{"GIT_PAGER", "cat"}}, scratch, output, errors);
+  const ExitStatus status = RunCollectingOutput(args, {{"GIT_PAGER", "cat"}},
+                                                scratch, output, errors);
   if (status && *status == 0) return true;
   while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r'))
     errors.pop_back();
@@ -65,8 +65,7 @@ bool TreeAtRevision(const std::string& resources, const std::string& revision,
   }
   std::string names;
   if (!Git(git, resources,
-           {"ls-tree", "-r", "-z", "--name-only", "--end-of-options",
-            revision},
+           {"ls-tree", "-r", "-z", "--name-only", "--end-of-options", revision},
            scratch, names, error)) {
     return false;
   }
@@ -109,7 +108,8 @@ std::vector<StaleText> StaleTexts(const LocaleView& referenceBefore,
     // By key in lower case; a view holds each key once.
     const auto index = [&](const LocaleView& view) {
       std::unordered_map<std::string, const ServedEntry*> byKey;
-      for (const ServedEntry& e : *entriesOf(view)) byKey.emplace(Folded(e.key), &e);
+      for (const ServedEntry& e : *entriesOf(view))
+        byKey.emplace(Folded(e.key), &e);
       return byKey;
     };
     const auto refNow = index(referenceNow);
