@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "system/exit_codes.h"
+
 namespace ryxtool {
 
 // The words of a command line.
 using Args = std::vector<std::string>;
-
-// Exit codes scripts can rely on.
-constexpr int kExitFine = 0;      // done, nothing wrong
-constexpr int kExitProblems = 1;  // done, and problems were found
-constexpr int kExitUsage = 2;     // bad arguments, or a file could not be used
 
 // What the running command knows about its resource directory.
 struct ToolContext {
@@ -36,10 +33,6 @@ int UsageError(const std::string& command, const std::string& message);
 int RerunWithResources(const std::string& command, const std::string& directory,
                        const std::vector<std::string>& positional,
                        const std::vector<std::string>& options = {});
-
-// Writes text to standard output with control characters shown as escapes
-// ("\n", "\t", "\r", "\\", "\xNN"), so that one text stays on one line.
-std::string Escaped(const std::string& text);
 
 }  // namespace ryxtool
 

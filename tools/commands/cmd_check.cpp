@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/process.h"
 #include "gate/file_checks.h"
 #include "gate/findings.h"
 #include "gate/stale_texts.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "cli/commands.h"
-#include "cli/process.h"
 #include "exchange/exchange_catalogue.h"
 #include "exchange/exchange_tree.h"
 #include "exchange/po_exchange.h"
@@ -13,6 +12,7 @@
 #include "gate/stale_texts.h"
 #include "gate/template_checks.h"
 #include "rules/ascii_case.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {

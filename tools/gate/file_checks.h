@@ -26,6 +26,7 @@
 
 #include "gate/findings.h"
 #include "gate/template_checks.h"
+#include "view/file_contents.h"
 
 namespace ryxtool {
 
@@ -50,6 +51,7 @@ struct FileCheck {
   bool read = false;                      // false: the file could not be opened
   std::vector<TypedFormMark> typedForms;  // in file order
   std::vector<CodeSwitch> codeSwitches;   // in file order
+  FileContents contents;                  // what the file defines
 };
 
 // Which findings a check reports: the command line's --disable and

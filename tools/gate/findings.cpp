@@ -4,10 +4,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "cli/cli.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
 #include "rules/log_text.h"
+#include "system/exit_codes.h"
 
 namespace ryxtool {
 

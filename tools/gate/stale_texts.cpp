@@ -5,9 +5,9 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "cli/process.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "system/process.h"
 
 namespace ryxtool {
 
