@@ -277,6 +277,27 @@ TEST(StaleTest, CheckReportsAndExportMarksTranslationsLeftBehind) {
   EXPECT_TRUE(Contains(r.err, "not a git repository")) << r.err;
 }
 
+// XML reads a carriage return written as it is as a line end: the XLIFF
+// writer gives it as a character reference, so that it comes back.
+TEST(ExportTest, ACarriageReturnTravelsThroughXliff) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "A=one\\r\\ntwo\nB=cr\\rend\n");
+  const std::string fr = "A=un\\r\\ndeux\nB=cr\\rfin\n";
+  tree.WriteFile("res/App_fr.properties", fr);
+  ASSERT_EQ(
+      tool.Run({"export", "--resources", "res", "--format", "xliff", "App", "fr"})
+          .exitCode,
+      0);
+  const std::string xlf = ReadFile(tree.Path("App_fr.xlf"));
+  EXPECT_TRUE(Contains(xlf, ">un&#13;\ndeux</target>")) << xlf;
+  const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                  "xliff", "App", "fr", "App_fr.xlf"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "no text changed")) << r.out;
+  EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), fr);
+}
+
 // Exports every locale in both formats and imports each file unchanged.
 void ExpectRoundTripsByteForByte(TempTree& tree, const ToolRunner& tool,
                                  const std::string& app,
@@ -807,6 +828,12 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "text/plain; charset=EUC-JP\\n\"\n\n" +
            Message("A", "Hello", "\xA4\xB3\xA4\xF3"),
        0, "A=こん\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"bad-utf8.po", "po", Po("fr", Message("A", "Hello", "Bonjour \xE9t\xE9")),
+       2, fr, "bad-utf8.po:9: invalid multibyte sequence"},
+      {"charset-placeholder.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=CHARSET\\n\"\n\n" + Message("A", "Hello", "Bonjour \xE9t\xE9"),
+       2, fr, "is not valid in the file's character set UTF-8"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},

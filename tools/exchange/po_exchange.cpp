@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/text_charset.h"
+#include "rules/utf8.h"
 
 namespace ryxtool {
 
@@ -274,9 +275,12 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
       unit.line = line;
       std::string text;
       const auto utf8 = [&](const char* in, std::string& out) {
-        if (ConvertText(in, charset, "UTF-8", out, error)) return true;
-        error = where + ": " + error + " (the file's character set is " +
-                charset + ")";
+        // A UTF-8 file's texts are taken as they are, and checked.
+        if (ConvertText(in, charset, "UTF-8", out, error) &&
+            ryx::IsUtf8(out.data(), out.size()))
+          return true;
+        error = where + ": the text \"" + std::string(in) +
+                "\" is not valid in the file's character set " + charset;
         return false;
       };
       if (context != nullptr) {

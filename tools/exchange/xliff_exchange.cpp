@@ -9,6 +9,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "rules/utf8.h"
+
 namespace ryxtool {
 
 namespace {
@@ -213,9 +215,22 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
       n.text() = note.c_str();
     }
   }
-  const unsigned flags = pugi::format_indent;
+  // A carriage return written as it is would come back as a line feed
+  // (XML normalises line ends): it is written as a character reference.
+  // pugixml leaves it raw in text (in attributes it writes the reference),
+  // and writes none of its own.
+  std::ostringstream saved;
+  doc.save(saved, "  ", pugi::format_indent, pugi::encoding_utf8);
+  std::string text;
+  for (const char c : saved.str()) {
+    if (c == '\r') {
+      text += "&#13;";
+    } else {
+      text += c;
+    }
+  }
   if (path == "-") {
-    doc.save(std::cout, "  ", flags, pugi::encoding_utf8);
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     std::cout.flush();
     if (!std::cout) {
       error = "cannot write to standard output";
@@ -223,7 +238,10 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
     }
     return true;
   }
-  if (!doc.save_file(path.c_str(), "  ", flags, pugi::encoding_utf8)) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
     error = "cannot write " + path;
     return false;
   }
@@ -310,12 +328,24 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
               ", which cannot be carried as text; nothing is imported";
       return false;
     };
+    // pugixml passes the bytes of a UTF-8 document on unchecked.
+    const auto notUtf8 = [&](const char* what) {
+      error = path + ":" + std::to_string(line) + ": the " + what + " of \"" +
+              unit.key + "\" is not UTF-8";
+      return false;
+    };
+    if (!ryx::IsUtf8(unit.key.data(), unit.key.size()))
+      return notUtf8("key");
     if (!FlattenContent(source, false, unit.source, refused))
       return unreadable("<source>");
+    if (!ryx::IsUtf8(unit.source.data(), unit.source.size()))
+      return notUtf8("<source>");
     const pugi::xml_node target = tu.child("target");
     if (target) {
       if (!FlattenContent(target, false, unit.target, refused))
         return unreadable("<target>");
+      if (!ryx::IsUtf8(unit.target.data(), unit.target.size()))
+        return notUtf8("<target>");
       // approved="yes" or a final state takes the target as it is, even
       // empty; otherwise its text, unless a state or approved="no" says it
       // is a draft.
