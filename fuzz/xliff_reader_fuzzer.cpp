@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = ryx::fuzz::ScratchDirectory();
   const std::string in = dir + "/in.xlf";
   const std::string out = dir + "/out.xlf";
-  ryx::fuzz::WriteFileOrDie(in, std::string(reinterpret_cast<const char*>(data), size));
+  ryx::fuzz::WriteFileOrDie(
+      in, std::string(reinterpret_cast<const char*>(data), size));
   ryxtool::ExchangeCatalogue read;
   std::string error;
   if (!ryxtool::ReadXliffFile(in, read, error)) {

@@ -285,10 +285,10 @@ TEST(ExportTest, ACarriageReturnTravelsThroughXliff) {
   tree.WriteFile("res/App.properties", "A=one\\r\\ntwo\nB=cr\\rend\n");
   const std::string fr = "A=un\\r\\ndeux\nB=cr\\rfin\n";
   tree.WriteFile("res/App_fr.properties", fr);
-  ASSERT_EQ(
-      tool.Run({"export", "--resources", "res", "--format", "xliff", "App", "fr"})
-          .exitCode,
-      0);
+  ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "xliff",
+                      "App", "fr"})
+                .exitCode,
+            0);
   const std::string xlf = ReadFile(tree.Path("App_fr.xlf"));
   EXPECT_TRUE(Contains(xlf, ">un&#13;\ndeux</target>")) << xlf;
   const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
@@ -828,11 +828,13 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "text/plain; charset=EUC-JP\\n\"\n\n" +
            Message("A", "Hello", "\xA4\xB3\xA4\xF3"),
        0, "A=こん\nB=Ouvrir {0}\n", "1 text(s) changed"},
-      {"bad-utf8.po", "po", Po("fr", Message("A", "Hello", "Bonjour \xE9t\xE9")),
-       2, fr, "bad-utf8.po:9: invalid multibyte sequence"},
+      {"bad-utf8.po", "po",
+       Po("fr", Message("A", "Hello", "Bonjour \xE9t\xE9")), 2, fr,
+       "bad-utf8.po:9: invalid multibyte sequence"},
       {"charset-placeholder.po", "po",
        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
-       "charset=CHARSET\\n\"\n\n" + Message("A", "Hello", "Bonjour \xE9t\xE9"),
+       "charset=CHARSET\\n\"\n\n" +
+           Message("A", "Hello", "Bonjour \xE9t\xE9"),
        2, fr, "is not valid in the file's character set UTF-8"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
@@ -848,6 +850,16 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "msgid \"Open {0}\"\nmsgstr \"Ouvre {0}\"\n",
        0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
        "2 text(s) changed, 1 added"},
+      {"converted-unknown.xlf", "xliff",
+       xliff("<trans-unit id=\"7\"><source>Gone</source><target>Parti</target>"
+             "<context-group purpose=\"location\"><context "
+             "context-type=\"sourcefile\">App.properties</context><context "
+             "context-type=\"linenumber\">9</context></context-group>"
+             "</trans-unit>"),
+       2, fr,
+       "converted-unknown.xlf:4: the unit \"7\" has no resname, and neither "
+       "its "
+       "places nor its text match a key"},
       {"new-key.xlf", "xliff", xliff(unit("D", "Nouveau")), 0,
        fr + "D=Nouveau\n",
        "new-key.xlf:4: note: key 'D' is not in the reference; it is added"},

@@ -194,13 +194,17 @@ int RunImport(const Invocation& in) {
     }
     std::vector<ExchangeUnit> keyed =
         finder.Resolve(u, haveReference ? &reference : nullptr);
-    if (keyed.empty() && u.key.empty()) {
+    // A unit with places came through a converter, and its id (if any) is
+    // no key; one with neither is refused too. Else its id is a new key.
+    if (keyed.empty() && (u.key.empty() || !u.places.empty())) {
       return FormatError(
-          input + ":" + std::to_string(u.line) + ": the message \"" + u.source +
-          "\" has no msgctxt, and neither its places nor its text match a key "
-          "of the reference; nothing is written");
+          input + ":" + std::to_string(u.line) +
+          (*format == "po" ? ": the message \"" + u.source + "\" has no msgctxt"
+                           : ": the unit \"" + u.key + "\" has no resname") +
+          ", and neither its places nor its text match a key of the "
+          "reference; nothing is written");
     }
-    if (keyed.empty()) keyed.push_back(u);  // a new key, named by its id
+    if (keyed.empty()) keyed.push_back(u);
     resolved.insert(resolved.end(), keyed.begin(), keyed.end());
   }
 

@@ -334,8 +334,7 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
               unit.key + "\" is not UTF-8";
       return false;
     };
-    if (!ryx::IsUtf8(unit.key.data(), unit.key.size()))
-      return notUtf8("key");
+    if (!ryx::IsUtf8(unit.key.data(), unit.key.size())) return notUtf8("key");
     if (!FlattenContent(source, false, unit.source, refused))
       return unreadable("<source>");
     if (!ryx::IsUtf8(unit.source.data(), unit.source.size()))
