@@ -162,8 +162,13 @@ void HeaderFields(const std::string& header, ExchangeCatalogue& catalogue) {
     const std::string value = line.substr(colon + 2);
     if (name == "Project-Id-Version" && value != "PACKAGE VERSION")
       catalogue.application = value;
-    if (name == "Language" && catalogue.targetLocale.empty())
+    if (name == "Language" && catalogue.targetLocale.empty()) {
+      // gettext writes "fr_CA", XLIFF "fr-CA".
       catalogue.targetLocale = value;
+      for (char& c : catalogue.targetLocale) {
+        if (c == '_') c = '-';
+      }
+    }
   }
 }
 
