@@ -12,7 +12,9 @@ packages=(
   gettext libicu-dev icu-devtools valgrind
   debhelper lintian fakeroot man-db groff-base
   nlohmann-json3-dev libgettextpo-dev
-  libpugixml-dev libxml2-utils locales
+  libpugixml-dev libxml2-utils locales libseccomp-dev
+  python3-jsonschema python3-rfc3987 chromium
+  translate-toolkit i18nspector
 )
 
 missing=()

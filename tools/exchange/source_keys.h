@@ -21,9 +21,13 @@
 
 namespace ryxtool {
 
-// What a key names: a text (Translate, PromptTranslate, CRyXlate::Format),
-// a button label (ButtonTranslate) or a directory (getDirectory).
-enum class KeyUse { kText, kButton, kDirectory };
+// What a key names: a text (Translate, PromptTranslate, CRyXlate::Format,
+// and the companion library's FallbackTranslator::Translate, Format,
+// Explain), a message with plural forms whose texts are `key[variant]`
+// (ryx::TranslatePlural, FallbackTranslator::TranslatePlural, FormatPlural,
+// ExplainPlural), a button label (ButtonTranslate) or a directory
+// (getDirectory).
+enum class KeyUse { kText, kPlural, kButton, kDirectory };
 
 // One use of a key in a source.
 struct SourceKey {
@@ -46,9 +50,19 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 // with `error` set (xgettext's own messages included) when xgettext cannot
 // be run, fails, or reports a source it could not read, such as one that is
 // not UTF-8. xgettext's warnings go to standard error. Runs child
-// processes; not for several threads at once.
+// processes; not for several threads at once. With `pot`, xgettext's
+// output, the template of the keys with their places, is kept there (a
+// header alone when no source has a key).
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
-                       std::vector<SourceKey>& keys, std::string& error);
+                       std::vector<SourceKey>& keys, std::string& error,
+                       const std::vector<std::string>& textKeywords = {},
+                       std::string* pot = nullptr);
+
+// Whether `spec` is a keyword of a host's own function that takes a text's
+// key, as xgettext writes one: NAME (the first argument), NAME:N (the N-th)
+// or NAME:N,Mt (the N-th of M arguments); NAME an identifier, "::"
+// allowed. The keywords of `textKeywords` above are such specs.
+bool IsKeywordSpec(const std::string& spec);
 
 }  // namespace ryxtool
 
