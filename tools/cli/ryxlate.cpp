@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "exchange/atomic_file.h"
 
 using ryxtool::Args;
 
@@ -76,9 +77,16 @@ int Main(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = Main(Args(argv + 1, argv + argc));
+  int status = Main(Args(argv + 1, argv + argc));
   // Gives back the dictionary cache's translators, so that the tool leaves
   // nothing behind it.
   CRyXlate::FreeCache();
+  // Output lost on its way (a full disk, a closed pipe) is a failure of the
+  // command, whatever it found.
+  std::string error;
+  if (!ryxtool::FinishStandardOutput(error)) {
+    std::fprintf(stderr, "ryxlate: %s\n", error.c_str());
+    status = ryxtool::kExitUsage;
+  }
   return status;
 }

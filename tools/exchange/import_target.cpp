@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "exchange/atomic_file.h"
 #include "exchange/entry_writing.h"
 #include "exchange/exchange_tree.h"
 #include "exchange/text_charset.h"
@@ -23,18 +24,6 @@ std::string FoldKey(std::string key) {
   for (char& c : key)
     c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
   return key;
-}
-
-bool ReadWhole(const std::string& path, std::string& content) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    content.append(buffer, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
 }
 
 // A bundle locale writes its own file; a new one gets APP_LOCALE.properties
@@ -207,11 +196,13 @@ bool ChooseImportTarget(const std::string& resources,
   }
   // The file is read twice, for its bytes and for its entries; a file that
   // cannot be read is never rewritten from what little was read.
+  std::string reason;
   if (target.exists &&
-      (!ReadWhole(target.path, target.content) ||
+      (!ReadWholeFile(target.path, target.content, reason) ||
        !(target.dictionary ? ReadLangSpans(target.path, target.spans)
                            : ReadPropertiesSpans(target.path, target.spans)))) {
-    error = "cannot read " + target.path;
+    error =
+        "cannot read " + target.path + (reason.empty() ? "" : ": " + reason);
     return false;
   }
   return ViewToUtf8(target.served, target.charset, error);

@@ -7,6 +7,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "exchange/atomic_file.h"
+
 namespace ryxtool {
 
 namespace {
@@ -103,21 +105,9 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
       n.text() = note.c_str();
     }
   }
-  const unsigned flags = pugi::format_indent;
-  if (path == "-") {
-    doc.save(std::cout, "  ", flags, pugi::encoding_utf8);
-    std::cout.flush();
-    if (!std::cout) {
-      error = "cannot write to standard output";
-      return false;
-    }
-    return true;
-  }
-  if (!doc.save_file(path.c_str(), "  ", flags, pugi::encoding_utf8)) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
+  return WriteOutput(path, out.str(), error);
 }
 
 bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
