@@ -328,6 +328,10 @@ TEST_F(LocaleViewTest, DefaultReferencePrefersTheDefaultBundleThenEnglish) {
   EXPECT_EQ(locale, "en");
   EXPECT_EQ(kind, ryxtool::LocaleKind::kBundle);
   tree.WriteFile("res/Shop.properties", "Greeting=Hello\n");
+  // A tree is listed once until told otherwise.
+  ASSERT_TRUE(ryxtool::DefaultReference(res, "Shop", locale, kind));
+  EXPECT_EQ(locale, "en");
+  ryxtool::ForgetTreeScans();
   ASSERT_TRUE(ryxtool::DefaultReference(res, "Shop", locale, kind));
   EXPECT_EQ(locale, "");
   ASSERT_TRUE(ryxtool::DefaultReference(res, "App", locale, kind));

@@ -78,8 +78,8 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
   ToolRunner tool(tree);
   WriteBundleTree(tree);
   tree.WriteFile("res/App_de.properties", "A=x\nZ=only here\n");
-  const std::vector<std::string> get = {"get", "--resources", "res", "App",
-                                        "fr", "A"};
+  const std::vector<std::string> get = {"get", "--resources", "res",
+                                        "App", "fr",          "A"};
   struct Case {
     std::vector<std::string> args;
     bool toStdout;  // else the command writes "/dev/full" itself
@@ -103,9 +103,9 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
       {{"--help"}, true},
   };
   for (const Case& c : cases) {
-    const ChildResult r =
-        c.toStdout ? RunWithStdout(tree, tool, "/dev/full", c.args)
-                   : tool.Run(c.args);
+    const ChildResult r = c.toStdout
+                              ? RunWithStdout(tree, tool, "/dev/full", c.args)
+                              : tool.Run(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args.back() << r.err;
     EXPECT_TRUE(Contains(r.err, "cannot write")) << c.args[0] << r.err;
   }
@@ -127,8 +127,8 @@ bool MountPrivateTmpfs(const std::string& dir, std::string& why) {
 
 // Fills the file system of `dir` to its last byte.
 void Fill(const std::string& dir) {
-  const int fd = ::open((dir + "/filler").c_str(),
-                        O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int fd =
+      ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   const std::string block(4096, 'x');
   while (::write(fd, block.data(), block.size()) > 0) {
@@ -148,8 +148,7 @@ TEST(ToolWritingTest, AFullDiskFailsTheCommandAndLeavesTheOldFile) {
   const std::string longText(8192, 'n');
   tree.WriteFile("fr.po", Po("fr", Message("A", "a", longText)));
   // The files each command replaces, made while there is room.
-  ASSERT_EQ(tool.Run({"pseudo", "--resources", "full/res", "App"}).exitCode,
-            0);
+  ASSERT_EQ(tool.Run({"pseudo", "--resources", "full/res", "App"}).exitCode, 0);
   tree.WriteFile("full/App_fr.po", "old po\n");
   tree.WriteFile("full/App_fr.xlf", "old xliff\n");
   tree.WriteFile("full/out.properties", "old=1\n");
@@ -204,8 +203,8 @@ TEST(ToolImportTest, ConcurrentImportsKeepEveryChange) {
     tree.WriteFile("b.po", Po("fr", Message("B", "b", "b" + n)));
     const ChildResult r =
         RunChild({"/bin/sh", "-c", script, tool.Path()}, {}, tree.Path("."));
-    ASSERT_EQ(r.out, "0 0\n") << ReadFile(tree.Path("a.out"))
-                              << ReadFile(tree.Path("b.out"));
+    ASSERT_EQ(r.out, "0 0\n")
+        << ReadFile(tree.Path("a.out")) << ReadFile(tree.Path("b.out"));
     ASSERT_EQ(ReadFile(tree.Path("res/App_fr.properties")),
               "A=a" + n + "\nB=b" + n + "\n")
         << "round " << round;
@@ -278,10 +277,10 @@ TEST(ToolImportTest, KeepsLinksOwnerGroupAndMode) {
 
   // convert follows a link the same way.
   ASSERT_EQ(::symlink("shared/fr.properties", tree.Path("out").c_str()), 0);
-  ASSERT_EQ(tool.Run({"convert", "--from", "java-properties", "in.properties",
-                      "out"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      tool.Run({"convert", "--from", "java-properties", "in.properties", "out"})
+          .exitCode,
+      0);
   ASSERT_EQ(::lstat(tree.Path("out").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadFile(real), "k=v\n");

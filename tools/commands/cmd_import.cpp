@@ -78,14 +78,11 @@ void ApplyUnits(const std::vector<const ExchangeUnit*>& units,
            u->key});
       continue;
     }
-    const ServedEntry* now = FindServed(
-        u->button ? target.served.buttons : target.served.entries, u->key);
+    const ServedEntry* now = FindServed(target.served, u->button, u->key);
     if (now != nullptr && now->value == u->target) continue;
-    const ServedEntry* ref =
-        reference != nullptr
-            ? FindServed(u->button ? reference->buttons : reference->entries,
-                         u->key)
-            : nullptr;
+    const ServedEntry* ref = reference != nullptr
+                                 ? FindServed(*reference, u->button, u->key)
+                                 : nullptr;
     // --typed-form, else the comment before the entry in the file it is
     // served from (for a new key, the one in force at the end of the file it
     // goes into), else the one before the reference's entry.
@@ -222,6 +219,8 @@ int RunImport(const Args& args) {
   if (!lock.Held()) return FormatError(lock.Error());
   constexpr int kAttempts = 5;
   for (int attempt = 1;; ++attempt) {
+    // Again: the tree as it is now, after the change that was seen.
+    if (attempt > 1) ForgetTreeScans();
     ImportTarget target;
     if (!ChooseImportTarget(p.resources, app, locale, target, error))
       return FormatError(error);

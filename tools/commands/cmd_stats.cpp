@@ -189,7 +189,7 @@ int RunStats(const Args& args) {
   IgnoreDiagnostics ignore;
   std::vector<ApplicationStats> all;
   for (const std::string& app : applications) {
-    if (std::find(known.begin(), known.end(), app) == known.end()) {
+    if (!std::binary_search(known.begin(), known.end(), app)) {
       return UsageError("stats",
                         "the tree " + resources + " has no files of " + app);
     }

@@ -26,7 +26,7 @@ class PropertiesSpans final : public ryx::PropertiesVisitor {
     m_Entry.lastLine = facts.lastLine;
     m_Entry.endedByEmptyLine = facts.end == ryx::ValueEnd::kEmptyLine;
     m_Entry.continuedToEnd = facts.end == ryx::ValueEnd::kEndOfFile;
-    m_Spans.entries.push_back(std::move(m_Entry));
+    m_Spans.Add(std::move(m_Entry));
   }
 
  private:
@@ -59,20 +59,30 @@ class LangSpans final : public ryx::LangVisitor {
     span.firstLine = static_cast<unsigned long>(facts.firstLine);
     span.lastLine = static_cast<unsigned long>(facts.lastLine);
     span.button = button;
-    m_Spans.entries.push_back(std::move(span));
+    m_Spans.Add(std::move(span));
   }
   FileSpans& m_Spans;
 };
 
 }  // namespace
 
+void FileSpans::Add(EntrySpan span) {
+  (span.button ? winningButtons : winningTexts)
+      .Assign(span.key, entries.size(),
+              [this](std::size_t i) -> const std::string& {
+                return entries[i].key;
+              });
+  entries.push_back(std::move(span));
+}
+
 const EntrySpan* WinningSpan(const FileSpans& spans, std::string_view key,
                              bool button) {
-  const EntrySpan* found = nullptr;
-  for (const EntrySpan& e : spans.entries) {
-    if (e.button == button && ryx::AsciiEquals(e.key, key)) found = &e;
-  }
-  return found;
+  const std::size_t at =
+      (button ? spans.winningButtons : spans.winningTexts)
+          .Find(key, [&spans](std::size_t i) -> const std::string& {
+            return spans.entries[i].key;
+          });
+  return at == KeyIndex::kAbsent ? nullptr : &spans.entries[at];
 }
 
 bool ReadPropertiesSpans(const std::string& path, FileSpans& spans) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/key_index.h"
+
 namespace ryxtool {
 
 // One definition of a key (or, in a ".lang" file, of a button).
@@ -26,6 +28,12 @@ struct EntrySpan {
 struct FileSpans {
   std::vector<EntrySpan> entries;  // every definition, in file order
   std::string charset;  // ".lang": the "Charset" the file names, else ""
+
+  // Adds a definition; the last one of a key wins.
+  void Add(EntrySpan span);
+  // The positions of the winning texts and buttons in `entries`.
+  KeyIndex winningTexts;
+  KeyIndex winningButtons;
 };
 
 // The definition that wins for `key` (the last one, ASCII case ignored) among

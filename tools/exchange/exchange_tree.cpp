@@ -10,12 +10,9 @@
 
 namespace ryxtool {
 
-const ServedEntry* FindServed(const std::vector<ServedEntry>& entries,
+const ServedEntry* FindServed(const LocaleView& view, bool button,
                               std::string_view key) {
-  for (const ServedEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
-  }
-  return nullptr;
+  return button ? view.FindButton(key) : view.Find(key);
 }
 
 bool HasFilesOfKind(const std::string& resources,

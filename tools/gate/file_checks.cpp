@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_map>
 
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
@@ -11,6 +10,7 @@
 #include "rules/properties_reading.h"
 #include "rules/utf8.h"
 #include "ryi18n.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -33,13 +33,6 @@ std::string Quoted(std::string_view text) {
   return out + "'";
 }
 
-std::string Folded(std::string_view key) {
-  std::string folded(key);
-  for (char& c : folded)
-    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
          (c >= 'A' && c <= 'F');
@@ -48,33 +41,45 @@ bool IsHexDigit(char c) {
 // The keys of one file, for duplicate-key: per key ignoring ASCII case, the
 // lines that define it.
 class KeyLines {
+  struct Key {
+    std::string key;  // as first spelled
+    unsigned long first = 0;
+    std::vector<unsigned long> later;  // the lines of later definitions
+  };
+  auto KeyAt() const {
+    return
+        [this](std::size_t i) -> const std::string& { return m_Keys[i].key; };
+  }
+
  public:
   void Add(const std::string& key, unsigned long line) {
-    auto [it, added] = m_Lines.try_emplace(Folded(key));
-    if (added) m_Order.push_back({key, &it->second});
-    it->second.push_back(line);
+    const std::size_t at = m_Index.Insert(key, m_Keys.size(), KeyAt());
+    if (at == m_Keys.size()) {
+      m_Keys.push_back({key, line, {}});
+    } else {
+      m_Keys[at].later.push_back(line);
+    }
   }
 
   // One warning per later definition of a key, naming the line that wins.
   void Report(const std::string& file, const char* what,
               std::vector<Finding>& findings) const {
-    for (const auto& [key, lines] : m_Order) {
-      for (std::size_t i = 1; i < lines->size(); ++i) {
-        findings.push_back(
-            {file, (*lines)[i], Severity::kWarning, "duplicate-key",
-             std::string(what) + " " + Quoted(key) +
-                 " is defined again (first at line " +
-                 std::to_string(lines->front()) + "); the entry at line " +
-                 std::to_string(lines->back()) + " wins",
-             key});
+    for (const Key& k : m_Keys) {
+      for (const unsigned long line : k.later) {
+        findings.push_back({file, line, Severity::kWarning, "duplicate-key",
+                            std::string(what) + " " + Quoted(k.key) +
+                                " is defined again (first at line " +
+                                std::to_string(k.first) +
+                                "); the entry at line " +
+                                std::to_string(k.later.back()) + " wins",
+                            k.key});
       }
     }
   }
 
  private:
-  std::unordered_map<std::string, std::vector<unsigned long>> m_Lines;
-  std::vector<std::pair<std::string, const std::vector<unsigned long>*>>
-      m_Order;
+  std::vector<Key> m_Keys;  // in the order of their first definitions
+  KeyIndex m_Index;
 };
 
 // Reads "ryxlate: typed-form=FORM" from a comment whose marker ("#", ";" or

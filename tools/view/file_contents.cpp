@@ -7,29 +7,52 @@
 #include "rules/lang_reading.h"
 #include "rules/properties_reading.h"
 #include "ryi18n.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
 namespace {
 
-// Keeps `entry` as the library's tables do: a key already present keeps its
-// spelling and line and takes the new text.
-void Store(std::vector<FileEntry>& entries, FileEntry&& entry) {
-  for (FileEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, entry.key)) {
-      e.value = std::move(entry.value);
-      e.replacedAt.push_back(entry.line);
-      e.valueEnd = entry.valueEnd;
-      e.lineCut = entry.lineCut;
+// The entries of one list with their keys indexed.
+class EntryList {
+  auto KeyAt() const {
+    return [this](std::size_t i) -> const std::string& {
+      return m_Entries[i].key;
+    };
+  }
+
+ public:
+  explicit EntryList(std::vector<FileEntry>& entries) : m_Entries(entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      m_Index.Insert(entries[i].key, i, KeyAt());
+  }
+
+  // Keeps `entry` as the library's tables do: a key already present keeps
+  // its spelling and line and takes the new text.
+  void Store(FileEntry&& entry) {
+    const std::size_t at = m_Index.Insert(entry.key, m_Entries.size(), KeyAt());
+    if (at == m_Entries.size()) {
+      m_Entries.push_back(std::move(entry));
       return;
     }
+    FileEntry& e = m_Entries[at];
+    e.value = std::move(entry.value);
+    e.replacedAt.push_back(entry.line);
+    e.valueEnd = entry.valueEnd;
+    e.lineCut = entry.lineCut;
   }
-  entries.push_back(std::move(entry));
-}
+
+ private:
+  std::vector<FileEntry>& m_Entries;
+  KeyIndex m_Index;
+};
 
 class LangCollector final : public ryx::LangVisitor {
  public:
-  explicit LangCollector(LangContents& contents) : m_Contents(contents) {}
+  explicit LangCollector(LangContents& contents)
+      : m_Contents(contents),
+        m_Texts(contents.texts),
+        m_Buttons(contents.buttons) {}
 
   void Directive(ryx::LangDirective directive, const char* text) override {
     if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
@@ -37,11 +60,11 @@ class LangCollector final : public ryx::LangVisitor {
   void Directory(std::string_view, const char*) override {}
   void Text(std::string& key, const std::string& value,
             const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.texts, Entry(key, value, facts));
+    m_Texts.Store(Entry(key, value, facts));
   }
   void Button(std::string& name, const std::string& label,
               const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.buttons, Entry(name, label, facts));
+    m_Buttons.Store(Entry(name, label, facts));
   }
 
  private:
@@ -56,6 +79,8 @@ class LangCollector final : public ryx::LangVisitor {
   }
 
   LangContents& m_Contents;
+  EntryList m_Texts;
+  EntryList m_Buttons;
 };
 
 class PropertiesCollector final : public ryx::PropertiesVisitor {
@@ -71,11 +96,11 @@ class PropertiesCollector final : public ryx::PropertiesVisitor {
   }
   void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
     m_Entry.valueEnd = facts.end;
-    Store(m_Entries, std::move(m_Entry));
+    m_Entries.Store(std::move(m_Entry));
   }
 
  private:
-  std::vector<FileEntry>& m_Entries;
+  EntryList m_Entries;
   FileEntry m_Entry;
 };
 

@@ -2,6 +2,11 @@
 #include "view/locale_view.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -44,20 +49,6 @@ std::string BundleLocaleName(std::string locale) {
   return locale;
 }
 
-// The files that serve the locales of `application`'s bundle, as the
-// catalogue registers them: the first file of a locale wins.
-std::vector<BundleEntry> BundleFiles(const std::string& resources,
-                                     const std::string& application) {
-  std::vector<BundleEntry> files;
-  const BundleCatalogue catalogue = ScanBundles(resources);
-  if (const std::vector<BundleEntry>* entries = catalogue.Find(application)) {
-    for (const BundleEntry& e : *entries) {
-      if (e.isFile) files.push_back(e);
-    }
-  }
-  return files;
-}
-
 // A directory a translator can read: "LANG" or "LANG-CTRY" as the library
 // spells it, upper-cased.
 bool IsDictionaryDirectory(const std::string& name) {
@@ -75,26 +66,135 @@ std::string DictionaryLocaleName(const std::string& directory) {
   return locale;
 }
 
-// The dictionary directories of the tree that hold APP.lang or
-// "(Common).lang", with their locales; none when no directory holds APP.lang
-// (the application is no dictionary application).
-std::vector<std::pair<std::string, std::string>> DictionaryLocales(
-    const std::string& resources, const std::string& application) {
-  std::vector<std::pair<std::string, std::string>> found;
-  bool ownFile = false;
-  for (const std::string& directory : List(resources).directories) {
-    if (!IsDictionaryDirectory(directory)) continue;
-    const std::string own = ryx::DictionaryFileName(directory, application);
-    const std::string common = ryx::DictionaryFileName(directory, "");
-    const bool hasOwn = !application.empty() && !own.empty() &&
-                        IsRegularFile(Join(resources, own));
-    ownFile = ownFile || hasOwn;
-    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common)))) {
-      found.emplace_back(directory, DictionaryLocaleName(directory));
+// A locale string with ASCII case and "_"/"-" folded, as SameLocale
+// compares.
+std::string FoldLocale(std::string_view locale) {
+  std::string folded(locale);
+  for (char& c : folded) {
+    c = c == '_'
+            ? '-'
+            : static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+  }
+  return folded;
+}
+
+// What one application has in a tree, worked out on first use.
+struct ApplicationScan {
+  bool bundlesKnown = false;
+  // The files that serve the locales of its bundle, as the catalogue
+  // registers them (the first file of a locale wins), and the first of
+  // them for each folded locale.
+  std::vector<BundleEntry> bundleFiles;
+  std::unordered_map<std::string, std::size_t> bundleByLocale;
+  bool dictionariesKnown = false;
+  // The dictionary directories that hold APP.lang or "(Common).lang", with
+  // their locales; none when no directory holds APP.lang. The first of
+  // them for each folded locale.
+  std::vector<std::pair<std::string, std::string>> dictionaries;
+  std::unordered_map<std::string, std::size_t> dictionaryByLocale;
+};
+
+// One listing of a tree: the bundle catalogue, and the ".lang" files of
+// each dictionary directory, made once and kept until ForgetTreeScans().
+struct TreeScan {
+  explicit TreeScan(const std::string& resources)
+      : top(List(resources)), catalogue(ScanBundles(resources)) {
+    for (const std::string& directory : top.directories) {
+      if (!IsDictionaryDirectory(directory)) continue;
+      const std::size_t at = dictionaryDirectories.size();
+      dictionaryDirectories.push_back(directory);
+      dictionaryFiles.push_back(List(Join(resources, directory)).files);
+      for (const std::string& file : dictionaryFiles.back()) {
+        if (file.size() <= kLangSuffix.size() ||
+            file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(),
+                         kLangSuffix) != 0) {
+          continue;
+        }
+        const std::string name =
+            file.substr(0, file.size() - kLangSuffix.size());
+        if (name == kCommonName) {
+          withCommon.push_back(at);
+        } else {
+          withApplication[name].push_back(at);
+        }
+      }
     }
   }
-  if (!ownFile) found.clear();
-  return found;
+
+  Listing top;
+  BundleCatalogue catalogue;
+  std::vector<std::string> dictionaryDirectories;         // in listing order
+  std::vector<std::vector<std::string>> dictionaryFiles;  // their files
+  // The directories (positions above) with "APP.lang", per APP, and with
+  // "(Common).lang", each in listing order.
+  std::unordered_map<std::string, std::vector<std::size_t>> withApplication;
+  std::vector<std::size_t> withCommon;
+  std::unordered_map<std::string, ApplicationScan> applications;
+};
+
+std::map<std::string, std::unique_ptr<TreeScan>>& Scans() {
+  static std::map<std::string, std::unique_ptr<TreeScan>> scans;
+  return scans;
+}
+
+TreeScan& Scanned(const std::string& resources) {
+  std::unique_ptr<TreeScan>& scan = Scans()[resources];
+  if (!scan) scan = std::make_unique<TreeScan>(resources);
+  return *scan;
+}
+
+const ApplicationScan& BundlesOf(const std::string& resources,
+                                 const std::string& application) {
+  TreeScan& tree = Scanned(resources);
+  ApplicationScan& app = tree.applications[application];
+  if (app.bundlesKnown) return app;
+  app.bundlesKnown = true;
+  if (const std::vector<BundleEntry>* entries =
+          tree.catalogue.Find(application)) {
+    for (const BundleEntry& e : *entries) {
+      if (!e.isFile) continue;
+      app.bundleByLocale.emplace(FoldLocale(e.fileLocale),
+                                 app.bundleFiles.size());
+      app.bundleFiles.push_back(e);
+    }
+  }
+  return app;
+}
+
+const ApplicationScan& DictionariesOf(const std::string& resources,
+                                      const std::string& application) {
+  TreeScan& tree = Scanned(resources);
+  ApplicationScan& app = tree.applications[application];
+  if (app.dictionariesKnown) return app;
+  app.dictionariesKnown = true;
+  if (application.empty()) return app;
+  const auto own = tree.withApplication.find(application);
+  if (own == tree.withApplication.end()) return app;
+  // The directories with either file, in listing order.
+  std::vector<std::size_t> candidates;
+  std::merge(own->second.begin(), own->second.end(), tree.withCommon.begin(),
+             tree.withCommon.end(), std::back_inserter(candidates));
+  candidates.erase(std::unique(candidates.begin(), candidates.end()),
+                   candidates.end());
+  bool ownFile = false;
+  for (const std::size_t at : candidates) {
+    const std::string& directory = tree.dictionaryDirectories[at];
+    const std::string ownName = ryx::DictionaryFileName(directory, application);
+    const std::string common = ryx::DictionaryFileName(directory, "");
+    const bool hasOwn =
+        !ownName.empty() && IsRegularFile(Join(resources, ownName));
+    ownFile = ownFile || hasOwn;
+    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common)))) {
+      app.dictionaryByLocale.emplace(
+          FoldLocale(DictionaryLocaleName(directory)), app.dictionaries.size());
+      app.dictionaries.emplace_back(directory, DictionaryLocaleName(directory));
+    }
+  }
+  if (!ownFile) {
+    app.dictionaries.clear();
+    app.dictionaryByLocale.clear();
+  }
+  return app;
 }
 
 ServedEntry Served(const FileEntry& entry, const std::string& file) {
@@ -109,18 +209,20 @@ ServedEntry Served(const FileEntry& entry, const std::string& file) {
 
 // Lays `entries` of `file` over `served`: a key already there keeps its
 // spelling and takes the new text and place.
-void Layer(std::vector<ServedEntry>& served,
+// `index` covers `served` and is kept so.
+void Layer(std::vector<ServedEntry>& served, KeyIndex& index,
            const std::vector<FileEntry>& entries, const std::string& file) {
+  const auto keyAt = [&served](std::size_t i) -> const std::string& {
+    return served[i].key;
+  };
   for (const FileEntry& e : entries) {
     ServedEntry next = Served(e, file);
-    auto it = std::find_if(
-        served.begin(), served.end(),
-        [&](const ServedEntry& s) { return ryx::AsciiEquals(s.key, e.key); });
-    if (it == served.end()) {
+    const std::size_t at = index.Insert(e.key, served.size(), keyAt);
+    if (at == served.size()) {
       served.push_back(std::move(next));
     } else {
-      next.key = it->key;
-      *it = std::move(next);
+      next.key = served[at].key;
+      served[at] = std::move(next);
     }
   }
 }
@@ -128,8 +230,10 @@ void Layer(std::vector<ServedEntry>& served,
 bool ViewBundle(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink) {
-  for (const BundleEntry& e : BundleFiles(resources, application)) {
-    if (!SameLocale(e.fileLocale, locale)) continue;
+  const ApplicationScan& app = BundlesOf(resources, application);
+  const auto found = app.bundleByLocale.find(FoldLocale(locale));
+  if (found != app.bundleByLocale.end()) {
+    const BundleEntry& e = app.bundleFiles[found->second];
     view = LocaleView();
     view.application = application;
     view.locale = BundleLocaleName(e.fileLocale);
@@ -138,7 +242,7 @@ bool ViewBundle(const std::string& resources, const std::string& application,
     view.files.push_back(path);
     std::vector<FileEntry> entries;
     ReadPropertiesFile(path, entries, sink);
-    Layer(view.entries, entries, path);
+    Layer(view.entries, view.entryIndex, entries, path);
     return true;
   }
   return false;
@@ -147,9 +251,10 @@ bool ViewBundle(const std::string& resources, const std::string& application,
 bool ViewDictionary(const std::string& resources,
                     const std::string& application, const std::string& locale,
                     LocaleView& view, ryx::DiagnosticSink& sink) {
-  for (const auto& [directory, name] :
-       DictionaryLocales(resources, application)) {
-    if (!SameLocale(name, locale)) continue;
+  const ApplicationScan& app = DictionariesOf(resources, application);
+  const auto found = app.dictionaryByLocale.find(FoldLocale(locale));
+  if (found != app.dictionaryByLocale.end()) {
+    const auto& [directory, name] = app.dictionaries[found->second];
     const std::size_t dash = directory.find('-');
     const std::string iso = directory.substr(0, dash);
     const std::string country =
@@ -167,8 +272,8 @@ bool ViewDictionary(const std::string& resources,
       if (!ReadLangFile(path, contents, sink, path, charset)) continue;
       if (!contents.charset.empty()) charset = contents.charset;
       view.files.push_back(path);
-      Layer(view.entries, contents.texts, path);
-      Layer(view.buttons, contents.buttons, path);
+      Layer(view.entries, view.entryIndex, contents.texts, path);
+      Layer(view.buttons, view.buttonIndex, contents.buttons, path);
     }
     return true;
   }
@@ -177,11 +282,30 @@ bool ViewDictionary(const std::string& resources,
 
 }  // namespace
 
-const ServedEntry* LocaleView::Find(std::string_view key) const {
-  for (const ServedEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
+namespace {
+
+const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
+                               KeyIndex& index, std::string_view key) {
+  const auto keyAt = [&list](std::size_t i) -> const std::string& {
+    return list[i].key;
+  };
+  if (index.Size() != list.size()) {
+    index.Clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      index.Insert(list[i].key, i, keyAt);
   }
-  return nullptr;
+  const std::size_t at = index.Find(key, keyAt);
+  return at == KeyIndex::kAbsent || at >= list.size() ? nullptr : &list[at];
+}
+
+}  // namespace
+
+const ServedEntry* LocaleView::Find(std::string_view key) const {
+  return FindIndexed(entries, entryIndex, key);
+}
+
+const ServedEntry* LocaleView::FindButton(std::string_view key) const {
+  return FindIndexed(buttons, buttonIndex, key);
 }
 
 bool SameLocale(std::string_view a, std::string_view b) {
@@ -199,16 +323,16 @@ bool SameLocale(std::string_view a, std::string_view b) {
 
 std::vector<TreeFile> TreeFiles(const std::string& resources) {
   std::vector<TreeFile> files;
-  const Listing top = List(resources);
-  for (const std::string& name : top.files) {
+  const TreeScan& tree = Scanned(resources);
+  for (const std::string& name : tree.top.files) {
     if (const auto bundle = ryx::ParseBundleFileName(name)) {
       files.push_back(
           {Join(resources, name), bundle->bundle, LocaleKind::kBundle});
     }
   }
-  for (const std::string& directory : top.directories) {
-    if (!IsDictionaryDirectory(directory)) continue;
-    for (const std::string& file : List(Join(resources, directory)).files) {
+  for (std::size_t i = 0; i < tree.dictionaryDirectories.size(); ++i) {
+    const std::string& directory = tree.dictionaryDirectories[i];
+    for (const std::string& file : tree.dictionaryFiles[i]) {
       if (file.size() <= kLangSuffix.size() ||
           file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(),
                        kLangSuffix) != 0) {
@@ -223,6 +347,8 @@ std::vector<TreeFile> TreeFiles(const std::string& resources) {
   return files;
 }
 
+void ForgetTreeScans() { Scans().clear(); }
+
 std::vector<std::string> ApplicationsIn(const std::string& resources) {
   std::vector<std::string> names;
   for (const TreeFile& file : TreeFiles(resources)) {
@@ -236,16 +362,14 @@ std::vector<std::string> ApplicationsIn(const std::string& resources) {
 std::vector<std::string> LocalesOf(const std::string& resources,
                                    const std::string& application) {
   std::vector<std::string> locales;
-  for (const BundleEntry& e : BundleFiles(resources, application)) {
+  std::unordered_set<std::string> listed;
+  for (const BundleEntry& e : BundlesOf(resources, application).bundleFiles) {
     locales.push_back(BundleLocaleName(e.fileLocale));
+    listed.insert(FoldLocale(e.fileLocale));
   }
-  for (const auto& entry : DictionaryLocales(resources, application)) {
-    const std::string& name =
-        entry.second;  // a lambda may not capture a structured binding
-    const bool listed =
-        std::any_of(locales.begin(), locales.end(),
-                    [&](const std::string& l) { return SameLocale(l, name); });
-    if (!listed) locales.push_back(name);
+  for (const auto& [directory, name] :
+       DictionariesOf(resources, application).dictionaries) {
+    if (listed.insert(FoldLocale(name)).second) locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
   return locales;
@@ -254,7 +378,8 @@ std::vector<std::string> LocalesOf(const std::string& resources,
 bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind) {
-  const std::vector<BundleEntry> bundles = BundleFiles(resources, application);
+  const std::vector<BundleEntry>& bundles =
+      BundlesOf(resources, application).bundleFiles;
   for (const std::string_view wanted :
        {std::string_view(), ryx::kDefaultSourceLocale}) {
     for (const BundleEntry& e : bundles) {
@@ -266,7 +391,7 @@ bool DefaultReference(const std::string& resources,
     }
   }
   for (const auto& [directory, name] :
-       DictionaryLocales(resources, application)) {
+       DictionariesOf(resources, application).dictionaries) {
     if (SameLocale(name, ryx::kDefaultSourceLocale)) {
       locale = name;
       kind = LocaleKind::kDictionary;

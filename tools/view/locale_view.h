@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "rules/diagnostics.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -44,7 +45,14 @@ struct LocaleView {
                                      // buttons separately below), file order
   std::vector<ServedEntry>
       buttons;  // dictionary "Button"/"Label" entries; empty for bundles
-  const ServedEntry* Find(std::string_view key) const;  // ASCII case ignored
+  // The entry or button of `key` (ASCII case ignored); null when absent.
+  // Found by hash: the index is made on first use and again when the list
+  // has changed its length, so a view is not for several threads at once.
+  const ServedEntry* Find(std::string_view key) const;
+  const ServedEntry* FindButton(std::string_view key) const;
+
+  mutable KeyIndex entryIndex;
+  mutable KeyIndex buttonIndex;
 };
 
 // A translation file of a tree: a bundle file of the resource directory, or
@@ -60,6 +68,13 @@ struct TreeFile {
 // catalogue scans them, then each dictionary directory's ".lang" files, in
 // byte order of the names.
 std::vector<TreeFile> TreeFiles(const std::string& resources);
+
+// The tool lists a tree once per command: the first question about a
+// resource directory lists it and later ones use that listing (the files'
+// contents are read anew for each view). A command that must see the tree
+// as it is now (after a change it did not make itself) forgets what was
+// listed first. Not for several threads.
+void ForgetTreeScans();
 
 // Whether two locale strings name the same locale: ASCII case ignored, "_"
 // and "-" alike ("fr_CA", "FR-ca").
