@@ -12,6 +12,7 @@
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "support/temp_tree.h"
+#include "view/key_index.h"
 #include "view/locale_view.h"
 
 namespace {
@@ -405,6 +406,43 @@ TEST_F(LocaleViewTest, ALocaleOfBothKindsShowsEitherOnRequest) {
   EXPECT_EQ(view.files.size(), 2u);
   EXPECT_FALSE(ryxtool::ViewLocale(res, "App", "de",
                                    ryxtool::LocaleKind::kBundle, view, sink));
+}
+
+// The index answers as a search from the start of the list, ASCII case
+// ignored, would; past the growth of its table and with many keys that
+// differ in case only.
+TEST(KeyIndexTest, AnswersAsThePlainSearchDoes) {
+  std::vector<std::string> list;
+  ryxtool::KeyIndex index;
+  const auto keyAt = [&list](std::size_t i) -> const std::string& {
+    return list[i];
+  };
+  const auto plain = [&list](const std::string& key) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (ryx::AsciiEquals(list[i], key)) return i;
+    }
+    return ryxtool::KeyIndex::kAbsent;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    std::string key = "Key." + std::to_string(i % 2000);
+    if (i >= 2000) key[1] = 'E';  // "KEy.N": the same key in other case
+    const std::size_t expected =
+        plain(key) == ryxtool::KeyIndex::kAbsent ? list.size() : plain(key);
+    EXPECT_EQ(index.Insert(key, list.size(), keyAt), expected) << key;
+    if (expected == list.size()) list.push_back(key);
+  }
+  EXPECT_EQ(index.Size(), 2000u);
+  for (const std::string key :
+       {"KEY.0", "key.1999", "Key.1000", "key.2000", "Key", "", "key.1999 "}) {
+    EXPECT_EQ(index.Find(key, keyAt), plain(key)) << key;
+  }
+  // Assign: the last position wins.
+  list.push_back("key.7");
+  index.Assign("key.7", list.size() - 1, keyAt);
+  EXPECT_EQ(index.Find("KEY.7", keyAt), list.size() - 1);
+  EXPECT_EQ(index.Size(), 2000u);
+  index.Clear();
+  EXPECT_EQ(index.Find("Key.7", keyAt), ryxtool::KeyIndex::kAbsent);
 }
 
 }  // namespace

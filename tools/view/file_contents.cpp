@@ -42,6 +42,9 @@ class EntryList {
     e.lineCut = entry.lineCut;
   }
 
+  // The index of the entries' keys by position.
+  KeyIndex& Index() { return m_Index; }
+
  private:
   std::vector<FileEntry>& m_Entries;
   KeyIndex m_Index;
@@ -102,6 +105,9 @@ class PropertiesCollector final : public ryx::PropertiesVisitor {
  private:
   EntryList m_Entries;
   FileEntry m_Entry;
+
+ public:
+  KeyIndex& Index() { return m_Entries.Index(); }
 };
 
 }  // namespace
@@ -133,6 +139,15 @@ bool ReadPropertiesFile(const std::string& path,
                         ryx::DiagnosticSink& sink) {
   PropertiesCollector collector(entries);
   return ryx::ReadPropertiesFile(path.c_str(), collector, sink);
+}
+
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries, KeyIndex& index,
+                        ryx::DiagnosticSink& sink) {
+  PropertiesCollector collector(entries);
+  const bool read = ryx::ReadPropertiesFile(path.c_str(), collector, sink);
+  index = std::move(collector.Index());
+  return read;
 }
 
 bool ReadPropertiesFile(const std::string& path,

@@ -10,6 +10,7 @@
 
 #include "rules/diagnostics.h"
 #include "rules/properties_reading.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -61,6 +62,11 @@ bool ReadPropertiesFile(const std::string& path,
                         ryx::DiagnosticSink& sink);
 bool ReadPropertiesFile(const std::string& path,
                         std::vector<FileEntry>& entries);
+// The same, with the index of the keys of `entries` (ASCII case ignored) by
+// their positions, for a caller that keeps the entries in that order.
+bool ReadPropertiesFile(const std::string& path,
+                        std::vector<FileEntry>& entries, KeyIndex& index,
+                        ryx::DiagnosticSink& sink);
 
 // Finds a key ignoring ASCII case; null when absent.
 const FileEntry* FindEntry(const std::vector<FileEntry>& entries,

@@ -197,32 +197,33 @@ const ApplicationScan& DictionariesOf(const std::string& resources,
   return app;
 }
 
-ServedEntry Served(const FileEntry& entry, const std::string& file) {
+ServedEntry Served(FileEntry&& entry, const std::string& file) {
   ServedEntry served;
-  served.key = entry.key;
-  served.value = entry.value;
+  served.key = std::move(entry.key);
+  served.value = std::move(entry.value);
   served.file = file;
   served.line = static_cast<unsigned long>(
       entry.replacedAt.empty() ? entry.line : entry.replacedAt.back());
   return served;
 }
 
-// Lays `entries` of `file` over `served`: a key already there keeps its
-// spelling and takes the new text and place.
+// Lays `entries` of `file` over `served` (taking their texts): a key
+// already there keeps its spelling and takes the new text and place.
 // `index` covers `served` and is kept so.
 void Layer(std::vector<ServedEntry>& served, KeyIndex& index,
-           const std::vector<FileEntry>& entries, const std::string& file) {
+           std::vector<FileEntry>& entries, const std::string& file) {
+  served.reserve(served.size() + entries.size());
   const auto keyAt = [&served](std::size_t i) -> const std::string& {
     return served[i].key;
   };
-  for (const FileEntry& e : entries) {
-    ServedEntry next = Served(e, file);
+  for (FileEntry& e : entries) {
     const std::size_t at = index.Insert(e.key, served.size(), keyAt);
     if (at == served.size()) {
-      served.push_back(std::move(next));
+      served.push_back(Served(std::move(e), file));
     } else {
-      next.key = served[at].key;
-      served[at] = std::move(next);
+      std::string key = std::move(served[at].key);
+      served[at] = Served(std::move(e), file);
+      served[at].key = std::move(key);
     }
   }
 }
@@ -240,9 +241,13 @@ bool ViewBundle(const std::string& resources, const std::string& application,
     view.kind = LocaleKind::kBundle;
     const std::string path = Join(resources, e.fileName);
     view.files.push_back(path);
+    // One file over nothing: its entries in their order, and the index
+    // they were read with.
     std::vector<FileEntry> entries;
-    ReadPropertiesFile(path, entries, sink);
-    Layer(view.entries, view.entryIndex, entries, path);
+    ReadPropertiesFile(path, entries, view.entryIndex, sink);
+    view.entries.reserve(entries.size());
+    for (FileEntry& read : entries)
+      view.entries.push_back(Served(std::move(read), path));
     return true;
   }
   return false;
