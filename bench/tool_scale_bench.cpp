@@ -95,8 +95,8 @@ std::string MakeTree(long m) {
       const std::string lc = l;
       std::string upper = lc;
       for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-      Write(dir + "/res/B" + a +
-                (lc == "en" ? std::string() : "_" + lc) + ".properties",
+      Write(dir + "/res/B" + a + (lc == "en" ? std::string() : "_" + lc) +
+                ".properties",
             bundle);
       Write(dir + "/res/" + upper + "/D" + a + ".lang", lang);
     }
@@ -149,7 +149,7 @@ const Command kCommands[] = {
      }},
     {"export",
      [](const std::string& app, int) {
-       return std::vector<std::string>{"export", "--resources", "res",
+       return std::vector<std::string>{"export",   "--resources", "res",
                                        "--format", "po",          "-o",
                                        "out.po",   app,           "fr"};
      }},
@@ -160,17 +160,15 @@ const Command kCommands[] = {
     {"import",
      [](const std::string& app, int run) {
        return std::vector<std::string>{
-           "import", "--resources", "res",
-           "--format", "po",        app,
-           "fr",     run % 2 == 0 ? "a.po" : "b.po"};
+           "import", "--resources", "res", "--format",
+           "po",     app,           "fr",  run % 2 == 0 ? "a.po" : "b.po"};
      }},
 };
 
 void Register(const Command& command, const std::string& shape, long size,
               const std::string& dir, const std::string& app) {
-  const std::string name =
-      std::string("tool/") + command.name + "/" + shape + "/" +
-      std::to_string(size);
+  const std::string name = std::string("tool/") + command.name + "/" + shape +
+                           "/" + std::to_string(size);
   benchmark::RegisterBenchmark(
       name.c_str(),
       [command, shape, size, dir, app](benchmark::State& state) {
@@ -238,9 +236,9 @@ void TakeFlags(int& argc, char** argv) {
 // The table of ratios; false when one exceeds the limit (if any).
 bool PrintRatios() {
   bool within = true;
-  std::printf(
-      "\n%-8s %-6s %10s %10s %10s %10s %11s %12s\n", "command", "shape",
-      "small", "large", "t small", "t large", "time ratio", "/size ratio");
+  std::printf("\n%-8s %-6s %10s %10s %10s %10s %11s %12s\n", "command", "shape",
+              "small", "large", "t small", "t large", "time ratio",
+              "/size ratio");
   for (const auto& [row, times] : g_times) {
     if (times.size() < 2) continue;
     const auto small = *times.begin();
@@ -252,8 +250,8 @@ bool PrintRatios() {
     const bool ok = g_limit <= 0 || over <= g_limit;
     within = within && ok;
     std::printf("%-8s %-6s %10ld %10ld %9.3fs %9.3fs %11.2f %11.2f%s\n",
-                row.first.c_str(), row.second.c_str(), small.first,
-                large.first, small.second, large.second, timeRatio, over,
+                row.first.c_str(), row.second.c_str(), small.first, large.first,
+                small.second, large.second, timeRatio, over,
                 g_limit > 0 ? (ok ? "  ok" : "  OVER") : "");
   }
   if (g_limit > 0) {

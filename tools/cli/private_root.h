@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/process.h"
+#include "system/process.h"
 
 namespace ryxtool {
 

@@ -2,18 +2,15 @@
 // ryxlate extract: the keys a host's sources pass to the library, against
 // the application's reference texts.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 
 #include "cli/commands.h"
 #include "exchange/source_keys.h"
 #include "gate/findings.h"
+#include "gate/reference_texts.h"
 #include "rules/ascii_case.h"
-#include "rules/lang_reading.h"
-#include "ryi18n.h"
 #include "view/file_contents.h"
-#include "view/reference_texts.h"
 
 namespace ryxtool {
 
@@ -23,30 +20,15 @@ constexpr char kCommand[] = "extract";
 constexpr char kCommonFile[] = "(Common).lang";
 
 // The directory names ("Directory NAME PATH") of dictionary files.
-class DirectoryNames final : public ryx::LangVisitor {
- public:
-  void Directive(ryx::LangDirective, const char*) override {}
-  void Directory(std::string_view name, const char*) override {
-    names.emplace_back(name);
-  }
-  void Text(std::string&, const std::string&,
-            const ryx::LangEntryFacts&) override {}
-  void Button(std::string&, const std::string&,
-              const ryx::LangEntryFacts&) override {}
-  std::vector<std::string> names;
-};
-
 std::vector<std::string> DirectoriesOf(const LocaleView& view) {
-  DirectoryNames collector;
-  IgnoreDiagnostics ignore;  // the view has reported them
+  std::vector<std::string> names;
   for (const std::string& file : view.files) {
-    std::ifstream in;
-    RyIfstreamOpen(in, file.c_str(), std::ios_base::in);
-    if (in.fail() || in.bad()) continue;
-    ryx::LangReader reader(file.c_str(), ignore);
-    reader.Read(in, collector);
+    FileContents contents;  // its diagnostics: the view has reported them
+    if (!ReadLangFile(file, contents)) continue;
+    names.insert(names.end(), contents.directories.begin(),
+                 contents.directories.end());
   }
-  return collector.names;
+  return names;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -95,25 +77,19 @@ Finding Warning(const std::string& file, unsigned long line, const char* code,
   return finding;
 }
 
-}  // namespace
-
-int RunExtract(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--json"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
-  if (p.positional.size() < 2)
+int RunExtract(const Invocation& in) {
+  const std::string* resources = in.Value("--resources");
+  if (resources == nullptr)
+    return UsageError(kCommand, "needs --resources DIR");
+  const Args& args = in.Arguments();
+  if (args.size() < 2)
     return UsageError(kCommand, "needs APP and at least one SOURCE");
-  const std::string& app = p.positional[0];
-  const std::vector<std::string> sources(p.positional.begin() + 1,
-                                         p.positional.end());
+  const std::string& app = args[0];
+  const std::vector<std::string> sources(args.begin() + 1, args.end());
   std::vector<Finding> findings;
   LocaleView view;
   std::string error;
-  if (!ReadReference(p.resources, app, view, findings, error)) {
+  if (!ReadReference(*resources, app, view, findings, error)) {
     std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -131,23 +107,17 @@ int RunExtract(const Args& args) {
 
   std::set<std::string> usedTexts;
   std::set<std::string> usedButtons;
-  const auto folded = [](const std::string& key) {
-    std::string out = key;
-    for (char& c : out)
-      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-    return out;
-  };
   for (const SourceKey& k : keys) {
     bool found = false;
     std::string why;
     switch (k.use) {
       case KeyUse::kText:
         found = view.Find(k.key) != nullptr;
-        usedTexts.insert(folded(k.key));
+        usedTexts.insert(FoldedKey(k.key));
         break;
       case KeyUse::kButton:
         found = FindButton(view, k.key) != nullptr;
-        usedButtons.insert(folded(k.key));
+        usedButtons.insert(FoldedKey(k.key));
         if (!dictionary) why = " (a bundle serves no button labels)";
         break;
       case KeyUse::kDirectory:
@@ -170,7 +140,7 @@ int RunExtract(const Args& args) {
   const auto unused = [&](const std::vector<ServedEntry>& entries,
                           const std::set<std::string>& used, const char* what) {
     for (const ServedEntry& e : entries) {
-      if (used.count(folded(e.key)) != 0 || IsSharedFile(e.file)) continue;
+      if (used.count(FoldedKey(e.key)) != 0 || IsSharedFile(e.file)) continue;
       findings.push_back(Warning(
           e.file, e.line, "unused-key",
           std::string("the ") + what + " '" + e.key + "' is used by no source",
@@ -180,9 +150,36 @@ int RunExtract(const Args& args) {
   unused(view.entries, usedTexts, "key");
   unused(view.buttons, usedButtons, "button");
 
-  PrintFindings(std::cout, findings, p.json);
+  PrintFindings(std::cout, findings, in.Has("--json"));
   std::cout.flush();
   return FindingsExitStatus(findings, true);
 }
+
+}  // namespace
+
+extern const Command kExtractCommand = {
+    kCommand,
+    "the keys a host's sources use, against the reference",
+    {"--resources DIR [--json] APP SOURCE..."},
+    "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
+    "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
+    "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
+    "pointer and buffer forms alike), with gettext's xgettext, and\n"
+    "compares them with APP's reference texts (APP.properties, else\n"
+    "APP_en.properties, else the English dictionary):\n"
+    "  undefined-key  at the source's file and line: the reference\n"
+    "                 lacks the key\n"
+    "  unused-key     at the reference's file and line: no source uses\n"
+    "                 the key (keys of (Common).lang are not counted)\n",
+    {{"--resources", "DIR", "the tree of the reference",
+      ValueCompletion::kDirectory},
+     {"--json", nullptr,
+      "one JSON array of {\"file\", \"line\", \"severity\", \"code\", "
+      "\"message\", \"key\"}"}},
+    "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
+    "source cannot be read by xgettext (its messages are shown) or the\n"
+    "reference cannot be found.\n",
+    RunExtract,
+    ArgumentCompletion::kFiles};
 
 }  // namespace ryxtool

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "view/answer.h"
 
-#include "cli/process.h"
 #include "rules/dictionary_names.h"
 #include "rules/locale.h"
+#include "system/process.h"
 
 namespace ryxtool {
 
-Setup DescribeSetup(const ToolContext& context) {
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir) {
   Setup setup;
-  if (context.resourcesGiven) {
+  if (resourcesGiven) {
     setup.haveResources = true;
-    setup.resourceDir = context.resourcesDir;
+    setup.resourceDir = resourcesDir;
     setup.resourceHow = "given with --resources";
-    setup.dictionaryBase = context.resourcesDir;
+    setup.dictionaryBase = resourcesDir;
     if (setup.dictionaryBase.empty() || setup.dictionaryBase.back() != '/') {
       setup.dictionaryBase += "/";
     }

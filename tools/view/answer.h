@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "cli/cli.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -23,7 +22,9 @@ struct Setup {
   std::string dictionaryHow;
 };
 
-Setup DescribeSetup(const ToolContext& context);
+// `resourcesGiven`: the library's catalogue was pointed at `resourcesDir`
+// (the child of --resources); else its own search found its directory.
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir);
 
 // The answer to one request (APP, LOCALE), as CRyXlate::GetBundle gives it.
 struct Answer {

@@ -4,164 +4,129 @@
 #include <fstream>
 
 #include "rules/ascii_case.h"
-#include "rules/lang_reading.h"
-#include "rules/properties_reading.h"
 #include "ryi18n.h"
-#include "view/key_index.h"
 
 namespace ryxtool {
 
 namespace {
 
-// The entries of one list with their keys indexed.
-class EntryList {
-  auto KeyAt() const {
-    return [this](std::size_t i) -> const std::string& {
-      return m_Entries[i].key;
-    };
-  }
+std::size_t Slot(EntryKind kind) { return kind == EntryKind::kKey ? 0 : 1; }
 
- public:
-  explicit EntryList(std::vector<FileEntry>& entries) : m_Entries(entries) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      m_Index.Insert(entries[i].key, i, KeyAt());
-  }
+auto KeyAt(const std::vector<FileEntry>& entries) {
+  return [&entries](std::size_t i) -> const std::string& {
+    return entries[i].key;
+  };
+}
 
-  // Keeps `entry` as the library's tables do: a key already present keeps
-  // its spelling and line and takes the new text.
-  void Store(FileEntry&& entry) {
-    const std::size_t at = m_Index.Insert(entry.key, m_Entries.size(), KeyAt());
-    if (at == m_Entries.size()) {
-      m_Entries.push_back(std::move(entry));
-      return;
-    }
-    FileEntry& e = m_Entries[at];
-    e.value = std::move(entry.value);
-    e.replacedAt.push_back(entry.line);
-    e.valueEnd = entry.valueEnd;
-    e.lineCut = entry.lineCut;
-  }
-
-  // The index of the entries' keys by position.
-  KeyIndex& Index() { return m_Index; }
-
- private:
-  std::vector<FileEntry>& m_Entries;
-  KeyIndex m_Index;
-};
-
-class LangCollector final : public ryx::LangVisitor {
- public:
-  explicit LangCollector(LangContents& contents)
-      : m_Contents(contents),
-        m_Texts(contents.texts),
-        m_Buttons(contents.buttons) {}
-
-  void Directive(ryx::LangDirective directive, const char* text) override {
-    if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
-  }
-  void Directory(std::string_view, const char*) override {}
-  void Text(std::string& key, const std::string& value,
-            const ryx::LangEntryFacts& facts) override {
-    m_Texts.Store(Entry(key, value, facts));
-  }
-  void Button(std::string& name, const std::string& label,
-              const ryx::LangEntryFacts& facts) override {
-    m_Buttons.Store(Entry(name, label, facts));
-  }
-
- private:
-  static FileEntry Entry(std::string& key, const std::string& value,
-                         const ryx::LangEntryFacts& facts) {
-    FileEntry entry;
-    entry.key = std::move(key);
-    entry.value = value;
-    entry.line = static_cast<long>(facts.firstLine);
-    entry.lineCut = facts.lineCut;
-    return entry;
-  }
-
-  LangContents& m_Contents;
-  EntryList m_Texts;
-  EntryList m_Buttons;
-};
-
-class PropertiesCollector final : public ryx::PropertiesVisitor {
- public:
-  explicit PropertiesCollector(std::vector<FileEntry>& entries)
-      : m_Entries(entries) {}
-
-  std::string& BeginEntry(const char* key, unsigned long line) override {
-    m_Entry = FileEntry();
-    m_Entry.key = key;
-    m_Entry.line = static_cast<long>(line);
-    return m_Entry.value;
-  }
-  void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
-    m_Entry.valueEnd = facts.end;
-    m_Entries.Store(std::move(m_Entry));
-  }
-
- private:
-  EntryList m_Entries;
-  FileEntry m_Entry;
-
- public:
-  KeyIndex& Index() { return m_Entries.Index(); }
-};
+void DefineLang(FileContents& contents, EntryKind kind, std::string& key,
+                const std::string& value, const ryx::LangEntryFacts& facts) {
+  contents.Define(kind, std::move(key), value,
+                  static_cast<unsigned long>(facts.firstLine),
+                  static_cast<unsigned long>(facts.lastLine),
+                  ryx::ValueEnd::kLine, facts.lineCut);
+}
 
 }  // namespace
 
-bool ReadLangFile(const std::string& path, LangContents& contents,
-                  ryx::DiagnosticSink& sink, const std::string& displayName) {
-  return ReadLangFile(path, contents, sink, displayName, "");
+std::string FoldedKey(std::string_view key) {
+  std::string folded(key);
+  for (char& c : folded)
+    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+  return folded;
 }
 
-bool ReadLangFile(const std::string& path, LangContents& contents,
+const FileEntry* FileContents::Find(std::string_view key,
+                                    EntryKind kind) const {
+  const std::size_t at = m_Index[Slot(kind)].Find(key, KeyAt(m_Entries));
+  return at == KeyIndex::kAbsent ? nullptr : &m_Entries[at];
+}
+
+std::size_t FileContents::Count(EntryKind kind) const {
+  return m_Index[Slot(kind)].Size();
+}
+
+std::vector<FileEntry> FileContents::TakeEntries() {
+  m_Index[0].Clear();
+  m_Index[1].Clear();
+  return std::move(m_Entries);
+}
+
+void FileContents::Define(EntryKind kind, std::string key, std::string value,
+                          unsigned long firstLine, unsigned long lastLine,
+                          ryx::ValueEnd end, bool lineCut) {
+  const std::size_t at =
+      m_Index[Slot(kind)].Insert(key, m_Entries.size(), KeyAt(m_Entries));
+  if (at == m_Entries.size()) {
+    m_Entries.emplace_back();
+    m_Entries.back().kind = kind;
+    m_Entries.back().key = key;
+  }
+  FileEntry& e = m_Entries[at];
+  e.value = std::move(value);
+  e.lines.push_back(firstLine);
+  e.lastSpelling = std::move(key);
+  e.lastLine = lastLine;
+  e.valueEnd = end;
+  e.lineCut = lineCut;
+}
+
+std::string& PropertiesContentsVisitor::BeginEntry(const char* key,
+                                                   unsigned long) {
+  m_Key = key;
+  return m_Value;
+}
+
+void PropertiesContentsVisitor::EndEntry(const ryx::PropertiesEntryEnd& facts) {
+  m_Contents.valueRunsToEnd = facts.end == ryx::ValueEnd::kEndOfFile;
+  m_Contents.Define(EntryKind::kKey, std::move(m_Key), std::move(m_Value),
+                    facts.firstLine, facts.lastLine, facts.end, false);
+}
+
+void LangContentsVisitor::Directive(ryx::LangDirective directive,
+                                    const char* text) {
+  if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
+}
+
+void LangContentsVisitor::Directory(std::string_view name, const char*) {
+  m_Contents.directories.emplace_back(name);
+}
+
+void LangContentsVisitor::Text(std::string& key, const std::string& value,
+                               const ryx::LangEntryFacts& facts) {
+  DefineLang(m_Contents, EntryKind::kKey, key, value, facts);
+}
+
+void LangContentsVisitor::Button(std::string& name, const std::string& label,
+                                 const ryx::LangEntryFacts& facts) {
+  DefineLang(m_Contents, EntryKind::kButton, name, label, facts);
+}
+
+bool ReadLangFile(const std::string& path, FileContents& contents,
                   ryx::DiagnosticSink& sink, const std::string& displayName,
                   const std::string& charsetBefore) {
   std::ifstream in;
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
   ryx::LangReader reader(displayName.c_str(), sink, charsetBefore);
-  LangCollector collector(contents);
-  reader.Read(in, collector);
+  LangContentsVisitor visitor(contents);
+  reader.Read(in, visitor);
   return true;
 }
 
-bool ReadLangFile(const std::string& path, LangContents& contents) {
+bool ReadLangFile(const std::string& path, FileContents& contents) {
   IgnoreDiagnostics ignore;
   return ReadLangFile(path, contents, ignore, path);
 }
 
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries,
+bool ReadPropertiesFile(const std::string& path, FileContents& contents,
                         ryx::DiagnosticSink& sink) {
-  PropertiesCollector collector(entries);
-  return ryx::ReadPropertiesFile(path.c_str(), collector, sink);
+  PropertiesContentsVisitor visitor(contents);
+  return ryx::ReadPropertiesFile(path.c_str(), visitor, sink);
 }
 
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries, KeyIndex& index,
-                        ryx::DiagnosticSink& sink) {
-  PropertiesCollector collector(entries);
-  const bool read = ryx::ReadPropertiesFile(path.c_str(), collector, sink);
-  index = std::move(collector.Index());
-  return read;
-}
-
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries) {
+bool ReadPropertiesFile(const std::string& path, FileContents& contents) {
   IgnoreDiagnostics ignore;
-  return ReadPropertiesFile(path, entries, ignore);
-}
-
-const FileEntry* FindEntry(const std::vector<FileEntry>& entries,
-                           const std::string& key) {
-  for (const FileEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
-  }
-  return nullptr;
+  return ReadPropertiesFile(path, contents, ignore);
 }
 
 }  // namespace ryxtool

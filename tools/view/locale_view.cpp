@@ -202,21 +202,22 @@ ServedEntry Served(FileEntry&& entry, const std::string& file) {
   served.key = std::move(entry.key);
   served.value = std::move(entry.value);
   served.file = file;
-  served.line = static_cast<unsigned long>(
-      entry.replacedAt.empty() ? entry.line : entry.replacedAt.back());
+  served.line = entry.WinningLine();
   return served;
 }
 
-// Lays `entries` of `file` over `served` (taking their texts): a key
-// already there keeps its spelling and takes the new text and place.
-// `index` covers `served` and is kept so.
+// Lays the entries of `kind` among `entries` (read from `file`; their texts
+// are taken) over `served`: a key already there keeps its spelling and
+// takes the new text and place. `index` covers `served` and is kept so.
 void Layer(std::vector<ServedEntry>& served, KeyIndex& index,
-           std::vector<FileEntry>& entries, const std::string& file) {
+           std::vector<FileEntry>& entries, EntryKind kind,
+           const std::string& file) {
   served.reserve(served.size() + entries.size());
   const auto keyAt = [&served](std::size_t i) -> const std::string& {
     return served[i].key;
   };
   for (FileEntry& e : entries) {
+    if (e.kind != kind) continue;
     const std::size_t at = index.Insert(e.key, served.size(), keyAt);
     if (at == served.size()) {
       served.push_back(Served(std::move(e), file));
@@ -241,13 +242,10 @@ bool ViewBundle(const std::string& resources, const std::string& application,
     view.kind = LocaleKind::kBundle;
     const std::string path = Join(resources, e.fileName);
     view.files.push_back(path);
-    // One file over nothing: its entries in their order, and the index
-    // they were read with.
-    std::vector<FileEntry> entries;
-    ReadPropertiesFile(path, entries, view.entryIndex, sink);
-    view.entries.reserve(entries.size());
-    for (FileEntry& read : entries)
-      view.entries.push_back(Served(std::move(read), path));
+    FileContents contents;
+    ReadPropertiesFile(path, contents, sink);
+    std::vector<FileEntry> entries = contents.TakeEntries();
+    Layer(view.entries, view.entryIndex, entries, EntryKind::kKey, path);
     return true;
   }
   return false;
@@ -273,12 +271,13 @@ bool ViewDictionary(const std::string& resources,
          ryx::DictionaryFileNames(application, iso, country)) {
       const std::string path = Join(resources, file);
       if (file.empty() || !IsRegularFile(path)) continue;
-      LangContents contents;
+      FileContents contents;
       if (!ReadLangFile(path, contents, sink, path, charset)) continue;
       if (!contents.charset.empty()) charset = contents.charset;
       view.files.push_back(path);
-      Layer(view.entries, view.entryIndex, contents.texts, path);
-      Layer(view.buttons, view.buttonIndex, contents.buttons, path);
+      std::vector<FileEntry> entries = contents.TakeEntries();
+      Layer(view.entries, view.entryIndex, entries, EntryKind::kKey, path);
+      Layer(view.buttons, view.buttonIndex, entries, EntryKind::kButton, path);
     }
     return true;
   }
