@@ -45,7 +45,9 @@ std::size_t FileContents::Count(EntryKind kind) const {
   return m_Index[Slot(kind)].Size();
 }
 
-std::vector<FileEntry> FileContents::TakeEntries() {
+std::vector<FileEntry> FileContents::TakeEntries(KeyIndex* keyIndex) {
+  if (keyIndex != nullptr)
+    *keyIndex = std::move(m_Index[Slot(EntryKind::kKey)]);
   m_Index[0].Clear();
   m_Index[1].Clear();
   return std::move(m_Entries);

@@ -60,9 +60,10 @@ class FileContents {
                         EntryKind kind = EntryKind::kKey) const;
   // How many entries of `kind` there are.
   std::size_t Count(EntryKind kind) const;
-  // Gives up the entries (for a caller that keeps them); the contents hold
-  // none afterwards.
-  std::vector<FileEntry> TakeEntries();
+  // Gives up the entries (for a caller that keeps them), and, when
+  // `keyIndex` is not null, the index of the keys by their positions there;
+  // the contents hold none afterwards.
+  std::vector<FileEntry> TakeEntries(KeyIndex* keyIndex = nullptr);
 
   // Adds one definition in file order: a new key, or the later definition
   // of a key already there, which takes its place as the winner.

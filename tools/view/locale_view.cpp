@@ -242,10 +242,14 @@ bool ViewBundle(const std::string& resources, const std::string& application,
     view.kind = LocaleKind::kBundle;
     const std::string path = Join(resources, e.fileName);
     view.files.push_back(path);
+    // A bundle file holds texts only; over nothing they keep their
+    // positions, and the index they were read with.
     FileContents contents;
     ReadPropertiesFile(path, contents, sink);
-    std::vector<FileEntry> entries = contents.TakeEntries();
-    Layer(view.entries, view.entryIndex, entries, EntryKind::kKey, path);
+    std::vector<FileEntry> entries = contents.TakeEntries(&view.entryIndex);
+    view.entries.reserve(entries.size());
+    for (FileEntry& read : entries)
+      view.entries.push_back(Served(std::move(read), path));
     return true;
   }
   return false;
