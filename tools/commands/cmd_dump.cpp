@@ -7,6 +7,7 @@
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "commands/library_request.h"
 #include "rules/log_text.h"
 #include "view/answer.h"
 #include "view/file_contents.h"
@@ -18,21 +19,13 @@ namespace {
 int RunDump(const Invocation& in) {
   const Args& args = in.Arguments();
   if (args.size() != 2) return UsageError("dump", "needs APP and LOCALE");
-  if (args[0].empty()) {
-    return UsageError("dump", "the application name is empty");
-  }
-  if (int status = 0; RerunIfResourcesGiven(in, status)) return status;
+  LookedUp lookedUp;
+  if (int done = PutRequest(in, lookedUp); done >= 0) return done;
   const std::string& app = args[0];
   const std::string& locale = args[1];
-  ryx::XlateRef t =
-      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
-  if (!t) {
-    return UsageError("dump",
-                      "the library gave no translator for '" + app + "'");
-  }
-  const Setup setup =
-      DescribeSetup(in.context().resourcesGiven, in.context().resourcesDir);
-  const Answer a = DescribeAnswer(setup, app, locale, t.get());
+  ryx::XlateRef t = std::move(lookedUp.translator);
+  const Setup& setup = lookedUp.setup;
+  const Answer& a = lookedUp.answer;
   // The keys of the file(s), spelled as first read: later dictionary files
   // add keys to those of the earlier ones.
   FileContents keys;

@@ -6,6 +6,7 @@
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "commands/library_request.h"
 #include "rules/dictionary_names.h"
 #include "rules/log_text.h"
 #include "view/answer.h"
@@ -130,21 +131,13 @@ int RunExplain(const Invocation& in) {
   if (args.size() < 2 || args.size() > 3) {
     return UsageError("explain", "needs APP, LOCALE and at most one KEY");
   }
-  if (args[0].empty()) {
-    return UsageError("explain", "the application name is empty");
-  }
-  if (int status = 0; RerunIfResourcesGiven(in, status)) return status;
+  LookedUp lookedUp;
+  if (int done = PutRequest(in, lookedUp); done >= 0) return done;
   const std::string& app = args[0];
   const std::string& locale = args[1];
-  const ryx::XlateRef t =
-      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
-  if (!t) {
-    return UsageError("explain",
-                      "the library gave no translator for '" + app + "'");
-  }
-  const Setup setup =
-      DescribeSetup(in.context().resourcesGiven, in.context().resourcesDir);
-  const Answer a = DescribeAnswer(setup, app, locale, t.get());
+  const ryx::XlateRef t = std::move(lookedUp.translator);
+  const Setup& setup = lookedUp.setup;
+  const Answer& a = lookedUp.answer;
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
   PrintSetup(setup);

@@ -101,4 +101,15 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
   return a;
 }
 
+LookedUp LookUp(const std::string& app, const std::string& locale,
+                bool resourcesGiven, const std::string& resourcesDir) {
+  LookedUp out;
+  out.translator =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!out.translator) return out;
+  out.setup = DescribeSetup(resourcesGiven, resourcesDir);
+  out.answer = DescribeAnswer(out.setup, app, locale, out.translator.get());
+  return out;
+}
+
 }  // namespace ryxtool

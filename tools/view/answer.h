@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RyXlate.h"
+#include "RyXlateRef.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -48,6 +49,18 @@ struct Answer {
 // Describes the translator `t` that GetBundle(app, locale) returned.
 Answer DescribeAnswer(const Setup& setup, const std::string& app,
                       const std::string& locale, CRyXlate* t);
+
+// A request put to the library itself, and what served it.
+struct LookedUp {
+  ryx::XlateRef translator;  // null when the library gave none
+  Setup setup;               // the rest is set only with a translator
+  Answer answer;
+};
+
+// Asks CRyXlate::GetBundle(app, locale) and describes its translator (see
+// DescribeSetup for the two other arguments). May throw std::bad_alloc.
+LookedUp LookUp(const std::string& app, const std::string& locale,
+                bool resourcesGiven, const std::string& resourcesDir);
 
 }  // namespace ryxtool
 
