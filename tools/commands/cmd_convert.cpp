@@ -89,12 +89,8 @@ int RunConvert(const Invocation& call) {
   if (args.size() == 2) {
     // Takes turns with an import into the same directory (one that cannot
     // be opened to lock is written all the same).
-    const std::string& out = args[1];
-    const std::size_t slash = out.rfind('/');
-    DirectoryLock lock(slash == std::string::npos ? "."
-                       : slash == 0               ? "/"
-                                                  : out.substr(0, slash));
-    written = WriteFileAtomically(out, dialect, writeError);
+    DirectoryLock lock(DirectoryOf(args[1]));
+    written = WriteFileAtomically(args[1], dialect, writeError);
   } else {
     written = WriteStandardOutput(dialect, writeError);
   }

@@ -116,6 +116,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes,
   return true;
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "."
+         : slash == 0               ? "/"
+                                    : path.substr(0, slash);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string& error, const VerifyWritten& verify) {
   const auto fail = [&error, &path](const std::string& reason) {
@@ -164,10 +171,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
     }
   }
 
+  const std::string dir = DirectoryOf(target);
   const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.substr(0, slash);
   const std::string name =
       slash == std::string::npos ? target : target.substr(slash + 1);
   TempFile temp(dir + "/." + name + ".");

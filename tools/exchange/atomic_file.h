@@ -17,6 +17,9 @@ namespace ryxtool {
 bool ReadWholeFile(const std::string& path, std::string& bytes,
                    std::string& reason);
 
+// The directory of `path` as a path: "." for a bare name, "/" at the root.
+std::string DirectoryOf(const std::string& path);
+
 // Called with the path of the complete temporary file just before it is
 // renamed into place; false (with the reason in `error`) stops the
 // replacement.
