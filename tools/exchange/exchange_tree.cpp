@@ -14,17 +14,6 @@ const ServedEntry* FindServed(const LocaleView& view, bool button,
   return button ? view.FindButton(key) : view.Find(key);
 }
 
-bool HasFilesOfKind(const std::string& resources,
-                    const std::string& application, LocaleKind kind) {
-  IgnoreDiagnostics ignore;
-  for (const std::string& locale : LocalesOf(resources, application)) {
-    LocaleView view;
-    if (ViewLocale(resources, application, locale, kind, view, ignore))
-      return true;
-  }
-  return false;
-}
-
 bool ReferenceView(const std::string& resources, const std::string& application,
                    const std::string* locale, LocaleView& view,
                    std::string& error) {

@@ -15,10 +15,6 @@ namespace ryxtool {
 const ServedEntry* FindServed(const LocaleView& view, bool button,
                               std::string_view key);
 
-// Whether the tree has files of `kind` for `application`.
-bool HasFilesOfKind(const std::string& resources,
-                    const std::string& application, LocaleKind kind);
-
 // The view of the reference: `locale` when not null (as the tree has it),
 // else the default reference. False with `error` when there is none.
 bool ReferenceView(const std::string& resources, const std::string& application,

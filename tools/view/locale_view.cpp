@@ -383,6 +383,13 @@ std::vector<std::string> LocalesOf(const std::string& resources,
   return locales;
 }
 
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind) {
+  return kind == LocaleKind::kBundle
+             ? !BundlesOf(resources, application).bundleFiles.empty()
+             : !DictionariesOf(resources, application).dictionaries.empty();
+}
+
 bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind) {

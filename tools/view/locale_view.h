@@ -91,6 +91,11 @@ std::vector<std::string> ApplicationsIn(const std::string& resources);
 std::vector<std::string> LocalesOf(const std::string& resources,
                                    const std::string& application);
 
+// Whether the tree has files of `kind` for `application` (told by the
+// listing; no file is read).
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind);
+
 // The default reference: the default bundle (APP.properties, else
 // APP_en.properties), else the English dictionary. Returns the locale string
 // of the reference ("" for APP.properties) and its kind; false when there is
