@@ -6,7 +6,9 @@
 // only look it up (anything else).
 //
 // Checked: every answer of the index, and every key of the list afterwards,
-// is the position the plain search gives.
+// is the position the plain search gives; and a view of the list's keys
+// (LocaleView, whose keys may repeat here) finds by any position hint the
+// entry the plain search finds first.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "fuzz_support.h"
 #include "rules/ascii_case.h"
 #include "view/key_index.h"
+#include "view/locale_view.h"
 
 namespace {
 
@@ -78,6 +81,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     }
   }
   Check(index.Size() == distinct.size(), "the index has another size");
+  ryxtool::LocaleView view;
+  for (const std::string& key : list) view.entries.push_back({key, "", "", 0});
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string& key = list[i];
+    const ryxtool::ServedEntry* first = nullptr;
+    for (const ryxtool::ServedEntry& e : view.entries) {
+      if (ryx::AsciiEquals(e.key, key)) {
+        first = &e;
+        break;
+      }
+    }
+    for (const std::size_t hint :
+         {i, list.size() - 1 - i, i + 1, ryxtool::LocaleView::kNoHint}) {
+      Check(view.Find(key, hint) == first, "a hint changed what is found",
+            key.c_str());
+    }
+  }
   for (std::size_t i = 0; i < distinct.size(); ++i) {
     Check(index.Find(distinct[i], keyAt) == recorded[i],
           "a recorded key is found elsewhere", distinct[i].c_str());

@@ -507,4 +507,31 @@ TEST(KeyIndexTest, AnswersAsThePlainSearchDoes) {
   EXPECT_EQ(index.Find("Key.7", keyAt), ryxtool::KeyIndex::kAbsent);
 }
 
+// A hint is only where the search starts: right, wrong, out of range, or
+// in a list whose keys repeat (where the first entry must still win), the
+// answer is that of the plain search.
+TEST(LocaleViewFindTest, AHintNeverChangesTheAnswer) {
+  ryxtool::LocaleView view;
+  for (const char* key : {"Alpha", "Beta", "Gamma"})
+    view.entries.push_back({key, std::string("text of ") + key, "f", 1});
+  const auto plain = [&view](const std::string& key) {
+    const ryxtool::ServedEntry* found = nullptr;
+    for (const ryxtool::ServedEntry& e : view.entries) {
+      if (found == nullptr && ryx::AsciiEquals(e.key, key)) found = &e;
+    }
+    return found;
+  };
+  const std::size_t hints[] = {0, 1, 2, 3, ryxtool::LocaleView::kNoHint};
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string key : {"alpha", "BETA", "Gamma", "Delta"}) {
+      for (const std::size_t hint : hints) {
+        EXPECT_EQ(view.Find(key, hint), plain(key))
+            << key << " hint " << hint << " round " << round;
+      }
+    }
+    // The same key again, later: the first one serves.
+    view.entries.push_back({"beta", "a later beta", "f", 9});
+  }
+}
+
 }  // namespace

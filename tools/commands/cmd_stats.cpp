@@ -57,10 +57,13 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
   s.locale = view.locale;
   s.kind = view.kind;
   s.files = view.files;
-  for (const ServedEntry& r : reference.entries) {
+  // A translation is mostly in the reference's order: each key is looked
+  // for at its own position first.
+  for (std::size_t i = 0; i < reference.entries.size(); ++i) {
+    const ServedEntry& r = reference.entries[i];
     if (plurals.NotNeeded(r.key, view.locale)) continue;
     ++s.referenceKeys;
-    const ServedEntry* e = view.Find(r.key);
+    const ServedEntry* e = view.Find(r.key, i);
     if (e == nullptr) {
       s.missing.push_back(r.key);
     } else if (e->value.empty()) {
@@ -70,8 +73,9 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
       if (e->value == r.value) ++s.same;
     }
   }
-  for (const ServedEntry& e : view.entries) {
-    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key))
+  for (std::size_t i = 0; i < view.entries.size(); ++i) {
+    const ServedEntry& e = view.entries[i];
+    if (reference.Find(e.key, i) == nullptr && !plurals.IsForm(e.key))
       s.extra.push_back(e.key);
   }
   return s;
@@ -191,10 +195,11 @@ int RunStats(const Invocation& in) {
     for (const std::string& locale : LocalesOf(resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
-        LocaleView view;
-        if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
+        // The reference is not read again.
         if (kind == a.reference.kind && SameLocale(locale, a.reference.locale))
           continue;
+        LocaleView view;
+        if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
         a.locales.push_back(Count(a.reference, view));
       }
     }

@@ -93,8 +93,9 @@ class Comparison {
                " use its category (the host gets another form for its counts)",
            m.key});
     }
-    for (const ServedEntry& e : view.entries) {
-      const ServedEntry* r = reference.Find(e.key);
+    for (std::size_t i = 0; i < view.entries.size(); ++i) {
+      const ServedEntry& e = view.entries[i];
+      const ServedEntry* r = reference.Find(e.key, i);
       if (r == nullptr || e.value.empty()) continue;
       for (const TemplateProblem& p :
            CompareTemplates(r->value, e.value, FormOf(e, r))) {
@@ -115,12 +116,16 @@ class Comparison {
         buttons ? reference.buttons : reference.entries;
     const std::vector<ServedEntry>& have =
         buttons ? view.buttons : view.entries;
-    const auto find = [buttons](const LocaleView& in, const std::string& key) {
-      return (buttons ? in.FindButton(key) : in.Find(key)) != nullptr;
+    // Each key is looked for at its own position first (locale_view.h).
+    const auto find = [buttons](const LocaleView& in, const std::string& key,
+                                std::size_t hint) {
+      return (buttons ? in.FindButton(key, hint) : in.Find(key, hint)) !=
+             nullptr;
     };
-    for (const ServedEntry& r : wanted) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      const ServedEntry& r = wanted[i];
       if (plurals != nullptr && plurals->NotNeeded(r.key, locale)) continue;
-      if (!find(view, r.key)) {
+      if (!find(view, r.key, i)) {
         Add({where, 0, Severity::kWarning, "missing-key",
              std::string(what) + " " + Quoted(r.key) + " of the reference (" +
                  LocaleName(reference.locale) + ", " + r.file + ":" +
@@ -128,9 +133,10 @@ class Comparison {
              r.key});
       }
     }
-    for (const ServedEntry& e : have) {
+    for (std::size_t i = 0; i < have.size(); ++i) {
+      const ServedEntry& e = have[i];
       if (plurals != nullptr && plurals->IsForm(e.key)) continue;
-      if (!find(reference, e.key)) {
+      if (!find(reference, e.key, i)) {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
              std::string(what) + " " + Quoted(e.key) +
                  " is not in the reference (" + LocaleName(reference.locale) +
@@ -323,12 +329,16 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     for (const std::string& locale : LocalesOf(options.resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+        const bool isReference =
+            kind == reference.kind && SameLocale(locale, reference.locale);
+        // A bundle reference is not read again (a layered read of it tells
+        // nothing: its one file has no layers).
+        if (isReference && kind == LocaleKind::kBundle) continue;
         LocaleView view;
         if (!ViewLocale(options.resources, app, locale, kind, view,
                         layeredSink))
           continue;
-        if (kind == reference.kind && SameLocale(locale, reference.locale))
-          continue;
+        if (isReference) continue;
         comparison.Compare(reference, view);
       }
     }

@@ -293,7 +293,8 @@ bool ViewDictionary(const std::string& resources,
 namespace {
 
 const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
-                               KeyIndex& index, std::string_view key) {
+                               KeyIndex& index, std::string_view key,
+                               std::size_t hint) {
   const auto keyAt = [&list](std::size_t i) -> const std::string& {
     return list[i].key;
   };
@@ -302,18 +303,28 @@ const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
     for (std::size_t i = 0; i < list.size(); ++i)
       index.Insert(list[i].key, i, keyAt);
   }
+  // An index that covers every position means the keys are unique: the
+  // entry at the hint, when it has the key, is the one the index gives
+  // (and is found without a probe of the index: on large lists that is
+  // most of the time of the comparison of two views).
+  if (hint < list.size() && index.Size() == list.size() &&
+      ryx::AsciiEquals(list[hint].key, key)) {
+    return &list[hint];
+  }
   const std::size_t at = index.Find(key, keyAt);
   return at == KeyIndex::kAbsent || at >= list.size() ? nullptr : &list[at];
 }
 
 }  // namespace
 
-const ServedEntry* LocaleView::Find(std::string_view key) const {
-  return FindIndexed(entries, entryIndex, key);
+const ServedEntry* LocaleView::Find(std::string_view key,
+                                    std::size_t hint) const {
+  return FindIndexed(entries, entryIndex, key, hint);
 }
 
-const ServedEntry* LocaleView::FindButton(std::string_view key) const {
-  return FindIndexed(buttons, buttonIndex, key);
+const ServedEntry* LocaleView::FindButton(std::string_view key,
+                                          std::size_t hint) const {
+  return FindIndexed(buttons, buttonIndex, key, hint);
 }
 
 bool SameLocale(std::string_view a, std::string_view b) {

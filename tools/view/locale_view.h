@@ -48,8 +48,14 @@ struct LocaleView {
   // The entry or button of `key` (ASCII case ignored); null when absent.
   // Found by hash: the index is made on first use and again when the list
   // has changed its length, so a view is not for several threads at once.
-  const ServedEntry* Find(std::string_view key) const;
-  const ServedEntry* FindButton(std::string_view key) const;
+  // `hint` is a position to look at first, such as that of the key in a
+  // list of the same order (a translation kept in the reference's order);
+  // the answer is the same for any hint.
+  static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
+  const ServedEntry* Find(std::string_view key,
+                          std::size_t hint = kNoHint) const;
+  const ServedEntry* FindButton(std::string_view key,
+                                std::size_t hint = kNoHint) const;
 
   mutable KeyIndex entryIndex;
   mutable KeyIndex buttonIndex;
