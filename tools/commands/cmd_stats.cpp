@@ -145,7 +145,7 @@ bool ResourceDirectory(const Invocation& in, std::string& directory) {
     directory = *given;
     return !directory.empty() && IsDirectory(directory);
   }
-  const RootSearch search = SearchRoot(SelfPath(), "resources");
+  const RootSearch search = SearchRoot(SelfPath(), ryx::kResourceDirectoryName);
   directory = search.root;
   return search.found;
 }
@@ -196,10 +196,12 @@ int RunStats(const Invocation& in) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         // The reference is not read again.
-        if (kind == a.reference.kind && SameLocale(locale, a.reference.locale))
+        if (kind == a.reference.kind &&
+            ryx::AsciiEquals(locale, a.reference.locale))
           continue;
         LocaleView view;
-        if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
+        if (!ViewLocaleRow(resources, app, locale, kind, view, ignore))
+          continue;
         a.locales.push_back(Count(a.reference, view));
       }
     }

@@ -5,12 +5,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "rules/dictionary_names.h"
+#include "rules/locale.h"
 #include "ryi18n.h"
 #include "view/file_contents.h"
 #include "view/lookup.h"
@@ -18,9 +20,6 @@
 namespace ryxtool {
 
 namespace {
-
-constexpr std::string_view kLangSuffix = ".lang";
-constexpr std::string_view kCommonName = "(Common)";
 
 std::string Join(const std::string& directory, const std::string& name) {
   if (directory.empty() || directory.back() == '/') return directory + name;
@@ -44,87 +43,51 @@ Listing List(const std::string& directory) {
   return listing;
 }
 
-std::string BundleLocaleName(std::string locale) {
-  std::replace(locale.begin(), locale.end(), '_', '-');
-  return locale;
-}
-
-// A directory a translator can read: "LANG" or "LANG-CTRY" as the library
-// spells it, upper-cased.
-bool IsDictionaryDirectory(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         ryx::DictionaryUpperCase(name.c_str()) == name;
-}
-
-std::string DictionaryLocaleName(const std::string& directory) {
-  std::string locale = directory;
-  const std::size_t dash = locale.find('-');
-  for (std::size_t i = 0; i < std::min(dash, locale.size()); ++i) {
-    locale[i] = static_cast<char>(
-        ryx::AsciiLower(static_cast<unsigned char>(locale[i])));
-  }
-  return locale;
-}
-
-// A locale string with ASCII case and "_"/"-" folded, as SameLocale
-// compares.
-std::string FoldLocale(std::string_view locale) {
-  std::string folded(locale);
-  for (char& c : folded) {
-    c = c == '_'
-            ? '-'
-            : static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-  }
-  return folded;
-}
-
 // What one application has in a tree, worked out on first use.
 struct ApplicationScan {
   bool bundlesKnown = false;
-  // The files that serve the locales of its bundle, as the catalogue
-  // registers them (the first file of a locale wins), and the first of
-  // them for each folded locale.
-  std::vector<BundleEntry> bundleFiles;
-  std::unordered_map<std::string, std::size_t> bundleByLocale;
+  // The entries of its bundle as the catalogue registers them; the position
+  // of the first entry of each locale (ASCII case ignored; the default taken
+  // from the English file left out), and of the file entry of each file.
+  std::vector<BundleEntry> bundleEntries;
+  KeyIndex registered;
+  std::unordered_map<std::string, std::size_t> fileEntry;
   bool dictionariesKnown = false;
   // The dictionary directories that hold APP.lang or "(Common).lang", with
-  // their locales; none when no directory holds APP.lang. The first of
-  // them for each folded locale.
+  // the locale that reads each; none when no directory holds APP.lang.
   std::vector<std::pair<std::string, std::string>> dictionaries;
-  std::unordered_map<std::string, std::size_t> dictionaryByLocale;
 };
 
-// One listing of a tree: the bundle catalogue, and the ".lang" files of
-// each dictionary directory, made once and kept until ForgetTreeScans().
+// One dictionary directory of a tree and its files.
+struct DirectoryScan {
+  std::string name;
+  std::string locale;  // DictionaryDirectoryLocale; "" when none reads it
+  std::vector<std::string> files;
+};
+
+// One listing of a tree, made once and kept until ForgetTreeScans(): the
+// bundle catalogue, and the files of each dictionary directory.
 struct TreeScan {
   explicit TreeScan(const std::string& resources)
       : top(List(resources)), catalogue(ScanBundles(resources)) {
     for (const std::string& directory : top.directories) {
-      if (!IsDictionaryDirectory(directory)) continue;
-      const std::size_t at = dictionaryDirectories.size();
-      dictionaryDirectories.push_back(directory);
-      dictionaryFiles.push_back(List(Join(resources, directory)).files);
-      for (const std::string& file : dictionaryFiles.back()) {
-        if (file.size() <= kLangSuffix.size() ||
-            file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(),
-                         kLangSuffix) != 0) {
-          continue;
-        }
-        const std::string name =
-            file.substr(0, file.size() - kLangSuffix.size());
-        if (name == kCommonName) {
-          withCommon.push_back(at);
-        } else {
-          withApplication[name].push_back(at);
-        }
+      if (!ryx::ParseDictionaryDirectory(directory)) continue;
+      const std::size_t at = directories.size();
+      directories.push_back({directory,
+                             ryx::DictionaryDirectoryLocale(directory),
+                             List(Join(resources, directory)).files});
+      for (const std::string& file : directories.back().files) {
+        const std::optional<std::string> app =
+            ryx::ParseDictionaryFileName(file);
+        if (!app) continue;
+        (app->empty() ? withCommon : withApplication[*app]).push_back(at);
       }
     }
   }
 
   Listing top;
   BundleCatalogue catalogue;
-  std::vector<std::string> dictionaryDirectories;         // in listing order
-  std::vector<std::vector<std::string>> dictionaryFiles;  // their files
+  std::vector<DirectoryScan> directories;  // in listing order
   // The directories (positions above) with "APP.lang", per APP, and with
   // "(Common).lang", each in listing order.
   std::unordered_map<std::string, std::vector<std::size_t>> withApplication;
@@ -143,6 +106,13 @@ TreeScan& Scanned(const std::string& resources) {
   return *scan;
 }
 
+auto LocaleAt(const std::vector<BundleEntry>& entries) {
+  return [&entries](std::size_t i) -> const std::string& {
+    return entries[i].locale;
+  };
+}
+
+// The bundle of `application`, as the catalogue registers it.
 const ApplicationScan& BundlesOf(const std::string& resources,
                                  const std::string& application) {
   TreeScan& tree = Scanned(resources);
@@ -151,25 +121,54 @@ const ApplicationScan& BundlesOf(const std::string& resources,
   app.bundlesKnown = true;
   if (const std::vector<BundleEntry>* entries =
           tree.catalogue.Find(application)) {
-    for (const BundleEntry& e : *entries) {
-      if (!e.isFile) continue;
-      app.bundleByLocale.emplace(FoldLocale(e.fileLocale),
-                                 app.bundleFiles.size());
-      app.bundleFiles.push_back(e);
-    }
+    app.bundleEntries = *entries;
+  }
+  const std::vector<BundleEntry>& entries = app.bundleEntries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const BundleEntry& e = entries[i];
+    if (!(e.locale.empty() && !e.isFile))
+      app.registered.Insert(e.locale, i, LocaleAt(entries));
+    if (e.isFile) app.fileEntry[e.fileName] = i;
   }
   return app;
 }
 
-const ApplicationScan& DictionariesOf(const std::string& resources,
-                                      const std::string& application) {
+// The entry the catalogue registers for `locale` (ASCII case ignored), the
+// default taken from the English file left out: "" names a default file.
+const BundleEntry* RegisteredEntry(const ApplicationScan& app,
+                                   std::string_view locale) {
+  const std::size_t at =
+      app.registered.Find(locale, LocaleAt(app.bundleEntries));
+  return at == KeyIndex::kAbsent ? nullptr : &app.bundleEntries[at];
+}
+
+// The spelling a file's row appears under: its alias when the catalogue
+// registers it for the file ("fr-CA" for App_fr_CA), else its own locale
+// ("fil_PH", whose alias the rules do not make).
+std::string RowLocale(const ApplicationScan& app, const BundleEntry& file) {
+  const std::string alias = ryx::BundleLocaleAlias(file.fileLocale);
+  if (!alias.empty()) {
+    const BundleEntry* e = RegisteredEntry(app, alias);
+    if (e != nullptr && !e->isFile && e->fileName == file.fileName) {
+      return e->locale;
+    }
+  }
+  return file.fileLocale;
+}
+
+// The dictionary directories of the tree that hold APP.lang or
+// "(Common).lang", with the locale that reads each; none when no directory
+// holds APP.lang (the application is no dictionary application). A
+// directory no locale string reads (DictionaryDirectoryLocale) is left out.
+const std::vector<std::pair<std::string, std::string>>& DictionaryLocales(
+    const std::string& resources, const std::string& application) {
   TreeScan& tree = Scanned(resources);
   ApplicationScan& app = tree.applications[application];
-  if (app.dictionariesKnown) return app;
+  if (app.dictionariesKnown) return app.dictionaries;
   app.dictionariesKnown = true;
-  if (application.empty()) return app;
   const auto own = tree.withApplication.find(application);
-  if (own == tree.withApplication.end()) return app;
+  if (application.empty() || own == tree.withApplication.end())
+    return app.dictionaries;
   // The directories with either file, in listing order.
   std::vector<std::size_t> candidates;
   std::merge(own->second.begin(), own->second.end(), tree.withCommon.begin(),
@@ -178,23 +177,19 @@ const ApplicationScan& DictionariesOf(const std::string& resources,
                    candidates.end());
   bool ownFile = false;
   for (const std::size_t at : candidates) {
-    const std::string& directory = tree.dictionaryDirectories[at];
-    const std::string ownName = ryx::DictionaryFileName(directory, application);
-    const std::string common = ryx::DictionaryFileName(directory, "");
+    const DirectoryScan& directory = tree.directories[at];
+    if (directory.locale.empty()) continue;
+    const std::string ownName =
+        ryx::DictionaryFileName(directory.name, application);
+    const std::string common = ryx::DictionaryFileName(directory.name, "");
     const bool hasOwn =
         !ownName.empty() && IsRegularFile(Join(resources, ownName));
     ownFile = ownFile || hasOwn;
-    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common)))) {
-      app.dictionaryByLocale.emplace(
-          FoldLocale(DictionaryLocaleName(directory)), app.dictionaries.size());
-      app.dictionaries.emplace_back(directory, DictionaryLocaleName(directory));
-    }
+    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common))))
+      app.dictionaries.emplace_back(directory.name, directory.locale);
   }
-  if (!ownFile) {
-    app.dictionaries.clear();
-    app.dictionaryByLocale.clear();
-  }
-  return app;
+  if (!ownFile) app.dictionaries.clear();
+  return app.dictionaries;
 }
 
 ServedEntry Served(FileEntry&& entry, const std::string& file) {
@@ -233,59 +228,59 @@ bool ViewBundle(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink) {
   const ApplicationScan& app = BundlesOf(resources, application);
-  const auto found = app.bundleByLocale.find(FoldLocale(locale));
-  if (found != app.bundleByLocale.end()) {
-    const BundleEntry& e = app.bundleFiles[found->second];
-    view = LocaleView();
-    view.application = application;
-    view.locale = BundleLocaleName(e.fileLocale);
-    view.kind = LocaleKind::kBundle;
-    const std::string path = Join(resources, e.fileName);
-    view.files.push_back(path);
-    // A bundle file holds texts only; over nothing they keep their
-    // positions, and the index they were read with.
-    FileContents contents;
-    ReadPropertiesFile(path, contents, sink);
-    std::vector<FileEntry> entries = contents.TakeEntries(&view.entryIndex);
-    view.entries.reserve(entries.size());
-    for (FileEntry& read : entries)
-      view.entries.push_back(Served(std::move(read), path));
-    return true;
-  }
-  return false;
+  const BundleEntry* e = RegisteredEntry(app, locale);
+  if (e == nullptr) return false;
+  view = LocaleView();
+  view.application = application;
+  view.kind = LocaleKind::kBundle;
+  const auto file = app.fileEntry.find(e->fileName);
+  if (file != app.fileEntry.end())
+    view.locale = RowLocale(app, app.bundleEntries[file->second]);
+  const std::string path = Join(resources, e->fileName);
+  view.files.push_back(path);
+  // A bundle file holds texts only; over nothing they keep their
+  // positions, and the index they were read with.
+  FileContents contents;
+  ReadPropertiesFile(path, contents, sink);
+  std::vector<FileEntry> entries = contents.TakeEntries(&view.entryIndex);
+  view.entries.reserve(entries.size());
+  for (FileEntry& read : entries)
+    view.entries.push_back(Served(std::move(read), path));
+  return true;
 }
 
+// The files a dictionary translator of the locale's request reads, as
+// CRyXlate::GetBundle asks for it; false when it reads none (the host gets
+// the English fall-back) or the application is no dictionary application.
 bool ViewDictionary(const std::string& resources,
                     const std::string& application, const std::string& locale,
                     LocaleView& view, ryx::DiagnosticSink& sink) {
-  const ApplicationScan& app = DictionariesOf(resources, application);
-  const auto found = app.dictionaryByLocale.find(FoldLocale(locale));
-  if (found != app.dictionaryByLocale.end()) {
-    const auto& [directory, name] = app.dictionaries[found->second];
-    const std::size_t dash = directory.find('-');
-    const std::string iso = directory.substr(0, dash);
-    const std::string country =
-        dash == std::string::npos ? "" : directory.substr(dash + 1);
-    view = LocaleView();
-    view.application = application;
-    view.locale = name;
-    view.kind = LocaleKind::kDictionary;
-    std::string charset;
-    for (const std::string& file :
-         ryx::DictionaryFileNames(application, iso, country)) {
-      const std::string path = Join(resources, file);
-      if (file.empty() || !IsRegularFile(path)) continue;
-      FileContents contents;
-      if (!ReadLangFile(path, contents, sink, path, charset)) continue;
-      if (!contents.charset.empty()) charset = contents.charset;
-      view.files.push_back(path);
-      std::vector<FileEntry> entries = contents.TakeEntries();
-      Layer(view.entries, view.entryIndex, entries, EntryKind::kKey, path);
-      Layer(view.buttons, view.buttonIndex, entries, EntryKind::kButton, path);
-    }
-    return true;
+  if (DictionaryLocales(resources, application).empty()) return false;
+  const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(locale);
+  const std::string iso = ryx::DictionaryUpperCase(request.language.c_str());
+  const std::string country = ryx::DictionaryUpperCase(request.country.c_str());
+  LocaleView read;
+  read.application = application;
+  read.kind = LocaleKind::kDictionary;
+  const std::string named =
+      ryx::DictionaryDirectoryLocale(ryx::DictionaryDirectory(iso, country));
+  read.locale = named.empty() ? locale : named;
+  std::string charset;
+  for (const std::string& file :
+       ryx::DictionaryFileNames(application, iso, country)) {
+    const std::string path = Join(resources, file);
+    if (file.empty() || !IsRegularFile(path)) continue;
+    FileContents contents;
+    if (!ReadLangFile(path, contents, sink, path, charset)) continue;
+    if (!contents.charset.empty()) charset = contents.charset;
+    read.files.push_back(path);
+    std::vector<FileEntry> entries = contents.TakeEntries();
+    Layer(read.entries, read.entryIndex, entries, EntryKind::kKey, path);
+    Layer(read.buttons, read.buttonIndex, entries, EntryKind::kButton, path);
   }
-  return false;
+  if (read.files.empty()) return false;
+  view = std::move(read);
+  return true;
 }
 
 }  // namespace
@@ -327,19 +322,6 @@ const ServedEntry* LocaleView::FindButton(std::string_view key,
   return FindIndexed(buttons, buttonIndex, key, hint);
 }
 
-bool SameLocale(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) {
-      return c == '_' ? '-'
-                      : static_cast<char>(
-                            ryx::AsciiLower(static_cast<unsigned char>(c)));
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 std::vector<TreeFile> TreeFiles(const std::string& resources) {
   std::vector<TreeFile> files;
   const TreeScan& tree = Scanned(resources);
@@ -349,18 +331,13 @@ std::vector<TreeFile> TreeFiles(const std::string& resources) {
           {Join(resources, name), bundle->bundle, LocaleKind::kBundle});
     }
   }
-  for (std::size_t i = 0; i < tree.dictionaryDirectories.size(); ++i) {
-    const std::string& directory = tree.dictionaryDirectories[i];
-    for (const std::string& file : tree.dictionaryFiles[i]) {
-      if (file.size() <= kLangSuffix.size() ||
-          file.compare(file.size() - kLangSuffix.size(), kLangSuffix.size(),
-                       kLangSuffix) != 0) {
-        continue;
-      }
-      std::string name = file.substr(0, file.size() - kLangSuffix.size());
-      if (name == kCommonName) name.clear();
-      files.push_back({Join(resources, directory + "/" + file), name,
-                       LocaleKind::kDictionary});
+  for (const DirectoryScan& directory : tree.directories) {
+    for (const std::string& file : directory.files) {
+      const std::optional<std::string> application =
+          ryx::ParseDictionaryFileName(file);
+      if (!application) continue;
+      files.push_back({Join(resources, directory.name + "/" + file),
+                       *application, LocaleKind::kDictionary});
     }
   }
   return files;
@@ -381,50 +358,74 @@ std::vector<std::string> ApplicationsIn(const std::string& resources) {
 std::vector<std::string> LocalesOf(const std::string& resources,
                                    const std::string& application) {
   std::vector<std::string> locales;
-  std::unordered_set<std::string> listed;
-  for (const BundleEntry& e : BundlesOf(resources, application).bundleFiles) {
-    locales.push_back(BundleLocaleName(e.fileLocale));
-    listed.insert(FoldLocale(e.fileLocale));
+  KeyIndex listed;  // of `locales`
+  const auto localeAt = [&locales](std::size_t i) -> const std::string& {
+    return locales[i];
+  };
+  const ApplicationScan& app = BundlesOf(resources, application);
+  for (const BundleEntry& e : app.bundleEntries) {
+    if (!e.isFile) continue;
+    std::string row = RowLocale(app, e);
+    listed.Insert(row, locales.size(), localeAt);
+    locales.push_back(std::move(row));
   }
   for (const auto& [directory, name] :
-       DictionariesOf(resources, application).dictionaries) {
-    if (listed.insert(FoldLocale(name)).second) locales.push_back(name);
+       DictionaryLocales(resources, application)) {
+    if (listed.Insert(name, locales.size(), localeAt) == locales.size())
+      locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
   return locales;
 }
 
-bool HasFilesOfKind(const std::string& resources,
-                    const std::string& application, LocaleKind kind) {
-  return kind == LocaleKind::kBundle
-             ? !BundlesOf(resources, application).bundleFiles.empty()
-             : !DictionariesOf(resources, application).dictionaries.empty();
-}
-
 bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind) {
-  const std::vector<BundleEntry>& bundles =
-      BundlesOf(resources, application).bundleFiles;
+  const ApplicationScan& app = BundlesOf(resources, application);
   for (const std::string_view wanted :
        {std::string_view(), ryx::kDefaultSourceLocale}) {
-    for (const BundleEntry& e : bundles) {
-      if (SameLocale(e.fileLocale, wanted)) {
-        locale = BundleLocaleName(e.fileLocale);
-        kind = LocaleKind::kBundle;
-        return true;
-      }
+    if (const BundleEntry* e = RegisteredEntry(app, wanted)) {
+      locale = e->locale;
+      kind = LocaleKind::kBundle;
+      return true;
     }
   }
   for (const auto& [directory, name] :
-       DictionariesOf(resources, application).dictionaries) {
-    if (SameLocale(name, ryx::kDefaultSourceLocale)) {
+       DictionaryLocales(resources, application)) {
+    if (ryx::AsciiEquals(name, ryx::kDefaultSourceLocale)) {
       locale = name;
       kind = LocaleKind::kDictionary;
       return true;
     }
   }
   return false;
+}
+
+std::string DefaultReferenceFiles(const std::string& application) {
+  std::vector<std::string> names;
+  for (const std::string& name :
+       {ryx::BundleFileNameOf(application, ""),
+        ryx::BundleFileNameOf(application, ryx::kDefaultSourceLocale),
+        ryx::DictionaryFileName(ryx::kFallbackDictionaryLanguage,
+                                application)}) {
+    if (!name.empty()) names.push_back(name);  // no such file name can be
+  }
+  std::string words;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    words += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+    words += names[i];
+  }
+  return words;
+}
+
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind) {
+  if (kind == LocaleKind::kDictionary)
+    return !DictionaryLocales(resources, application).empty();
+  const std::vector<BundleEntry>& entries =
+      BundlesOf(resources, application).bundleEntries;
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const BundleEntry& e) { return e.isFile; });
 }
 
 bool ViewLocale(const std::string& resources, const std::string& application,
@@ -440,6 +441,55 @@ bool ViewLocale(const std::string& resources, const std::string& application,
   return kind == LocaleKind::kBundle
              ? ViewBundle(resources, application, locale, view, sink)
              : ViewDictionary(resources, application, locale, view, sink);
+}
+
+bool ViewLocaleRow(const std::string& resources, const std::string& application,
+                   const std::string& locale, LocaleKind kind, LocaleView& view,
+                   ryx::DiagnosticSink& sink) {
+  LocaleView read;
+  if (!ViewLocale(resources, application, locale, kind, read, sink) ||
+      !ryx::AsciiEquals(read.locale, locale)) {
+    return false;
+  }
+  view = std::move(read);
+  return true;
+}
+
+std::string BundleFileFor(const std::string& resources,
+                          const std::string& application,
+                          const std::string& locale, bool& exists) {
+  const ApplicationScan& app = BundlesOf(resources, application);
+  if (const BundleEntry* e = RegisteredEntry(app, locale)) {
+    exists = true;
+    return e->fileName;
+  }
+  exists = false;
+  const std::optional<std::string> own = ryx::BundleFileLocaleFor(
+      locale,
+      [&](std::string_view l) { return RegisteredEntry(app, l) != nullptr; });
+  return own ? ryx::BundleFileNameOf(application, *own) : std::string();
+}
+
+std::vector<UnreachableSpelling> UnreachableSpellings(
+    const std::string& resources, const std::string& application) {
+  std::vector<UnreachableSpelling> found;
+  const ApplicationScan& app = BundlesOf(resources, application);
+  const std::vector<BundleEntry>& entries = app.bundleEntries;
+  for (const BundleEntry& e : entries) {
+    if (!e.isFile) continue;
+    const std::string spelling = ryx::HyphenSpelling(e.fileLocale);
+    if (spelling == e.fileLocale || RegisteredEntry(app, spelling)) continue;
+    UnreachableSpelling u;
+    u.file = Join(resources, e.fileName);
+    u.locale = e.fileLocale;
+    u.spelling = spelling;
+    const BundleResolution served = ResolveBundle(entries, spelling);
+    if (served.found) u.servedBy = served.entry.fileName;
+    bool exists = false;
+    u.wouldServe = BundleFileFor(resources, application, spelling, exists);
+    found.push_back(std::move(u));
+  }
+  return found;
 }
 
 }  // namespace ryxtool
