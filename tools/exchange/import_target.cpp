@@ -32,9 +32,10 @@ bool ReadEntries(const std::string& path, bool dictionary,
 // A bundle locale writes the file the catalogue serves it from without
 // fallback, else a new file the catalogue registers under it
 // (APP_fr_BE.properties for "fr-BE", APP_fil-PH.properties for "fil-PH").
+// `serving` is what ServingView gave, taken when it is that file's view.
 bool BundleDestination(const std::string& resources, const std::string& app,
-                       const std::string& locale, ImportTarget& d,
-                       std::string& error) {
+                       const std::string& locale, LocaleView&& serving,
+                       ImportTarget& d, std::string& error) {
   bool exists = false;
   const std::string name = BundleFileFor(resources, app, locale, exists);
   if (name.empty()) {
@@ -44,21 +45,27 @@ bool BundleDestination(const std::string& resources, const std::string& app,
   }
   d.path = resources +
            (!resources.empty() && resources.back() == '/' ? "" : "/") + name;
+  if (!exists) return true;
+  if (serving.files.size() == 1 && serving.files[0] == d.path) {
+    d.exists = true;
+    d.served = std::move(serving);
+    return true;
+  }
   IgnoreDiagnostics ignore;
   LocaleView own;
-  if (exists &&
-      ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore)) {
+  if (ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore)) {
     d.exists = true;
-    d.served = own;
+    d.served = std::move(own);
   }
   return true;
 }
 
 // A dictionary locale writes the most specific file of its own directory
 // (LANG or LANG-CC): APP.lang, else (Common).lang, else a new APP.lang.
+// `serving` is what ServingView gave, which a host of the locale gets.
 bool DictionaryDestination(const std::string& resources, const std::string& app,
-                           const std::string& locale, ImportTarget& d,
-                           std::string& error) {
+                           const std::string& locale, LocaleView&& serving,
+                           ImportTarget& d, std::string& error) {
   if (locale.empty()) {
     error = "the locale '' names no language";
     return false;
@@ -79,7 +86,7 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
     d.path = resources + "/" + commonFile;
   }
   d.exists = IsRegularFile(d.path);
-  ServingView(resources, app, locale, d.served);
+  d.served = std::move(serving);
   d.charset = ViewCharset(d.served, "UTF-8");
   return true;
 }
@@ -198,10 +205,11 @@ bool ChooseImportTarget(const std::string& resources,
   LocaleView serving;
   ServingView(resources, application, locale, serving);
   if (serving.kind == LocaleKind::kBundle) {
-    if (!BundleDestination(resources, application, locale, target, error))
+    if (!BundleDestination(resources, application, locale, std::move(serving),
+                           target, error))
       return false;
-  } else if (!DictionaryDestination(resources, application, locale, target,
-                                    error)) {
+  } else if (!DictionaryDestination(resources, application, locale,
+                                    std::move(serving), target, error)) {
     return false;
   }
   // The file is read twice, for its bytes and for its entries; a file that
