@@ -30,4 +30,5 @@ echo "bench: table written to $build/bench-table.md"
 # The tool's commands (stats, export, check, import) on one large application
 # and on a large tree, two sizes each: prints the ratio of the times over the
 # ratio of the sizes and fails when one exceeds 1.3.
-"$build/bench/tool_scale_bench" --ryx_check=1.3 --benchmark_color=false
+"$build/bench/tool_scale_bench" --ryx_check=1.3 --ryx_runs=5 \
+  --benchmark_color=false
