@@ -27,8 +27,21 @@ cd "$data"
   --ryx_table="$build/bench-table.md" --benchmark_color=false \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 echo "bench: table written to $build/bench-table.md"
+status=0
+# The change detection's targets: a request for a cached dictionary
+# translator costs at most 1.3 times the file status queries it has to make.
+floor_rows="$(grep -F '| bare file checks |' "$build/bench-table.md" || true)"
+if [ -n "$floor_rows" ]; then
+  echo "bench: against the bare file checks (target <= 1.30):"
+  echo "$floor_rows"
+  if echo "$floor_rows" | grep -qF 'MISSED'; then
+    echo "bench: a target against the bare file checks is missed" >&2
+    status=1
+  fi
+fi
 # The tool's commands (stats, export, check, import) on one large application
 # and on a large tree, two sizes each: prints the ratio of the times over the
 # ratio of the sizes and fails when one exceeds 1.3.
 "$build/bench/tool_scale_bench" --ryx_check=1.3 --ryx_runs=5 \
-  --benchmark_color=false
+  --benchmark_color=false || status=1
+exit "$status"

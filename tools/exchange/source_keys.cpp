@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "exchange/atomic_file.h"
 #include "system/process.h"
@@ -236,7 +238,8 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
 }
 
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
-                       std::vector<SourceKey>& keys, std::string& error) {
+                       std::vector<SourceKey>& keys, std::string& error,
+                       std::string* pot) {
   const std::string xgettext = FindProgram("xgettext");
   if (xgettext.empty()) {
     error = "xgettext is not installed (it comes with gettext)";
@@ -307,7 +310,25 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
   std::fputs(messages.c_str(),
              stderr);  // its warnings, such as an unterminated literal
   std::error_code ec;
-  if (!std::filesystem::exists(output, ec)) return true;  // no key at all
+  if (!std::filesystem::exists(output, ec)) {  // no key at all
+    if (pot != nullptr) {
+      *pot =
+          "msgid \"\"\nmsgstr \"\"\n"
+          "\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    }
+    return true;
+  }
+  if (pot != nullptr) {
+    std::ifstream in(output, std::ios::binary);
+    pot->assign(std::istreambuf_iterator<char>(in),
+                std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      error = "cannot read xgettext's output";
+      return false;
+    }
+    // Its places under the sources' own names.
+    *pot = WithSourceNames(*pot, prefix, sources);
+  }
   if (!ReadKeys(output, prefix, sources, keys)) {
     error = "cannot read xgettext's output";
     return false;
