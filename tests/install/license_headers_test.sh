@@ -5,12 +5,9 @@
 # C++ sources and headers, CMake files and shell scripts. Test data, fuzz
 # corpora and example resources are content, not sources, and are left out.
 set -euo pipefail
+# shellcheck source=tracked_files.sh
+. "$(dirname "$0")/tracked_files.sh"
 cd "$1"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  list() { git ls-files; }
-else
-  list() { find . -type f -not -path './build*' | sed 's|^\./||'; }
-fi
 status=0
 while IFS= read -r f; do
   case "$f" in
@@ -23,5 +20,5 @@ while IFS= read -r f; do
     echo "$f: no SPDX-License-Identifier line in its first lines" >&2
     status=1
   fi
-done < <(list)
+done < <(tracked_files .)
 exit "$status"

@@ -83,7 +83,7 @@ const char* HelpText(const std::string& command) {
            "  extract  the keys a host's sources use, against the reference\n"
            "\n"
            "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
-           "library's banner.\n"
+           "tool's version and the library's banner.\n"
            "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error.\n";
   }
   if (command == "get") {

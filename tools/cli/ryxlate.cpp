@@ -66,7 +66,10 @@ int Main(const Args& args) {
     return ryxtool::kExitFine;
   }
   if (command == "--version") {
-    std::puts(getProductVersion());
+    // The tool's own name and version first, as command-line tools print
+    // them, then the banner of the library it runs with.
+    std::printf("ryxlate %s\n%s\n", RYXLATE_VERSION_STRING,
+                getProductVersion());
     return ryxtool::kExitFine;
   }
   if (command == "__resources") return RunWithResources(rest);
