@@ -4,6 +4,7 @@
 #include "RyXlate.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ int Dispatch(const std::string& command, const Args& rest,
 // The child of --resources: "__resources DIR COMMAND ARG...". Points the
 // library at DIR before its first lookup, so that the dictionary side takes
 // DIR as its base too, then runs the command.
-int RunWithResources(const Args& args) {
-  if (args.size() < 2) return ryxtool::kExitUsage;
+// "__found DIR HOW COMMAND ARG...": the same for a directory the parent's
+// library search found, HOW telling how.
+int RunWithResources(const Args& args, bool found = false) {
+  if (args.size() < (found ? 3u : 2u)) return ryxtool::kExitUsage;
   if (!CRyXlate::SetResourceDirectory(args[0].c_str())) {
     std::fprintf(stderr,
                  "ryxlate: the library refused the resource directory %s\n",
@@ -45,7 +48,10 @@ int RunWithResources(const Args& args) {
   ryxtool::ToolContext context;
   context.resourcesGiven = true;
   context.resourcesDir = args[0];
-  return Dispatch(args[1], Args(args.begin() + 2, args.end()), context);
+  const std::size_t command = found ? 2 : 1;
+  if (found) context.resourcesHow = args[1];
+  return Dispatch(args[command], Args(args.begin() + command + 1, args.end()),
+                  context);
 }
 
 int Main(const Args& args) {
@@ -73,12 +79,18 @@ int Main(const Args& args) {
     return ryxtool::kExitFine;
   }
   if (command == "__resources") return RunWithResources(rest);
+  if (command == "__found") return RunWithResources(rest, true);
   return Dispatch(command, rest, ryxtool::ToolContext());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The library's log is a host's: the tool writes none of it unless
+  // RYXLATE_LOG_DIR names where it goes (the lookups then run in a private
+  // root whose log is that directory).
+  const char* logDir = std::getenv("RYXLATE_LOG_DIR");
+  g_LogFile = logDir != nullptr && *logDir != '\0';
   const int status = Main(Args(argv + 1, argv + argc));
   // Gives back the dictionary cache's translators, so that the tool leaves
   // nothing behind it.

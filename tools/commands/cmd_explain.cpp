@@ -52,6 +52,8 @@ int Prepare(const char* command, const Args& args, const ToolContext& context,
   if (p.hasResources && !context.resourcesGiven) {
     return RerunWithResources(command, p.resources, p.positional);
   }
+  if (!context.resourcesGiven)
+    return RerunWithFoundResources(command, p.positional);
   return -1;
 }
 
@@ -259,6 +261,8 @@ int RunDump(const Args& args, const ToolContext& context) {
   if (!anyFile) {
     std::fprintf(stderr, "ryxlate dump: no file serves %s in %s\n", app.c_str(),
                  locale.empty() ? "\"\"" : locale.c_str());
+    if (const std::string hint = NoResourcesHint(context); !hint.empty())
+      std::fprintf(stderr, "ryxlate dump: %s\n", hint.c_str());
     return kExitProblems;
   }
   return kExitFine;

@@ -60,6 +60,11 @@ int RunGet(const Args& args, const ToolContext& context) {
     return RerunWithResources("get", p.resources, p.positional,
                               OptionsToPass(p));
   }
+  if (!context.resourcesGiven) {
+    const int status =
+        RerunWithFoundResources("get", p.positional, OptionsToPass(p));
+    if (status >= 0) return status;
+  }
   const std::string& app = p.positional[0];
   const std::string& locale = p.positional[1];
   if (app.empty()) return UsageError("get", "the application name is empty");
@@ -95,6 +100,10 @@ int RunGet(const Args& args, const ToolContext& context) {
       std::fprintf(stderr, "ryxlate get: no text for %s\n", key.c_str());
       status = kExitProblems;
     }
+  }
+  if (status != kExitFine) {
+    if (const std::string hint = NoResourcesHint(context); !hint.empty())
+      std::fprintf(stderr, "ryxlate get: %s\n", hint.c_str());
   }
   return status;
 }

@@ -12,12 +12,15 @@ Setup DescribeSetup(const ToolContext& context) {
   if (context.resourcesGiven) {
     setup.haveResources = true;
     setup.resourceDir = context.resourcesDir;
-    setup.resourceHow = "given with --resources";
+    setup.resourceHow = context.resourcesHow.empty() ? "given with --resources"
+                                                     : context.resourcesHow;
     setup.dictionaryBase = context.resourcesDir;
     if (setup.dictionaryBase.empty() || setup.dictionaryBase.back() != '/') {
       setup.dictionaryBase += "/";
     }
-    setup.dictionaryHow = "the resource directory given with --resources";
+    setup.dictionaryHow = context.resourcesHow.empty()
+                              ? "the resource directory given with --resources"
+                              : "the resource directory";
     return setup;
   }
   const std::string self = SelfPath();
