@@ -1,26 +1,106 @@
 # SPDX-License-Identifier: Apache-2.0
-# bash completion for ryxlate: commands, each command's options, directories
-# after --resources, "lang" or "properties" after --as, the two typed forms
-# after --typed-form, and for check the files named by their suffix. A new command is one more entry in the two
-# tables at the top.
+# bash completion for ryxlate: commands, each command's options, the values
+# of options, and the files that commands read. Made by "ryxlate __completion"
+# from the commands' own declarations (tools/commands/cmd_*.cpp); a test keeps
+# this file equal to what the tool makes.
 
 _ryxlate_commands="get check explain dump format stats export import convert pseudo extract help"
 
-# The options of each command.
+# The options of command $1.
 _ryxlate_options() {
   case "$1" in
-    get) echo "--resources --fallback --count --help" ;;
-    explain | dump) echo "--resources --help" ;;
-    check) echo "--json --strict --as --resources --reference --typed-form --help" ;;
-    stats) echo "--resources --reference --json --min-percent --help" ;;
-    format) echo "--help" ;;
-    export) echo "--resources --format --reference -o --help" ;;
-    import) echo "--resources --format --force --typed-form --reference --help" ;;
-    convert) echo "--from --encoding --help" ;;
-    pseudo) echo "--resources --locale --expand --help" ;;
-    extract) echo "--resources --json --help" ;;
-    *) echo "--help" ;;
+    get)
+      echo "--resources --fallback --count --help"
+      ;;
+    check)
+      echo "--json --strict --as --resources --reference --typed-form --help"
+      ;;
+    explain | dump)
+      echo "--resources --help"
+      ;;
+    format)
+      echo "--help"
+      ;;
+    stats)
+      echo "--resources --reference --json --min-percent --help"
+      ;;
+    export)
+      echo "--resources --format --reference -o --help"
+      ;;
+    import)
+      echo "--resources --format --force --typed-form --reference --help"
+      ;;
+    convert)
+      echo "--from --encoding --help"
+      ;;
+    pseudo)
+      echo "--resources --locale --expand --help"
+      ;;
+    extract)
+      echo "--resources --json --help"
+      ;;
+    *)
+      echo "--help"
+      ;;
   esac
+}
+
+# Offers the value of option $2 of command $1 (the word $3); false when the
+# option takes no value.
+_ryxlate_value() {
+  local cur=$3
+  case "$1 $2" in
+    *" --resources")
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      ;;
+    *" --count" | *" --reference" | *" --min-percent" | *" --locale" | *" --expand")
+      : # free text: nothing to offer
+      ;;
+    *" --as")
+      mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
+      ;;
+    *" --typed-form")
+      mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
+      ;;
+    "export --format")
+      mapfile -t COMPREPLY < <(compgen -W "po pot xliff" -- "$cur")
+      ;;
+    *" -o")
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      compopt -o filenames 2>/dev/null
+      ;;
+    "import --format")
+      mapfile -t COMPREPLY < <(compgen -W "po xliff" -- "$cur")
+      ;;
+    *" --from")
+      mapfile -t COMPREPLY < <(compgen -W "java-properties" -- "$cur")
+      ;;
+    *" --encoding")
+      mapfile -t COMPREPLY < <(compgen -W "ISO-8859-1 UTF-8" -- "$cur")
+      ;;
+    *)
+      return 1
+      ;;
+  esac
+  return 0
+}
+
+# Offers the arguments of command $1 (the word $2).
+_ryxlate_arguments() {
+  case "$1" in
+    check)
+      _ryxlate_files "$2"
+      ;;
+    convert | extract)
+      mapfile -t COMPREPLY < <(compgen -f -- "$2")
+      compopt -o filenames 2>/dev/null
+      ;;
+    help)
+      ((COMP_CWORD == 2)) &&
+        mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$2")
+      ;;
+  esac
+  return 0
 }
 
 _ryxlate() {
@@ -35,61 +115,21 @@ _ryxlate() {
   fi
   local command=${COMP_WORDS[1]}
 
-  case "$prev" in
-    --resources)
-      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
-      return 0
-      ;;
-    --as)
-      mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
-      return 0
-      ;;
-    --typed-form)
-      mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
-      return 0
-      ;;
-    --reference | --min-percent)
-      return 0
-      ;;
-    --format)
-      local formats="po pot xliff"
-      [[ $command == import ]] && formats="po xliff"
-      mapfile -t COMPREPLY < <(compgen -W "$formats" -- "$cur")
-      return 0
-      ;;
-    --from)
-      mapfile -t COMPREPLY < <(compgen -W "java-properties" -- "$cur")
-      return 0
-      ;;
-    --encoding)
-      mapfile -t COMPREPLY < <(compgen -W "ISO-8859-1 UTF-8" -- "$cur")
-      return 0
-      ;;
-  esac
-
   # After "--" every word is an argument.
   local i
   for ((i = 2; i < COMP_CWORD; i++)); do
     if [[ ${COMP_WORDS[i]} == -- ]]; then
-      [[ $command == check ]] && _ryxlate_files "$cur"
+      _ryxlate_arguments "$command" "$cur"
       return 0
     fi
   done
 
+  _ryxlate_value "$command" "$prev" "$cur" && return 0
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$(_ryxlate_options "$command")" -- "$cur")
     return 0
   fi
-  case "$command" in
-    check) _ryxlate_files "$cur" ;;
-    convert | extract)
-      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
-      compopt -o filenames 2>/dev/null
-      ;;
-    help) ((COMP_CWORD == 2)) &&
-      mapfile -t COMPREPLY < <(compgen -W "$_ryxlate_commands" -- "$cur") ;;
-  esac
-  return 0
+  _ryxlate_arguments "$command" "$cur"
 }
 
 # Files that check reads: ".lang" and ".properties" ones, every file once

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
-// Command-line plumbing shared by the tool's commands: exit codes, option
-// parsing, help texts, and the re-run of a command with another resource
-// directory.
+// Command-line plumbing shared by the tool's commands: exit codes, usage
+// errors, and the re-run of a command with another resource directory.
 #ifndef RYXLATE_TOOLS_CLI_H_
 #define RYXLATE_TOOLS_CLI_H_
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace ryxtool {
+
+// The words of a command line.
+using Args = std::vector<std::string>;
 
 // Exit codes scripts can rely on.
 constexpr int kExitFine = 0;      // done, nothing wrong
@@ -27,35 +27,6 @@ struct ToolContext {
   // found it, in words ("" when it was given with --resources).
   std::string resourcesHow;
 };
-
-// The options and positional arguments of one command.
-struct ParsedArgs {
-  bool help = false;
-  bool json = false;
-  bool hasResources = false;
-  std::string resources;
-  std::string as;         // check --as lang|properties
-  bool strict = false;    // check --strict
-  bool fallback = false;  // get --fallback
-  bool hasCount = false;  // get --count N
-  std::string count;
-  bool force = false;  // --force
-  // The other options that take a value, by name ("--from" ->
-  // "java-properties").
-  std::map<std::string, std::string> values;
-  std::vector<std::string> positional;
-  std::string error;  // set when the arguments are not understood
-};
-
-// Parses options (those named in `allowed`: "--resources", "--json", "--as",
-// "--strict", "--fallback", "--count", "--force", or any other that takes a
-// value, kept in `values`; "--help" is always allowed) up to the first
-// positional argument or "--"; everything after that is positional.
-ParsedArgs ParseArgs(const std::vector<std::string>& args,
-                     const std::set<std::string>& allowed);
-
-// The help text of a command ("" for the overview); null for an unknown one.
-const char* HelpText(const std::string& command);
 
 // Prints "ryxlate COMMAND: MESSAGE" and a hint to standard error; returns
 // kExitUsage.

@@ -1,29 +1,33 @@
 // SPDX-License-Identifier: Apache-2.0
-// The commands of the ryxlate tool. Each takes the arguments after its name
-// and returns the tool's exit code.
+// The commands of the ryxlate tool, each declared in its own file
+// (tools/commands/cmd_NAME.cpp), listed in the order of the overview.
 #ifndef RYXLATE_TOOLS_COMMANDS_H_
 #define RYXLATE_TOOLS_COMMANDS_H_
 
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/cli.h"
+#include "cli/command.h"
 
 namespace ryxtool {
 
-using Args = std::vector<std::string>;
+extern const Command kGetCommand;
+extern const Command kCheckCommand;
+extern const Command kExplainCommand;
+extern const Command kDumpCommand;
+extern const Command kFormatCommand;
+extern const Command kStatsCommand;
+extern const Command kExportCommand;
+extern const Command kImportCommand;
+extern const Command kConvertCommand;
+extern const Command kPseudoCommand;
+extern const Command kExtractCommand;
 
-int RunGet(const Args& args, const ToolContext& context);
-int RunExplain(const Args& args, const ToolContext& context);
-int RunDump(const Args& args, const ToolContext& context);
-int RunCheck(const Args& args);
-int RunFormat(const Args& args);
-int RunStats(const Args& args);
-int RunExport(const Args& args);
-int RunImport(const Args& args);
-int RunConvert(const Args& args);
-int RunPseudo(const Args& args);
-int RunExtract(const Args& args);
+// Every command, in the order of the overview.
+const std::vector<const Command*>& Commands();
+
+// The command called `name`, or null.
+const Command* FindCommand(std::string_view name);
 
 }  // namespace ryxtool
 

@@ -9,26 +9,22 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/help.h"
 
 using ryxtool::Args;
 
 namespace {
 
-int Dispatch(const std::string& command, const Args& rest,
+void PrintOverview(std::FILE* to) {
+  std::fputs(ryxtool::OverviewHelp(ryxtool::Commands()).c_str(), to);
+}
+
+int Dispatch(const std::string& name, const Args& rest,
              const ryxtool::ToolContext& context) {
-  if (command == "get") return ryxtool::RunGet(rest, context);
-  if (command == "explain") return ryxtool::RunExplain(rest, context);
-  if (command == "dump") return ryxtool::RunDump(rest, context);
-  if (command == "check") return ryxtool::RunCheck(rest);
-  if (command == "format") return ryxtool::RunFormat(rest);
-  if (command == "stats") return ryxtool::RunStats(rest);
-  if (command == "export") return ryxtool::RunExport(rest);
-  if (command == "import") return ryxtool::RunImport(rest);
-  if (command == "convert") return ryxtool::RunConvert(rest);
-  if (command == "pseudo") return ryxtool::RunPseudo(rest);
-  if (command == "extract") return ryxtool::RunExtract(rest);
-  std::fprintf(stderr, "ryxlate: unknown command '%s'\n", command.c_str());
-  std::fputs(ryxtool::HelpText(""), stderr);
+  if (const ryxtool::Command* command = ryxtool::FindCommand(name))
+    return ryxtool::RunCommand(*command, rest, context);
+  std::fprintf(stderr, "ryxlate: unknown command '%s'\n", name.c_str());
+  PrintOverview(stderr);
   return ryxtool::kExitUsage;
 }
 
@@ -56,19 +52,19 @@ int RunWithResources(const Args& args, bool found = false) {
 
 int Main(const Args& args) {
   if (args.empty()) {
-    std::fputs(ryxtool::HelpText(""), stderr);
+    PrintOverview(stderr);
     return ryxtool::kExitUsage;
   }
   const std::string& command = args[0];
   const Args rest(args.begin() + 1, args.end());
   if (command == "--help" || command == "-h" || command == "help") {
-    if (!rest.empty()) {
-      if (const char* text = ryxtool::HelpText(rest[0])) {
-        std::fputs(text, stdout);
-        return ryxtool::kExitFine;
-      }
+    const ryxtool::Command* about =
+        rest.empty() ? nullptr : ryxtool::FindCommand(rest[0]);
+    if (about != nullptr) {
+      std::fputs(ryxtool::CommandHelp(*about).c_str(), stdout);
+    } else {
+      PrintOverview(stdout);
     }
-    std::fputs(ryxtool::HelpText(""), stdout);
     return ryxtool::kExitFine;
   }
   if (command == "--version") {
@@ -80,6 +76,11 @@ int Main(const Args& args) {
   }
   if (command == "__resources") return RunWithResources(rest);
   if (command == "__found") return RunWithResources(rest, true);
+  // Writes the bash completion script (completion/ryxlate.bash).
+  if (command == "__completion") {
+    std::fputs(ryxtool::BashCompletion(ryxtool::Commands()).c_str(), stdout);
+    return ryxtool::kExitFine;
+  }
   return Dispatch(command, rest, ryxtool::ToolContext());
 }
 

@@ -53,20 +53,21 @@ bool CheckFile(const std::string& file, const std::string& kind,
   return true;
 }
 
-int CheckFiles(const ParsedArgs& p) {
-  if (!p.as.empty() && p.as != "lang" && p.as != "properties") {
+int CheckFiles(const Invocation& in) {
+  const std::string as = in.Has("--as") ? *in.Value("--as") : "";
+  if (in.Has("--as") && as != "lang" && as != "properties") {
     return UsageError("check",
-                      "--as takes lang or properties, not '" + p.as + "'");
+                      "--as takes lang or properties, not '" + as + "'");
   }
-  if (p.values.count("--reference") || p.values.count("--typed-form")) {
+  if (in.Has("--reference") || in.Has("--typed-form")) {
     return UsageError("check", "--reference and --typed-form need --resources");
   }
-  if (p.positional.empty())
+  if (in.Arguments().empty())
     return UsageError("check", "needs at least one FILE");
   std::vector<Finding> findings;
   bool failed = false;
-  for (const std::string& file : p.positional) {
-    std::string kind = p.as;
+  for (const std::string& file : in.Arguments()) {
+    std::string kind = as;
     if (kind.empty()) {
       if (ryx::AsciiEndsWith(file, ".lang")) kind = "lang";
       if (ryx::AsciiEndsWith(file, ryx::kBundleSuffix)) kind = "properties";
@@ -81,50 +82,86 @@ int CheckFiles(const ParsedArgs& p) {
     }
     failed = !CheckFile(file, kind, findings) || failed;
   }
-  PrintFindings(std::cout, findings, p.json);
+  PrintFindings(std::cout, findings, in.Has("--json"));
   std::cout.flush();
   if (failed) return kExitUsage;
-  return FindingsExitStatus(findings, p.strict);
+  return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
-int CheckResources(const ParsedArgs& p) {
-  if (!p.as.empty())
+int CheckResources(const Invocation& in) {
+  const std::string& resources = *in.Value("--resources");
+  if (in.Has("--as"))
     return UsageError("check", "--as does not go with --resources");
-  if (p.resources.empty() || !IsDirectory(p.resources)) {
-    return UsageError("check", "no such directory: " + p.resources);
+  if (resources.empty() || !IsDirectory(resources)) {
+    return UsageError("check", "no such directory: " + resources);
   }
   TreeCheckOptions options;
-  options.resources = p.resources;
-  const auto reference = p.values.find("--reference");
-  if (reference != p.values.end()) options.reference = &reference->second;
-  const auto form = p.values.find("--typed-form");
-  if (form != p.values.end() && !ParseTypedForm(form->second, options.form)) {
+  options.resources = resources;
+  options.reference = in.Value("--reference");
+  const std::string* form = in.Value("--typed-form");
+  if (form != nullptr && !ParseTypedForm(*form, options.form)) {
     return UsageError(
         "check",
         "--typed-form takes insert-variable or insert-variable-va, not '" +
-            form->second + "'");
+            *form + "'");
   }
-  options.applications = p.positional;
+  options.applications = in.Arguments();
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
-  PrintFindings(std::cout, findings, p.json);
+  PrintFindings(std::cout, findings, in.Has("--json"));
   std::cout.flush();
-  return FindingsExitStatus(findings, p.strict);
+  return FindingsExitStatus(findings, in.Has("--strict"));
+}
+
+int RunCheck(const Invocation& in) {
+  return in.Has("--resources") ? CheckResources(in) : CheckFiles(in);
 }
 
 }  // namespace
 
-int RunCheck(const Args& args) {
-  const ParsedArgs p =
-      ParseArgs(args, {"--json", "--as", "--strict", "--resources",
-                       "--reference", "--typed-form"});
-  if (!p.error.empty()) return UsageError("check", p.error);
-  if (p.help) {
-    std::fputs(HelpText("check"), stdout);
-    return kExitFine;
-  }
-  return p.hasResources ? CheckResources(p) : CheckFiles(p);
-}
+extern const Command kCheckCommand = {
+    "check",
+    "lint \".lang\" and \".properties\" files, or a whole tree",
+    {"[--json] [--strict] [--as lang|properties] FILE...",
+     "--resources DIR [--reference LOCALE] "
+     "[--typed-form insert-variable|insert-variable-va] [--json] [--strict] "
+     "[APP...]"},
+    "Reads each FILE with the library's own reader. Its problems are\n"
+    "errors, with the library's texts; what the reader takes silently\n"
+    "(a \\u escape, a duplicate key, a \"!\" or \":\" line, an empty\n"
+    "value, a cut line, ...) is a warning with a code in brackets:\n"
+    "  FILE:LINE: error: MESSAGE\n"
+    "  FILE:LINE: warning: MESSAGE [CODE]\n"
+    "  FILE:LINE: note: MESSAGE\n"
+    "The kind of file comes from its suffix (\".lang\" or\n"
+    "\".properties\") unless --as names it.\n"
+    "\n"
+    "With --resources, checks every file of the tree DIR, then every\n"
+    "locale of each APP (default: all) as a host sees it against the\n"
+    "reference locale: missing and extra keys, placeholders, typed\n"
+    "inserts, unsafe conversions, and plural forms key[category] that\n"
+    "the locale's CLDR rules need.\n",
+    {{"--json", nullptr,
+      "one JSON array of {\"file\", \"line\", \"severity\", \"code\", "
+      "\"message\"} (and \"key\"); \"line\" 0 when a finding concerns no "
+      "single line"},
+     {"--strict", nullptr, "warnings fail the check too"},
+     {"--as", "lang|properties", "the kind of every FILE, whatever its suffix",
+      ValueCompletion::kWords, "lang properties"},
+     {"--resources", "DIR", "check the whole tree DIR",
+      ValueCompletion::kDirectory},
+     {"--reference", "LOCALE",
+      "compare with LOCALE (\"\" is APP.properties); by default "
+      "APP.properties, else APP_en.properties, else the English dictionary"},
+     {"--typed-form", "insert-variable|insert-variable-va",
+      "the function the host gives typed templates to; by default a "
+      "\"# ryxlate: typed-form=...\" comment before the entries says, else "
+      "both are checked",
+      ValueCompletion::kWords, "insert-variable insert-variable-va"}},
+    "Exit 0 when nothing is wrong, 1 on an error (with --strict, on any\n"
+    "warning too), 2 when an argument or a file cannot be used.\n",
+    RunCheck,
+    ArgumentCompletion::kCheckedFiles};
 
 }  // namespace ryxtool

@@ -73,32 +73,25 @@ void WarnIfUtf8(const std::string& bytes, const std::string& file,
   findings.push_back(std::move(finding));
 }
 
-}  // namespace
-
-int RunConvert(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--from", "--encoding"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  const auto from = p.values.find("--from");
-  if (from == p.values.end())
+int RunConvert(const Invocation& call) {
+  const std::string* from = call.Value("--from");
+  if (from == nullptr)
     return UsageError(kCommand, "needs --from java-properties");
-  if (from->second != "java-properties") {
-    return UsageError(kCommand, "cannot convert from '" + from->second +
+  if (*from != "java-properties") {
+    return UsageError(kCommand, "cannot convert from '" + *from +
                                     "' (known: java-properties)");
   }
   JavaEncoding encoding = JavaEncoding::kIso88591;
-  const auto named = p.values.find("--encoding");
-  if (named != p.values.end() && !ParseJavaEncoding(named->second, encoding)) {
-    return UsageError(kCommand, "unknown encoding '" + named->second +
+  const std::string* named = call.Value("--encoding");
+  if (named != nullptr && !ParseJavaEncoding(*named, encoding)) {
+    return UsageError(kCommand, "unknown encoding '" + *named +
                                     "' (known: ISO-8859-1, UTF-8)");
   }
-  if (p.positional.empty() || p.positional.size() > 2) {
+  const Args& args = call.Arguments();
+  if (args.empty() || args.size() > 2) {
     return UsageError(kCommand, "needs IN and at most one OUT");
   }
-  const std::string& in = p.positional[0];
+  const std::string& in = args[0];
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(in, bytes, reason)) {
@@ -117,9 +110,9 @@ int RunConvert(const Args& args) {
   if (encoding == JavaEncoding::kIso88591) WarnIfUtf8(bytes, in, findings);
   const std::string dialect = ConvertJavaItems(items, in, findings);
 
-  if (p.positional.size() == 2) {
+  if (args.size() == 2) {
     std::string writeError;
-    if (!WriteFileAtomically(p.positional[1], dialect, writeError)) {
+    if (!WriteFileAtomically(args[1], dialect, writeError)) {
       std::fprintf(stderr, "ryxlate convert: %s\n", writeError.c_str());
       return kExitUsage;
     }
@@ -130,5 +123,30 @@ int RunConvert(const Args& args) {
   PrintFindings(std::cerr, findings, false);
   return FindingsExitStatus(findings, true);
 }
+
+}  // namespace
+
+extern const Command kConvertCommand = {
+    kCommand,
+    "carry a Java-style \".properties\" file over",
+    {"--from java-properties [--encoding ISO-8859-1|UTF-8] IN [OUT]"},
+    "Reads IN, a Java-style \".properties\" file (\"=\", \":\" or white\n"
+    "space between key and value, \"#\" and \"!\" comments, \\uXXXX and\n"
+    "other escapes in keys and values, continued lines), and writes the\n"
+    "same keys and texts as a \".properties\" file of this library in\n"
+    "UTF-8 to OUT (replaced whole, in one step), or to standard output.\n"
+    "Comments and blank lines are carried over.\n",
+    {{"--from", "java-properties", "the kind of IN (the one known so far)",
+      ValueCompletion::kWords, "java-properties"},
+     {"--encoding", "ISO-8859-1|UTF-8",
+      "the character set of IN (default ISO-8859-1)", ValueCompletion::kWords,
+      "ISO-8859-1 UTF-8"}},
+    "What this library's format cannot hold is a warning on standard\n"
+    "error: a key with \"=\" or white space at an end, keys that differ\n"
+    "only in letter case, a lone surrogate, U+0000. Exit 0 when all was\n"
+    "carried over, 1 with warnings, 2 when IN cannot be read or is not\n"
+    "a valid file (nothing is written then).\n",
+    RunConvert,
+    ArgumentCompletion::kFiles};
 
 }  // namespace ryxtool

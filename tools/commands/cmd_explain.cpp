@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// ryxlate explain and ryxlate dump: what serves a request, and everything it
-// holds.
+// ryxlate explain: what serves a request, and why.
 #include <cstdio>
 #include <string>
 
@@ -30,31 +29,6 @@ std::string Lines(const FileEntry& e) {
     out += (i ? ", " : " ") + std::to_string(e.replacedAt[i]);
   }
   return out + ", whose text wins)";
-}
-
-// The argument check shared by explain and dump; returns -1 to go on.
-int Prepare(const char* command, const Args& args, const ToolContext& context,
-            std::size_t minArgs, std::size_t maxArgs, ParsedArgs& p) {
-  p = ParseArgs(args, {"--resources"});
-  if (!p.error.empty()) return UsageError(command, p.error);
-  if (p.help) {
-    std::fputs(HelpText(command), stdout);
-    return kExitFine;
-  }
-  if (p.positional.size() < minArgs || p.positional.size() > maxArgs) {
-    return UsageError(command, minArgs == maxArgs
-                                   ? "needs APP and LOCALE"
-                                   : "needs APP, LOCALE and at most one KEY");
-  }
-  if (p.positional[0].empty()) {
-    return UsageError(command, "the application name is empty");
-  }
-  if (p.hasResources && !context.resourcesGiven) {
-    return RerunWithResources(command, p.resources, p.positional);
-  }
-  if (!context.resourcesGiven)
-    return RerunWithFoundResources(command, p.positional);
-  return -1;
 }
 
 void PrintSetup(const Setup& s) {
@@ -150,21 +124,24 @@ std::string BundleSource(const Setup& s, const Answer& a,
   return a.bundleFile + (e ? Lines(*e) : "");
 }
 
-}  // namespace
-
-int RunExplain(const Args& args, const ToolContext& context) {
-  ParsedArgs p;
-  if (int done = Prepare("explain", args, context, 2, 3, p); done >= 0)
-    return done;
-  const std::string& app = p.positional[0];
-  const std::string& locale = p.positional[1];
+int RunExplain(const Invocation& in) {
+  const Args& args = in.Arguments();
+  if (args.size() < 2 || args.size() > 3) {
+    return UsageError("explain", "needs APP, LOCALE and at most one KEY");
+  }
+  if (args[0].empty()) {
+    return UsageError("explain", "the application name is empty");
+  }
+  if (int status = 0; RerunLookup(in, status)) return status;
+  const std::string& app = args[0];
+  const std::string& locale = args[1];
   const ryx::XlateRef t =
       ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
   if (!t) {
     return UsageError("explain",
                       "the library gave no translator for '" + app + "'");
   }
-  const Setup setup = DescribeSetup(context);
+  const Setup setup = DescribeSetup(in.context());
   const Answer a = DescribeAnswer(setup, app, locale, t.get());
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
@@ -195,8 +172,8 @@ int RunExplain(const Args& args, const ToolContext& context) {
   if (!a.bundleNote.empty()) std::printf("  note: %s\n", a.bundleNote.c_str());
 
   int status = kExitFine;
-  if (p.positional.size() == 3) {
-    const std::string& key = p.positional[2];
+  if (args.size() == 3) {
+    const std::string& key = args[2];
     if (const char* text = t->Translate(key.c_str())) {
       const std::string source = a.isBundle ? BundleSource(setup, a, key)
                                             : DictionarySource(a, key, text);
@@ -212,60 +189,19 @@ int RunExplain(const Args& args, const ToolContext& context) {
   return status;
 }
 
-int RunDump(const Args& args, const ToolContext& context) {
-  ParsedArgs p;
-  if (int done = Prepare("dump", args, context, 2, 2, p); done >= 0)
-    return done;
-  const std::string& app = p.positional[0];
-  const std::string& locale = p.positional[1];
-  ryx::XlateRef t =
-      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
-  if (!t) {
-    return UsageError("dump",
-                      "the library gave no translator for '" + app + "'");
-  }
-  const Setup setup = DescribeSetup(context);
-  const Answer a = DescribeAnswer(setup, app, locale, t.get());
-  std::vector<FileEntry> texts;
-  std::vector<FileEntry> buttons;
-  bool anyFile = false;
-  if (a.isBundle) {
-    anyFile = !a.bundleFile.empty() &&
-              ReadPropertiesFile(setup.resourceDir + "/" + a.bundleFile, texts);
-  } else {
-    for (const DictionaryFile& f : a.readFiles) {
-      LangContents contents;
-      if (!f.exists || !ReadLangFile(f.path, contents)) continue;
-      anyFile = true;
-      for (const FileEntry& e : contents.texts) {
-        if (!FindEntry(texts, e.key)) texts.push_back(e);
-      }
-      for (const FileEntry& e : contents.buttons) {
-        if (!FindEntry(buttons, e.key)) buttons.push_back(e);
-      }
-    }
-  }
-  for (const FileEntry& e : texts) {
-    const char* text = t->Translate(e.key.c_str());
-    if (text != nullptr) {
-      std::printf("%s=%s\n", Escaped(e.key).c_str(), Escaped(text).c_str());
-    }
-  }
-  for (const FileEntry& e : buttons) {
-    if (const char* label = t->ButtonTranslate(e.key.c_str())) {
-      std::printf("[button] %s=%s\n", Escaped(e.key).c_str(),
-                  Escaped(label).c_str());
-    }
-  }
-  t.reset();
-  if (!anyFile) {
-    std::fprintf(stderr, "ryxlate dump: no file serves %s in %s\n", app.c_str(),
-                 locale.empty() ? "\"\"" : locale.c_str());
-    if (const std::string hint = NoResourcesHint(context); !hint.empty())
-      std::fprintf(stderr, "ryxlate dump: %s\n", hint.c_str());
-    return kExitProblems;
-  }
-  return kExitFine;
-}
+}  // namespace
+
+extern const Command kExplainCommand = {
+    "explain",
+    "why a lookup answers what it answers",
+    {"[--resources DIR] APP LOCALE [KEY]"},
+    "Tells why a lookup of APP and LOCALE answers what it answers:\n"
+    "where the resource directory was found and how, the bundle files\n"
+    "of APP and the locale fallback chain to the file chosen, or, when\n"
+    "no bundle serves, the four dictionary files tried and which\n"
+    "exist; with KEY, its text and the file that supplied it.\n",
+    {kLookupResourcesOption},
+    "Exit 1 when KEY has no text.\n",
+    RunExplain};
 
 }  // namespace ryxtool

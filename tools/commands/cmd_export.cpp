@@ -84,39 +84,30 @@ std::string FileNameFor(const std::string& app, const std::string& locale,
   return app + "_" + locale + (format == "po" ? ".po" : ".xlf");
 }
 
-}  // namespace
-
-int RunExport(const Args& args) {
-  const ParsedArgs p =
-      ParseArgs(args, {"--resources", "--format", "--reference", "-o"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  const auto value = [&p](const char* name) -> const std::string* {
-    const auto it = p.values.find(name);
-    return it == p.values.end() ? nullptr : &it->second;
-  };
-  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
+int RunExport(const Invocation& in) {
+  const auto value = [&in](const char* name) { return in.Value(name); };
+  const std::string* resourcesGiven = in.Value("--resources");
+  if (resourcesGiven == nullptr)
+    return UsageError(kCommand, "needs --resources DIR");
+  const std::string& resources = *resourcesGiven;
   const std::string* format = value("--format");
   if (format == nullptr ||
       (*format != "po" && *format != "pot" && *format != "xliff")) {
     return UsageError(kCommand, "needs --format po, pot or xliff");
   }
   const bool asTemplate = *format == "pot";
-  if (p.positional.empty())
+  const Args& args = in.Arguments();
+  if (args.empty())
     return UsageError(kCommand, "needs APP and at least one LOCALE");
-  const std::vector<std::string> locales(p.positional.begin() + 1,
-                                         p.positional.end());
+  const std::vector<std::string> locales(args.begin() + 1, args.end());
   if (asTemplate ? !locales.empty() : locales.empty()) {
     return UsageError(kCommand, asTemplate ? "a template (pot) takes no LOCALE"
                                            : "needs at least one LOCALE");
   }
-  if (!IsDirectory(p.resources)) {
-    return UsageError(kCommand, "no such directory: " + p.resources);
+  if (!IsDirectory(resources)) {
+    return UsageError(kCommand, "no such directory: " + resources);
   }
-  const std::string& app = p.positional[0];
+  const std::string& app = args[0];
   const std::string* out = value("-o");
   const std::size_t files = asTemplate ? 1 : locales.size();
   const bool outIsDirectory =
@@ -129,8 +120,7 @@ int RunExport(const Args& args) {
 
   LocaleView reference;
   std::string error;
-  if (!ReferenceView(p.resources, app, value("--reference"), reference,
-                     error) ||
+  if (!ReferenceView(resources, app, value("--reference"), reference, error) ||
       !ViewToUtf8(reference, ViewCharset(reference), error)) {
     std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
     return kExitUsage;
@@ -140,14 +130,14 @@ int RunExport(const Args& args) {
   for (const std::string& locale : targets) {
     LocaleView target;
     const bool served =
-        !asTemplate && ServingView(p.resources, app, locale, target);
+        !asTemplate && ServingView(resources, app, locale, target);
     if (served && !ViewToUtf8(target, ViewCharset(target), error)) {
       std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
       return kExitUsage;
     }
     if (served) NoteKeysBeyondReference(reference, target);
-    const ExchangeCatalogue catalogue = Catalogue(
-        p.resources, reference, locale, asTemplate ? nullptr : &target);
+    const ExchangeCatalogue catalogue =
+        Catalogue(resources, reference, locale, asTemplate ? nullptr : &target);
     const std::string name = FileNameFor(app, locale, *format);
     const std::string path = out == nullptr   ? name
                              : outIsDirectory ? *out + "/" + name
@@ -162,5 +152,32 @@ int RunExport(const Args& args) {
   }
   return kExitFine;
 }
+
+}  // namespace
+
+extern const Command kExportCommand = {
+    kCommand,
+    "texts of locales as PO or XLIFF files for translators",
+    {"--resources DIR --format po|pot|xliff [--reference LOCALE] [-o OUT] "
+     "APP LOCALE..."},
+    "Writes one file per LOCALE for translators' tools: a PO file\n"
+    "(APP_LOCALE.po: msgctxt the key, msgid the reference text, msgstr\n"
+    "the translation or \"\" when the key has none, #: where each is\n"
+    "written, #. the placeholders) or an XLIFF 1.2 file (APP_LOCALE.xlf).\n"
+    "pot writes the template APP.pot and takes no LOCALE. A dictionary\n"
+    "locale is shown as a host sees it, over its layered \".lang\" files;\n"
+    "a bundle locale from the file that serves it.\n",
+    {{"--resources", "DIR", "the tree to read", ValueCompletion::kDirectory},
+     {"--format", "po|pot|xliff", "what to write", ValueCompletion::kWords,
+      "po pot xliff"},
+     {"--reference", "LOCALE",
+      "the locale whose texts are the msgids (default: APP.properties, "
+      "APP_en.properties, else EN)"},
+     {"-o", "OUT",
+      "the file to write (\"-\": standard output), or the directory for "
+      "several (default: here)",
+      ValueCompletion::kFile}},
+    "Exit 2 when there is no reference or a file cannot be written.\n",
+    RunExport};
 
 }  // namespace ryxtool

@@ -95,25 +95,19 @@ Finding Warning(const std::string& file, unsigned long line, const char* code,
   return finding;
 }
 
-}  // namespace
-
-int RunExtract(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--json"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
-  if (p.positional.size() < 2)
+int RunExtract(const Invocation& in) {
+  const std::string* resources = in.Value("--resources");
+  if (resources == nullptr)
+    return UsageError(kCommand, "needs --resources DIR");
+  const Args& args = in.Arguments();
+  if (args.size() < 2)
     return UsageError(kCommand, "needs APP and at least one SOURCE");
-  const std::string& app = p.positional[0];
-  const std::vector<std::string> sources(p.positional.begin() + 1,
-                                         p.positional.end());
+  const std::string& app = args[0];
+  const std::vector<std::string> sources(args.begin() + 1, args.end());
   std::vector<Finding> findings;
   LocaleView view;
   std::string error;
-  if (!ReadReference(p.resources, app, view, findings, error)) {
+  if (!ReadReference(*resources, app, view, findings, error)) {
     std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -180,9 +174,36 @@ int RunExtract(const Args& args) {
   unused(view.entries, usedTexts, "key");
   unused(view.buttons, usedButtons, "button");
 
-  PrintFindings(std::cout, findings, p.json);
+  PrintFindings(std::cout, findings, in.Has("--json"));
   std::cout.flush();
   return FindingsExitStatus(findings, true);
 }
+
+}  // namespace
+
+extern const Command kExtractCommand = {
+    kCommand,
+    "the keys a host's sources use, against the reference",
+    {"--resources DIR [--json] APP SOURCE..."},
+    "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
+    "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
+    "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
+    "pointer and buffer forms alike), with gettext's xgettext, and\n"
+    "compares them with APP's reference texts (APP.properties, else\n"
+    "APP_en.properties, else the English dictionary):\n"
+    "  undefined-key  at the source's file and line: the reference\n"
+    "                 lacks the key\n"
+    "  unused-key     at the reference's file and line: no source uses\n"
+    "                 the key (keys of (Common).lang are not counted)\n",
+    {{"--resources", "DIR", "the tree of the reference",
+      ValueCompletion::kDirectory},
+     {"--json", nullptr,
+      "one JSON array of {\"file\", \"line\", \"severity\", \"code\", "
+      "\"message\", \"key\"}"}},
+    "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
+    "source cannot be read by xgettext (its messages are shown) or the\n"
+    "reference cannot be found.\n",
+    RunExtract,
+    ArgumentCompletion::kFiles};
 
 }  // namespace ryxtool

@@ -30,18 +30,11 @@ std::size_t ResultRoom(const std::string& templ, const Args& inserts) {
                   templ.size() + placeholders * longest + total + 16);
 }
 
-}  // namespace
-
-int RunFormat(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {});
-  if (!p.error.empty()) return UsageError("format", p.error);
-  if (p.help) {
-    std::fputs(HelpText("format"), stdout);
-    return kExitFine;
-  }
-  if (p.positional.empty()) return UsageError("format", "needs a TEMPLATE");
-  const std::string& templ = p.positional[0];
-  const Args inserts(p.positional.begin() + 1, p.positional.end());
+int RunFormat(const Invocation& in) {
+  const Args& args = in.Arguments();
+  if (args.empty()) return UsageError("format", "needs a TEMPLATE");
+  const std::string& templ = args[0];
+  const Args inserts(args.begin() + 1, args.end());
   std::vector<const char*> pointers;
   for (const std::string& a : inserts) pointers.push_back(a.c_str());
   const std::size_t room = ResultRoom(templ, inserts);
@@ -58,5 +51,19 @@ int RunFormat(const Args& args) {
   }
   return kExitFine;
 }
+
+}  // namespace
+
+extern const Command kFormatCommand = {
+    "format",
+    "fill a message template with positional inserts",
+    {"TEMPLATE [ARG...]"},
+    "Fills TEMPLATE with the ARGs as positional inserts, the way\n"
+    "CRyXlate::FormatMessage does: \"%0\"..\"%99\" and \"{0}\"..\"{99}\"\n"
+    "by number, \"%s\" in turn; inserts the template does not use are\n"
+    "listed in parentheses at the end.\n",
+    {},
+    "",
+    RunFormat};
 
 }  // namespace ryxtool

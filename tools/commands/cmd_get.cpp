@@ -25,54 +25,27 @@ std::optional<long long> ParseCount(const std::string& text) {
   return value;
 }
 
-// The options a re-run with --resources passes on.
-std::vector<std::string> OptionsToPass(const ParsedArgs& p) {
-  std::vector<std::string> options;
-  if (p.fallback) options.push_back("--fallback");
-  if (p.hasCount) {
-    options.push_back("--count");
-    options.push_back(p.count);
-  }
-  return options;
-}
-
-}  // namespace
-
-int RunGet(const Args& args, const ToolContext& context) {
-  const ParsedArgs p =
-      ParseArgs(args, {"--resources", "--fallback", "--count"});
-  if (!p.error.empty()) return UsageError("get", p.error);
-  if (p.help) {
-    std::fputs(HelpText("get"), stdout);
-    return kExitFine;
-  }
-  if (p.positional.size() < 3) {
+int RunGet(const Invocation& in) {
+  const Args& args = in.Arguments();
+  if (args.size() < 3) {
     return UsageError("get", "needs APP, LOCALE and at least one KEY");
   }
   std::optional<long long> count;
-  if (p.hasCount) {
-    count = ParseCount(p.count);
+  if (const std::string* given = in.Value("--count")) {
+    count = ParseCount(*given);
     if (!count)
       return UsageError("get",
-                        "--count needs a whole number, not '" + p.count + "'");
+                        "--count needs a whole number, not '" + *given + "'");
   }
-  if (p.hasResources && !context.resourcesGiven) {
-    return RerunWithResources("get", p.resources, p.positional,
-                              OptionsToPass(p));
-  }
-  if (!context.resourcesGiven) {
-    const int status =
-        RerunWithFoundResources("get", p.positional, OptionsToPass(p));
-    if (status >= 0) return status;
-  }
-  const std::string& app = p.positional[0];
-  const std::string& locale = p.positional[1];
+  if (int status = 0; RerunLookup(in, status)) return status;
+  const std::string& app = args[0];
+  const std::string& locale = args[1];
   if (app.empty()) return UsageError("get", "the application name is empty");
 
   // Without --fallback: the one translator a host gets.
   ryx::XlateRef translator;
   std::optional<ryx::FallbackTranslator> chain;
-  if (p.fallback) {
+  if (in.Has("--fallback")) {
     chain.emplace(app.c_str(), locale.c_str());
   } else {
     translator =
@@ -91,8 +64,8 @@ int RunGet(const Args& args, const ToolContext& context) {
   };
 
   int status = kExitFine;
-  for (std::size_t k = 2; k < p.positional.size(); ++k) {
-    const std::string& key = p.positional[k];
+  for (std::size_t k = 2; k < args.size(); ++k) {
+    const std::string& key = args[k];
     if (const char* text = textOf(key.c_str())) {
       std::printf("%s=%s\n", key.c_str(), text);
     } else {
@@ -102,10 +75,32 @@ int RunGet(const Args& args, const ToolContext& context) {
     }
   }
   if (status != kExitFine) {
-    if (const std::string hint = NoResourcesHint(context); !hint.empty())
-      std::fprintf(stderr, "ryxlate get: %s\n", hint.c_str());
+    const std::string hint = NoResourcesHint(in.context());
+    if (!hint.empty()) std::fprintf(stderr, "ryxlate get: %s\n", hint.c_str());
   }
   return status;
 }
+
+}  // namespace
+
+extern const Command kGetCommand = {
+    "get",
+    "the texts of keys as a host gets them",
+    {"[--resources DIR] [--fallback] [--count N] APP LOCALE KEY..."},
+    "Prints KEY=TEXT for each KEY as a host program APP gets it for\n"
+    "LOCALE (such as fr, fr-CA or fr_CA; \"\" means en): from the\n"
+    "\".properties\" bundle that serves the locale, else from the\n"
+    "\".lang\" dictionary files (falling back to English).\n",
+    {kLookupResourcesOption,
+     {"--fallback", nullptr,
+      "key by key, as libRyXlatePlus's FallbackTranslator gets it: from the "
+      "locale's bundle, its parent locales' bundles, the default bundle, the "
+      "language's dictionary files or English, the first that has the key"},
+     {"--count", "N",
+      "the plural form of each KEY for the count N, as ryx::TranslatePlural "
+      "picks it: KEY[N] (0 to 99), KEY[category] by the language's CLDR "
+      "rules, KEY[other], then KEY"}},
+    "Exit 1 when a key has no text (reported on standard error).\n",
+    RunGet};
 
 }  // namespace ryxtool

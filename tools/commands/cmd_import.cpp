@@ -57,41 +57,34 @@ class TypedFormMarks {
   std::map<std::string, FileCheck> m_Files;
 };
 
-}  // namespace
-
-int RunImport(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--format", "--force",
-                                        "--typed-form", "--reference"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
-  const auto format = p.values.find("--format");
-  if (format == p.values.end() ||
-      (format->second != "po" && format->second != "xliff")) {
+int RunImport(const Invocation& in) {
+  const std::string* resourcesGiven = in.Value("--resources");
+  if (resourcesGiven == nullptr)
+    return UsageError(kCommand, "needs --resources DIR");
+  const std::string& resources = *resourcesGiven;
+  const std::string* format = in.Value("--format");
+  if (format == nullptr || (*format != "po" && *format != "xliff")) {
     return UsageError(kCommand, "needs --format po or xliff");
   }
   TypedForm form = TypedForm::kUnknown;
-  const auto formName = p.values.find("--typed-form");
-  if (formName != p.values.end() && !ParseTypedForm(formName->second, form)) {
+  const std::string* formName = in.Value("--typed-form");
+  if (formName != nullptr && !ParseTypedForm(*formName, form)) {
     return UsageError(kCommand,
                       "--typed-form is insert-variable or insert-variable-va");
   }
-  if (p.positional.size() != 3)
+  const Args& args = in.Arguments();
+  if (args.size() != 3)
     return UsageError(kCommand, "needs APP, LOCALE and FILE");
-  const std::string& app = p.positional[0];
-  const std::string& locale = p.positional[1];
-  const std::string& input = p.positional[2];
-  if (!IsDirectory(p.resources))
-    return UsageError(kCommand, "no such directory: " + p.resources);
+  const std::string& app = args[0];
+  const std::string& locale = args[1];
+  const std::string& input = args[2];
+  if (!IsDirectory(resources))
+    return UsageError(kCommand, "no such directory: " + resources);
 
   ExchangeCatalogue catalogue;
   std::string error;
-  const bool read = format->second == "po"
-                        ? ReadPoFile(input, catalogue, error)
-                        : ReadXliffFile(input, catalogue, error);
+  const bool read = *format == "po" ? ReadPoFile(input, catalogue, error)
+                                    : ReadXliffFile(input, catalogue, error);
   if (!read) return FormatError(error);
   if (catalogue.application != app) {
     return FormatError(input + ": the file is for the application '" +
@@ -105,20 +98,16 @@ int RunImport(const Args& args) {
   // The texts the translations are checked against: those of the locale
   // --reference names (as export --reference showed them), else the default
   // reference, else the file's own source texts.
-  const auto referenceLocale = p.values.find("--reference");
+  const std::string* referenceLocale = in.Value("--reference");
   LocaleView reference;
   const bool haveReference =
-      ReferenceView(p.resources, app,
-                    referenceLocale != p.values.end() ? &referenceLocale->second
-                                                      : nullptr,
-                    reference, error) &&
+      ReferenceView(resources, app, referenceLocale, reference, error) &&
       ViewToUtf8(reference, ViewCharset(reference), error);
-  if (!haveReference && referenceLocale != p.values.end())
-    return FormatError(error);
+  if (!haveReference && referenceLocale != nullptr) return FormatError(error);
   ImportTarget target;
-  if (!ChooseImportTarget(p.resources, app, locale, target, error))
+  if (!ChooseImportTarget(resources, app, locale, target, error))
     return FormatError(error);
-  const std::string shown = BelowTree(p.resources, target.path);
+  const std::string shown = BelowTree(resources, target.path);
 
   // The last unit of a key wins, as in the files themselves.
   std::vector<const ExchangeUnit*> units;
@@ -137,6 +126,7 @@ int RunImport(const Args& args) {
     }
   }
 
+  const bool force = in.Has("--force");
   std::vector<Finding> findings;
   TypedFormMarks marks;
   bool refused = false;
@@ -171,8 +161,7 @@ int RunImport(const Args& args) {
     for (const TemplateProblem& problem : CompareTemplates(
              ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
       Severity severity = problem.severity;
-      if (severity == Severity::kError && p.force)
-        severity = Severity::kWarning;
+      if (severity == Severity::kError && force) severity = Severity::kWarning;
       if (severity == Severity::kError) refused = true;
       findings.push_back(
           {input, 0, severity, problem.code, problem.message, u->key});
@@ -188,7 +177,7 @@ int RunImport(const Args& args) {
   if (refused) {
     std::fprintf(
         stderr, "ryxlate import: %s is left as it was%s\n", shown.c_str(),
-        p.force ? "" : " (--force writes texts that fail the template checks)");
+        force ? "" : " (--force writes texts that fail the template checks)");
     return kExitProblems;
   }
   if (edit.Empty()) {
@@ -214,5 +203,39 @@ int RunImport(const Args& args) {
               edit.Rewritten(), edit.Added());
   return kExitFine;
 }
+
+}  // namespace
+
+extern const Command kImportCommand = {
+    kCommand,
+    "translations from a PO or XLIFF file into the tree",
+    {"--resources DIR --format po|xliff [--force] [--typed-form FORM] "
+     "[--reference LOCALE] APP LOCALE FILE"},
+    "Writes the translations of FILE into the locale's own file:\n"
+    "APP_LOCALE.properties for a bundle application; for a dictionary\n"
+    "the most specific \".lang\" file of the locale's directory, or a new\n"
+    "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new keys\n"
+    "are added at the end, every other line stays as it is; untranslated\n"
+    "entries are skipped. The file is replaced atomically.\n",
+    {{"--resources", "DIR", "the tree to write into",
+      ValueCompletion::kDirectory},
+     {"--format", "po|xliff", "what FILE is", ValueCompletion::kWords,
+      "po xliff"},
+     {"--force", nullptr,
+      "write texts that fail the template checks (typed-mismatch, "
+      "unsafe-conversion) too; missing placeholders only warn"},
+     {"--typed-form", "FORM",
+      "insert-variable or insert-variable-va: the insert function the host "
+      "feeds typed templates to; by default a \"# ryxlate: typed-form=...\" "
+      "comment before the entry (in the locale's file, else the "
+      "reference's) says, else a typed text must be right under both",
+      ValueCompletion::kWords, "insert-variable insert-variable-va"},
+     {"--reference", "LOCALE",
+      "check the texts against LOCALE's, as export --reference showed them "
+      "(default: the default reference, else FILE's source texts)"}},
+    "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
+    "no valid PO or XLIFF file, or is for another application or locale,\n"
+    "or the tree has no file of the --reference locale.\n",
+    RunImport};
 
 }  // namespace ryxtool

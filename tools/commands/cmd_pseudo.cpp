@@ -45,23 +45,17 @@ bool ParsePercent(const std::string& text, unsigned& percent) {
   return true;
 }
 
-}  // namespace
-
-int RunPseudo(const Args& args) {
-  const ParsedArgs p = ParseArgs(args, {"--resources", "--locale", "--expand"});
-  if (!p.error.empty()) return UsageError(kCommand, p.error);
-  if (p.help) {
-    std::fputs(HelpText(kCommand), stdout);
-    return kExitFine;
-  }
-  if (!p.hasResources) return UsageError(kCommand, "needs --resources DIR");
-  if (p.positional.size() != 1) return UsageError(kCommand, "needs one APP");
-  const std::string& app = p.positional[0];
-  const auto locale =
-      p.values.count("--locale") ? p.values.at("--locale") : std::string("qps");
+int RunPseudo(const Invocation& in) {
+  const std::string* resourcesGiven = in.Value("--resources");
+  if (resourcesGiven == nullptr)
+    return UsageError(kCommand, "needs --resources DIR");
+  const std::string& resources = *resourcesGiven;
+  if (in.Arguments().size() != 1) return UsageError(kCommand, "needs one APP");
+  const std::string& app = in.Arguments()[0];
+  const std::string locale =
+      in.Has("--locale") ? *in.Value("--locale") : std::string("qps");
   unsigned percent = 30;
-  if (p.values.count("--expand") &&
-      !ParsePercent(p.values.at("--expand"), percent)) {
+  if (in.Has("--expand") && !ParsePercent(*in.Value("--expand"), percent)) {
     return UsageError(kCommand,
                       "--expand takes a whole percentage from 0 to 1000");
   }
@@ -81,7 +75,7 @@ int RunPseudo(const Args& args) {
   std::vector<Finding> findings;
   LocaleView view;
   std::string error;
-  if (!ReadReference(p.resources, app, view, findings, error)) {
+  if (!ReadReference(resources, app, view, findings, error)) {
     std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -90,7 +84,7 @@ int RunPseudo(const Args& args) {
     return UsageError(kCommand, "a pseudo-translation in '" + locale +
                                     "' would take the place of the reference");
   }
-  const std::string path = p.resources + "/" + name;
+  const std::string path = resources + "/" + name;
   if (!MayReplace(path)) {
     std::fprintf(stderr,
                  "ryxlate pseudo: %s exists and is no pseudo-translation; "
@@ -120,7 +114,7 @@ int RunPseudo(const Args& args) {
   }
   if (!view.buttons.empty()) {
     Finding finding;
-    finding.file = view.files.empty() ? p.resources : view.files.back();
+    finding.file = view.files.empty() ? resources : view.files.back();
     finding.severity = Severity::kNote;
     finding.code = "buttons-not-bundled";
     finding.message = "a bundle serves no button labels; the " +
@@ -137,5 +131,32 @@ int RunPseudo(const Args& args) {
   std::printf("%s\n", path.c_str());
   return FindingsExitStatus(findings, true);
 }
+
+}  // namespace
+
+extern const Command kPseudoCommand = {
+    kCommand,
+    "write a pseudo-translated bundle from the reference",
+    {"--resources DIR [--locale LOCALE] [--expand PERCENT] APP"},
+    "Writes DIR/APP_LOCALE.properties (LOCALE \"qps\" unless given), a\n"
+    "bundle whose texts are APP's reference texts (APP.properties, else\n"
+    "APP_en.properties, else the English dictionary) with accented\n"
+    "look-alike letters, in brackets, padded with \"~\" to PERCENT more\n"
+    "characters (default 30). Placeholders (%0, {1}, %s, %5.2f, %d:2)\n"
+    "and the escapes %% and {{ are kept as they are. Run a host in\n"
+    "LOCALE to see hard-coded texts (plain), cut texts (no closing\n"
+    "bracket) and room for longer translations.\n"
+    "\n"
+    "The file is replaced in one step; a file of that name that this\n"
+    "command did not write is never replaced. Prints the path written.\n",
+    {{"--resources", "DIR", "the tree to read and write into",
+      ValueCompletion::kDirectory},
+     {"--locale", "LOCALE", "the locale of the bundle (default qps)"},
+     {"--expand", "PERCENT",
+      "how much longer the texts get, 0 to 1000 (default 30)"}},
+    "Exit 0 when every text was written, 1 when the reference has\n"
+    "problems or keys a bundle cannot hold (reported on standard\n"
+    "error), 2 on bad arguments or when nothing can be written.\n",
+    RunPseudo};
 
 }  // namespace ryxtool

@@ -136,9 +136,9 @@ nlohmann::ordered_json Json(const ApplicationStats& a) {
 
 // The resource directory of the command: --resources, else the one the
 // library's search finds for this executable.
-bool ResourceDirectory(const ParsedArgs& p, std::string& directory) {
-  if (p.hasResources) {
-    directory = p.resources;
+bool ResourceDirectory(const Invocation& in, std::string& directory) {
+  if (const std::string* given = in.Value("--resources")) {
+    directory = *given;
     return !directory.empty() && IsDirectory(directory);
   }
   const RootSearch search = SearchRoot(SelfPath(), "resources");
@@ -146,21 +146,12 @@ bool ResourceDirectory(const ParsedArgs& p, std::string& directory) {
   return search.found;
 }
 
-}  // namespace
-
-int RunStats(const Args& args) {
-  const ParsedArgs p = ParseArgs(
-      args, {"--resources", "--reference", "--json", "--min-percent"});
-  if (!p.error.empty()) return UsageError("stats", p.error);
-  if (p.help) {
-    std::fputs(HelpText("stats"), stdout);
-    return kExitFine;
-  }
+int RunStats(const Invocation& in) {
   double minimum = 0;
-  const auto minPercent = p.values.find("--min-percent");
-  const bool hasMinimum = minPercent != p.values.end();
+  const std::string* minPercent = in.Value("--min-percent");
+  const bool hasMinimum = minPercent != nullptr;
   if (hasMinimum) {
-    const std::string& text = minPercent->second;
+    const std::string& text = *minPercent;
     char* end = nullptr;
     minimum = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(minimum >= 0 && minimum <= 100)) {
@@ -169,20 +160,18 @@ int RunStats(const Args& args) {
           "--min-percent takes a number from 0 to 100, not '" + text + "'");
     }
   }
-  const auto reference = p.values.find("--reference");
-  const std::string* requested =
-      reference == p.values.end() ? nullptr : &reference->second;
+  const std::string* requested = in.Value("--reference");
   std::string resources;
-  if (!ResourceDirectory(p, resources)) {
+  if (!ResourceDirectory(in, resources)) {
     return UsageError(
         "stats",
-        p.hasResources
-            ? "no such directory: " + p.resources
+        in.Has("--resources")
+            ? "no such directory: " + resources
             : "found no resource directory; name one with --resources");
   }
   const std::vector<std::string> known = ApplicationsIn(resources);
   const std::vector<std::string> applications =
-      p.positional.empty() ? known : p.positional;
+      in.Arguments().empty() ? known : in.Arguments();
   if (applications.empty())
     return UsageError("stats", "the tree " + resources + " has no application");
 
@@ -217,7 +206,7 @@ int RunStats(const Args& args) {
     for (const LocaleStats& s : a.locales)
       below = below || (hasMinimum && s.Below(minimum));
   }
-  if (p.json) {
+  if (in.Has("--json")) {
     nlohmann::ordered_json out;
     if (all.size() == 1) {
       out = Json(all.front());
@@ -237,5 +226,27 @@ int RunStats(const Args& args) {
   std::cout.flush();
   return below ? kExitProblems : kExitFine;
 }
+
+}  // namespace
+
+extern const Command kStatsCommand = {
+    "stats",
+    "how complete each locale of an application is",
+    {"[--resources DIR] [--reference LOCALE] [--json] [--min-percent N] "
+     "[APP...]"},
+    "For each locale of APP (default: every application of the tree)\n"
+    "other than the reference, one row, sorted by locale: the percent\n"
+    "translated with a bar, the reference's keys translated, missing\n"
+    "and empty, those with the reference's very text (probably not\n"
+    "translated), the extra keys, and the files that serve the locale.\n"
+    "DIR is by default the resource directory the library finds.\n",
+    {{"--resources", "DIR", "the tree to count", ValueCompletion::kDirectory},
+     {"--reference", "LOCALE", "as for check"},
+     {"--json", nullptr,
+      "{\"application\", \"reference\", \"locales\": [...]} (an array of "
+      "them for several applications)"},
+     {"--min-percent", "N", "exit 1 when a locale has less than N percent"}},
+    "",
+    RunStats};
 
 }  // namespace ryxtool
