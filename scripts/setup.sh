@@ -13,6 +13,7 @@ packages=(
   debhelper lintian fakeroot man-db groff-base
   nlohmann-json3-dev libgettextpo-dev
   libpugixml-dev libxml2-utils locales
+  mmdebstrap autopkgtest faketime
 )
 
 missing=()
