@@ -133,20 +133,23 @@ TEST(GetTest, LeavesNoLogUnlessAskedAndSaysWhenNoDirectoryIsFound) {
           << r.err;
       EXPECT_EQ(LogsBelow(tree.Root()), Lines{});
     }
-    // Asked for, the library's lines go where RYXLATE_LOG_DIR says.
+    // Asked for, the library's lines go where RYXLATE_LOG_DIR says, and
+    // still nowhere else when no resource directory is in use.
+    std::map<std::string, std::string> env = c.env;
+    env["RYXLATE_LOG_DIR"] = tree.Path(std::string("logs/") + c.name);
+    std::vector<std::string> args = {"get"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"App", "fr", "Nowhere"});
+    EXPECT_EQ(tool.Run(args, env, cwd).exitCode, 1);
     if (c.found) {
-      std::map<std::string, std::string> env = c.env;
-      env["RYXLATE_LOG_DIR"] = tree.Path(std::string("logs/") + c.name);
-      std::vector<std::string> args = {"get"};
-      args.insert(args.end(), c.options.begin(), c.options.end());
-      args.insert(args.end(), {"App", "fr", "Nowhere"});
-      EXPECT_EQ(tool.Run(args, env, cwd).exitCode, 1);
       const std::string log =
           ryx::test::ReadFile(env["RYXLATE_LOG_DIR"] + "/translate.log");
       EXPECT_TRUE(Contains(log, "App_fr.properties key not found: Nowhere\n"))
           << log;
-      std::filesystem::remove_all(tree.Path("logs"));
+    } else {
+      EXPECT_EQ(LogsBelow(tree.Root()), Lines{});
     }
+    std::filesystem::remove_all(tree.Path("logs"));
   }
 }
 

@@ -41,6 +41,9 @@ int RunWithResources(const Args& args, bool found = false) {
                  args[0].c_str());
     return ryxtool::kExitUsage;
   }
+  // The private root's "log" is the directory RYXLATE_LOG_DIR names.
+  const char* logDir = std::getenv("RYXLATE_LOG_DIR");
+  g_LogFile = logDir != nullptr && *logDir != '\0';
   ryxtool::ToolContext context;
   context.resourcesGiven = true;
   context.resourcesDir = args[0];
@@ -87,11 +90,10 @@ int Main(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The library's log is a host's: the tool writes none of it unless
-  // RYXLATE_LOG_DIR names where it goes (the lookups then run in a private
-  // root whose log is that directory).
-  const char* logDir = std::getenv("RYXLATE_LOG_DIR");
-  g_LogFile = logDir != nullptr && *logDir != '\0';
+  // The library's log is a host's: the tool writes none of it here. Only a
+  // child run in a private root logs, into that root, when RYXLATE_LOG_DIR
+  // names where the log goes (see RunWithResources).
+  g_LogFile = false;
   const int status = Main(Args(argv + 1, argv + argc));
   // Gives back the dictionary cache's translators, so that the tool leaves
   // nothing behind it.
