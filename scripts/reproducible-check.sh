@@ -17,8 +17,9 @@ rm -rf "$out/one" "$out/two" "$out/places"
 clock=()
 if command -v faketime >/dev/null; then
   # The files keep their real times (NO_FAKE_STAT), so that the build's
-  # own comparisons of file times hold.
-  clock=(env NO_FAKE_STAT=1 faketime -f '+3d')
+  # own comparisons of file times hold; man's sandbox would refuse the
+  # faked clock's semaphore (MAN_DISABLE_SECCOMP).
+  clock=(env NO_FAKE_STAT=1 MAN_DISABLE_SECCOMP=1 faketime -f '+3d')
 else
   echo "reproducible check: faketime is not installed; both builds run today" >&2
 fi
