@@ -29,11 +29,11 @@ void CheckProperties(const std::string& value) {
   if (emptyLineAfter) content += "\n";
   content += "next=1\n";
   ryx::fuzz::WriteFileOrDie(path, content);
-  std::vector<ryxtool::FileEntry> entries;
-  Check(ryxtool::ReadPropertiesFile(path, entries),
+  ryxtool::FileContents contents;
+  Check(ryxtool::ReadPropertiesFile(path, contents),
         "cannot read the file written");
-  const ryxtool::FileEntry* k = ryxtool::FindEntry(entries, "k");
-  const ryxtool::FileEntry* next = ryxtool::FindEntry(entries, "next");
+  const ryxtool::FileEntry* k = contents.Find("k");
+  const ryxtool::FileEntry* next = contents.Find("next");
   Check(k != nullptr && k->value == value, "properties value not read back",
         escaped.c_str());
   Check(next != nullptr && next->value == "1",
@@ -53,10 +53,10 @@ void CheckLang(const std::string& value, std::size_t lineBytes) {
   }
   content += "Key next\nValue 1\n";
   ryx::fuzz::WriteFileOrDie(path, content);
-  ryxtool::LangContents contents;
+  ryxtool::FileContents contents;
   Check(ryxtool::ReadLangFile(path, contents), "cannot read the file written");
-  const ryxtool::FileEntry* k = ryxtool::FindEntry(contents.texts, "k");
-  const ryxtool::FileEntry* next = ryxtool::FindEntry(contents.texts, "next");
+  const ryxtool::FileEntry* k = contents.Find("k");
+  const ryxtool::FileEntry* next = contents.Find("next");
   Check(k != nullptr && k->value == value, "lang value not read back",
         content.c_str());
   Check(next != nullptr && next->value == "1", "lang entry after it swallowed");

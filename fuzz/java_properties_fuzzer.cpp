@@ -89,13 +89,14 @@ void ConvertAndCheck(const std::string& input, ryxtool::JavaEncoding encoding) {
   const std::string path =
       ryx::fuzz::ScratchDirectory() + "/converted.properties";
   ryx::fuzz::WriteFileOrDie(path, dialect);
-  std::vector<ryxtool::FileEntry> entries;
+  ryxtool::FileContents contents;
   CountDiagnostics diagnostics;
-  Check(ryxtool::ReadPropertiesFile(path, entries, diagnostics),
+  Check(ryxtool::ReadPropertiesFile(path, contents, diagnostics),
         "cannot read the output");
   Check(diagnostics.count == 0, "the output has diagnostics", dialect);
-  Check(entries.size() == expected.size(), "entries lost or added", dialect);
-  for (const ryxtool::FileEntry& e : entries) {
+  Check(contents.Entries().size() == expected.size(), "entries lost or added",
+        dialect);
+  for (const ryxtool::FileEntry& e : contents.Entries()) {
     const auto found = expected.find(Folded(e.key));
     Check(found != expected.end(), "unknown key", e.key);
     Check(found->second.first == e.key, "key spelled otherwise", e.key);

@@ -7,7 +7,8 @@
 // Checked: a text compared with itself has no problem but unsafe
 // conversions; every problem and finding has a code and a message; a finding
 // of a file names that file and a line no later than one past its last line
-// (a ".lang" entry left open is reported there).
+// (a ".lang" entry left open is reported there); the index of the file's
+// entries finds what a plain search ignoring ASCII case finds.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "fuzz_support.h"
 #include "gate/file_checks.h"
 #include "gate/template_checks.h"
+#include "rules/ascii_case.h"
 
 namespace {
 
@@ -56,6 +58,21 @@ void CheckFile(const std::string& path, const std::string& content, bool lang) {
           "finding without code or message");
     Check(f.line <= lines + 1, "a finding past the end of the file",
           f.code.c_str());
+  }
+  // The model's index on keys agrees with a plain search ignoring ASCII
+  // case: one entry per key and kind, found under every spelling it has.
+  const std::vector<ryxtool::FileEntry>& entries = check.contents.Entries();
+  for (const ryxtool::FileEntry& e : entries) {
+    std::size_t same = 0;
+    for (const ryxtool::FileEntry& o : entries)
+      same += o.kind == e.kind && ryx::AsciiEquals(o.key, e.key) ? 1 : 0;
+    Check(same == 1, "a key has two entries", e.key.c_str());
+    Check(check.contents.Find(e.key, e.kind) == &e &&
+              check.contents.Find(e.lastSpelling, e.kind) == &e,
+          "the index misses a key", e.key.c_str());
+    Check(!e.lines.empty() && std::is_sorted(e.lines.begin(), e.lines.end()) &&
+              e.WinningLine() <= e.lastLine && e.lastLine <= lines + 1,
+          "an entry's lines are out of order", e.key.c_str());
   }
 }
 

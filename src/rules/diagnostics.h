@@ -40,6 +40,19 @@ enum class DiagnosticKind {
 // The stable code of a kind, such as "properties-no-separator".
 std::string_view DiagnosticCode(DiagnosticKind kind);
 
+// The entry a ".lang" reader was collecting when it reported
+// kLangValueWithoutKey or kLangKeyWithoutValue; the reader drops it with the
+// clause it reports.
+struct LangHeldEntry {
+  enum class Opened { kNothing, kKey, kButton };
+  // The clause that began it; kNothing when the reader held no entry.
+  Opened by = Opened::kNothing;
+  unsigned long line = 0;  // the line of that clause
+  bool complete = false;   // its Value or Label had been read
+  // kLangKeyWithoutValue: the end of the file, not a new entry, ended it.
+  bool atEnd = false;
+};
+
 // One diagnostic. The views are valid during the Report call only.
 struct Diagnostic {
   // The file as the reader names it: the path given to the ".properties"
@@ -53,6 +66,8 @@ struct Diagnostic {
   // is no line ("cannot open file: " and the path); for ".lang" files the
   // whole log line, which names the file and line itself.
   std::string_view message;
+  // The two ".lang" diagnostics of entries: what the reader held and drops.
+  LangHeldEntry held{};
 };
 
 // Receives the diagnostics of a read. A reader calls Report from the thread

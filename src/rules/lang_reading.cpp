@@ -154,7 +154,22 @@ void LangReader::Clear() {
   m_Label.clear();
 }
 
-void LangReader::Report(DiagnosticKind kind, std::string_view message) {
+LangHeldEntry LangReader::Held() const {
+  LangHeldEntry held;
+  if (m_KeyPending || m_ValuePending) {
+    held.by = LangHeldEntry::Opened::kKey;
+  } else if (m_ButtonPending || m_LabelPending) {
+    held.by = LangHeldEntry::Opened::kButton;
+  } else {
+    return held;
+  }
+  held.line = static_cast<unsigned long>(m_Facts.firstLine);
+  held.complete = m_ValuePending || m_LabelPending;
+  return held;
+}
+
+void LangReader::Report(DiagnosticKind kind, std::string_view message,
+                        LangHeldEntry held) {
   std::string line(message);
   line += m_FileName;
   line += text::kAtLine;
@@ -162,7 +177,7 @@ void LangReader::Report(DiagnosticKind kind, std::string_view message) {
   line += text::kLineSeparator;
   line += m_Line;
   m_Sink.Report(
-      {m_FileName, static_cast<unsigned long>(m_LineNumber), kind, line});
+      {m_FileName, static_cast<unsigned long>(m_LineNumber), kind, line, held});
 }
 
 const char* LangReader::TextAfter(std::size_t skip) const {
@@ -308,7 +323,8 @@ void LangReader::StartValueOrLabel(bool isValue, std::size_t skip) {
     m_LabelPending = true;
     AssignRest(m_Label, TextAfter(skip));
   } else {
-    Report(DiagnosticKind::kLangValueWithoutKey, text::kValueWithoutKey);
+    Report(DiagnosticKind::kLangValueWithoutKey, text::kValueWithoutKey,
+           Held());
     Clear();
     return;
   }
@@ -322,7 +338,9 @@ void LangReader::FinishEntry(LangVisitor& visitor) {
   } else if (m_LabelPending) {
     visitor.Button(m_Button, m_Label, m_Facts);
   } else if (m_KeyPending || m_ButtonPending) {
-    Report(DiagnosticKind::kLangKeyWithoutValue, text::kKeyWithoutValue);
+    LangHeldEntry held = Held();
+    held.atEnd = m_AtEnd;
+    Report(DiagnosticKind::kLangKeyWithoutValue, text::kKeyWithoutValue, held);
   }
   Clear();
 }

@@ -108,7 +108,9 @@ class LangReader {
 
  private:
   bool ReadLine(LineSource& lines);
-  void Report(DiagnosticKind kind, std::string_view message);
+  void Report(DiagnosticKind kind, std::string_view message,
+              LangHeldEntry held = {});
+  LangHeldEntry Held() const;
   const char* TextAfter(std::size_t skip) const;
   // The text of the current line from `from` (within its text) on, without
   // measuring it again.

@@ -212,6 +212,68 @@ TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
                  "Unrecognized text in D.lang at line #9: what"}}));
 }
 
+// With the two diagnostics of entries, the reader tells which entry it held
+// and drops: the clause that began it, its line, whether it was complete.
+TEST(LangReadingTest, EntryDiagnosticsTellTheEntryTheReaderDrops) {
+  class Held final : public ryx::DiagnosticSink {
+   public:
+    void Report(const ryx::Diagnostic& d) override {
+      seen.push_back({d.line, d.kind, d.held});
+    }
+    struct Seen {
+      unsigned long line;
+      ryx::DiagnosticKind kind;
+      ryx::LangHeldEntry held;
+    };
+    std::vector<Seen> seen;
+  };
+  using K = ryx::DiagnosticKind;
+  using O = ryx::LangHeldEntry::Opened;
+  struct Case {
+    const char* body;  // after the header "Charset UTF-8" and a blank line
+    unsigned long line;
+    K kind;
+    O by;
+    unsigned long heldLine;
+    bool complete;
+    bool atEnd;
+  };
+  const Case cases[] = {
+      // A Label after a Key: the Key is dropped with it.
+      {"Key A\nLabel x\n", 4, K::kLangValueWithoutKey, O::kKey, 3, false,
+       false},
+      // A second Value after a complete entry: the entry goes too.
+      {"Button B\nLabel b\n&more\nValue x\n", 6, K::kLangValueWithoutKey,
+       O::kButton, 3, true, false},
+      // A Value with nothing held.
+      {"Value x\n", 3, K::kLangValueWithoutKey, O::kNothing, 0, false, false},
+      // A Button ended by a new entry, and a Key by the end of the file,
+      // also when the last line has no line end.
+      {"Button B\nKey A\nValue a\n", 4, K::kLangKeyWithoutValue, O::kButton, 3,
+       false, false},
+      {"Key A\nValue a\nKey B\n", 6, K::kLangKeyWithoutValue, O::kKey, 5, false,
+       true},
+      {"Key A\nValue a\nKey B", 5, K::kLangKeyWithoutValue, O::kKey, 5, false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::istringstream in(std::string("Charset UTF-8\n\n") + c.body);
+    Held sink;
+    ryx::LangReader reader("H.lang", sink);
+    LangEntries visitor;
+    reader.Read(in, visitor);
+    ASSERT_EQ(sink.seen.size(), 1u);
+    const auto& seen = sink.seen[0];
+    EXPECT_EQ(seen.line, c.line);
+    EXPECT_EQ(seen.kind, c.kind);
+    EXPECT_EQ(seen.held.by, c.by);
+    EXPECT_EQ(seen.held.line, c.heldLine);
+    EXPECT_EQ(seen.held.complete, c.complete);
+    EXPECT_EQ(seen.held.atEnd, c.atEnd);
+  }
+}
+
 // The hooks a checker gets: what the reader reads past or reads literally,
 // each with its line; the entries themselves stay as a loader sees them.
 class PropertiesHooks final : public ryx::PropertiesVisitor {

@@ -20,6 +20,7 @@ namespace {
 
 using ryx::test::ReadFile;
 using ryx::test::TempTree;
+using ryxtool::FileContents;
 using ryxtool::FileEntry;
 
 // Writes `key`=`value` with the escaping, then "next=1", and reads the file
@@ -34,11 +35,11 @@ std::string PropertiesRoundTrip(TempTree& tree, const std::string& value) {
   if (emptyLineAfter) content += "\n";
   content += "next=1\n";
   const std::string path = tree.WriteFile("p.properties", content);
-  std::vector<FileEntry> entries;
-  EXPECT_TRUE(ryxtool::ReadPropertiesFile(path, entries));
-  const FileEntry* next = ryxtool::FindEntry(entries, "next");
+  FileContents contents;
+  EXPECT_TRUE(ryxtool::ReadPropertiesFile(path, contents));
+  const FileEntry* next = contents.Find("next");
   EXPECT_TRUE(next != nullptr && next->value == "1") << content;
-  const FileEntry* k = ryxtool::FindEntry(entries, "k");
+  const FileEntry* k = contents.Find("k");
   return k != nullptr ? k->value : "<missing>";
 }
 
@@ -95,11 +96,11 @@ TEST(PropertiesWritingTest, RefusesWhatTheReaderCannotGiveBack) {
     SCOPED_TRACE(std::string("key \"") + c.key + "\"");
     EXPECT_EQ(ryxtool::CheckPropertiesKey(c.key, error), c.writable);
     if (!c.writable) continue;
-    std::vector<FileEntry> entries;
+    FileContents contents;
     ryxtool::ReadPropertiesFile(
-        tree.WriteFile("k.properties", std::string(c.key) + "=v\n"), entries);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].key, c.key);
+        tree.WriteFile("k.properties", std::string(c.key) + "=v\n"), contents);
+    ASSERT_EQ(contents.Entries().size(), 1u);
+    EXPECT_EQ(contents.Entries()[0].key, c.key);
   }
 }
 
@@ -115,12 +116,12 @@ std::string LangRoundTrip(TempTree& tree, const std::string& value,
   std::string content = "Charset UTF-8\n\nKey first\nValue 1\nKey k\n";
   for (const std::string& l : lines) content += l + "\n";
   content += "Key next\nValue 2\n";
-  ryxtool::LangContents contents;
+  ryxtool::FileContents contents;
   EXPECT_TRUE(
       ryxtool::ReadLangFile(tree.WriteFile("l.lang", content), contents));
-  const FileEntry* next = ryxtool::FindEntry(contents.texts, "next");
+  const FileEntry* next = contents.Find("next");
   EXPECT_TRUE(next != nullptr && next->value == "2") << content;
-  const FileEntry* k = ryxtool::FindEntry(contents.texts, "k");
+  const FileEntry* k = contents.Find("k");
   return k != nullptr ? k->value : "<missing>";
 }
 

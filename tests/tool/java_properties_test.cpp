@@ -207,10 +207,11 @@ TEST(PropertiesWritingTest, TheLibrarysReaderGivesBackWhatWasWritten) {
   }
   ryx::test::TempTree tree;
   const std::string path = tree.WriteFile("out.properties", file);
-  std::vector<ryxtool::FileEntry> entries;
-  ASSERT_TRUE(ryxtool::ReadPropertiesFile(path, entries));
+  ryxtool::FileContents contents;
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(path, contents));
   Pairs read;
-  for (const ryxtool::FileEntry& e : entries) read.emplace_back(e.key, e.value);
+  for (const ryxtool::FileEntry& e : contents.Entries())
+    read.emplace_back(e.key, e.value);
   EXPECT_EQ(read, written) << file;
 }
 
@@ -246,12 +247,12 @@ TEST(JavaConversionTest, AFirstKeyBeginningWithU_FEFFKeepsIt) {
   std::vector<ryxtool::Finding> findings;
   const std::string dialect = ryxtool::ConvertJavaItems(items, "in", findings);
   ryx::test::TempTree tree;
-  std::vector<ryxtool::FileEntry> entries;
+  ryxtool::FileContents contents;
   ASSERT_TRUE(ryxtool::ReadPropertiesFile(
-      tree.WriteFile("out.properties", dialect), entries));
-  ASSERT_EQ(entries.size(), 1u) << dialect;
-  EXPECT_EQ(entries[0].key, "\xEF\xBB\xBFkey");
-  EXPECT_EQ(entries[0].value, "value");
+      tree.WriteFile("out.properties", dialect), contents));
+  ASSERT_EQ(contents.Entries().size(), 1u) << dialect;
+  EXPECT_EQ(contents.Entries()[0].key, "\xEF\xBB\xBFkey");
+  EXPECT_EQ(contents.Entries()[0].value, "value");
 }
 
 }  // namespace

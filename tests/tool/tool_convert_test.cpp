@@ -29,10 +29,10 @@ std::string DataFile(const std::string& name) {
 }
 
 Pairs ReadBack(const std::string& path) {
-  std::vector<ryxtool::FileEntry> entries;
-  EXPECT_TRUE(ryxtool::ReadPropertiesFile(path, entries)) << path;
+  ryxtool::FileContents contents;
+  EXPECT_TRUE(ryxtool::ReadPropertiesFile(path, contents)) << path;
   Pairs pairs;
-  for (const ryxtool::FileEntry& e : entries)
+  for (const ryxtool::FileEntry& e : contents.Entries())
     pairs.emplace_back(e.key, e.value);
   return pairs;
 }

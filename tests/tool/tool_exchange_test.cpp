@@ -170,6 +170,21 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
       2);
 }
 
+// Options may follow APP and the locales; none of them is taken for a
+// locale.
+TEST(ExportTest, OptionsAfterTheLocalesAreOptions) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  tree.WriteFile("res/App_zz.properties", "Greeting=Zz\n");
+  const ChildResult r = tool.Run({"export", "--resources", "res", "App", "zz",
+                                  "--format", "po", "-o", "x.po"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(Contains(ReadFile(tree.Path("x.po")), "msgstr \"Zz\""));
+  EXPECT_FALSE(fs::exists(tree.Path("App_zz.po")));
+  EXPECT_FALSE(fs::exists(tree.Path("App_-o.po")));
+}
+
 // Exports every locale in both formats and imports each file unchanged.
 void ExpectRoundTripsByteForByte(TempTree& tree, const ToolRunner& tool,
                                  const std::string& app,

@@ -276,6 +276,22 @@ TEST(DumpTest, ListsEveryKeyOfTheFilesThatServe) {
   EXPECT_EQ(none.err, "ryxlate dump: no file serves Nobody in xx\n");
 }
 
+// dump, explain and check's messages show a control character alike, so
+// that one text stays on one line.
+TEST(DumpTest, ControlCharactersLookAsInTheGatesMessages) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("resources/App.properties", "K=\\u0041\t\x1b!\n");
+  const char* shown = "u0041\\t\\x1b!";
+  EXPECT_EQ(tool.Run({"dump", "App", ""}).out,
+            std::string("K=") + shown + "\n");
+  EXPECT_TRUE(Contains(tool.Run({"explain", "App", "", "K"}).out,
+                       std::string("Key \"K\": \"") + shown + "\""));
+  EXPECT_TRUE(
+      Contains(tool.Run({"check", tree.Path("resources/App.properties")}).out,
+               std::string("the host gets '") + shown + "' [unicode-escape]"));
+}
+
 TEST(DumpTest, ShowsTheShippedExamples) {
   TempTree tree;
   ToolRunner tool(tree);

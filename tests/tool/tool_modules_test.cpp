@@ -12,6 +12,7 @@
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "support/temp_tree.h"
+#include "view/file_contents.h"
 #include "view/locale_view.h"
 
 namespace {
@@ -258,6 +259,67 @@ TEST(TemplateChecksTest, ParsesTheNamesOfTheTypedForms) {
     EXPECT_FALSE(ryxtool::ParseTypedForm(bad, form)) << bad;
     EXPECT_EQ(form, TypedForm::kInsertVariableVA);
   }
+}
+
+// --- file contents ----------------------------------------------------------
+
+TEST(FileContentsTest, APropertiesFileHasOneEntryPerKeyAsTheLibraryKeepsIt) {
+  TempTree tree;
+  ryxtool::FileContents file;
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(
+      tree.WriteFile("f.properties",
+                     "Greeting=Hello\n"  // 1
+                     "Bye=Au \\\n"       // 2
+                     "  revoir\n"        // 3
+                     "GREETING=Salut\n"  // 4: wins, spelling of line 1 kept
+                     "tail=x\\\n"),      // 5: continued to the end
+      file));
+  ASSERT_EQ(file.Entries().size(), 3u);
+  const ryxtool::FileEntry* greeting = file.Find("gReEtInG");
+  ASSERT_EQ(greeting, &file.Entries()[0]);
+  EXPECT_EQ(greeting->key, "Greeting");
+  EXPECT_EQ(greeting->value, "Salut");
+  EXPECT_EQ(greeting->lines, (std::vector<unsigned long>{1, 4}));
+  EXPECT_EQ(greeting->lastSpelling, "GREETING");
+  const ryxtool::FileEntry* bye = file.Find("Bye");
+  ASSERT_NE(bye, nullptr);
+  EXPECT_EQ(bye->lines, (std::vector<unsigned long>{2}));
+  EXPECT_EQ(bye->lastLine, 3u);
+  EXPECT_EQ(file.Find("tail")->valueEnd, ryx::ValueEnd::kEndOfFile);
+  EXPECT_TRUE(file.valueRunsToEnd);
+  EXPECT_EQ(file.Find("Greeting", ryxtool::EntryKind::kButton), nullptr);
+  EXPECT_EQ(file.Find("Greetings"), nullptr);
+}
+
+TEST(FileContentsTest, ALangFileKeepsKeysAndButtonsApart) {
+  TempTree tree;
+  ryxtool::FileContents file;
+  ASSERT_TRUE(ryxtool::ReadLangFile(tree.WriteFile("f.lang",
+                                                   "Charset ISO-8859-1\n"
+                                                   "Directory Help help/\n"
+                                                   "\n"
+                                                   "Key Open\n"     // 4
+                                                   "Value Open\n"   // 5
+                                                   "Button open\n"  // 6
+                                                   "Label Open\n"   // 7
+                                                   "Key OPEN\n"     // 8
+                                                   "Value Open it\n"),
+                                    file));
+  EXPECT_EQ(file.charset, "ISO-8859-1");
+  EXPECT_EQ(file.directories, (Strings{"Help"}));
+  EXPECT_EQ(file.Count(ryxtool::EntryKind::kKey), 1u);
+  EXPECT_EQ(file.Count(ryxtool::EntryKind::kButton), 1u);
+  const ryxtool::FileEntry* key = file.Find("open");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->key, "Open");
+  EXPECT_EQ(key->value, "Open it");
+  EXPECT_EQ(key->lines, (std::vector<unsigned long>{4, 8}));
+  EXPECT_EQ(key->lastLine, 9u);
+  const ryxtool::FileEntry* button =
+      file.Find("OPEN", ryxtool::EntryKind::kButton);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->lines, (std::vector<unsigned long>{6}));
+  EXPECT_FALSE(file.valueRunsToEnd);
 }
 
 // --- locale view ------------------------------------------------------------

@@ -79,10 +79,10 @@ TEST(PseudoTest, TheLibraryAnswersPseudoTextsWhosePlaceholdersStillWork) {
   EXPECT_EQ(format("[100%% öƒ {{ẋ}}~~~~~]"), "[100% öƒ {{ẋ}}~~~~~] (Ann, 3)\n");
 
   // Typed specifications through the library's typed inserts.
-  std::vector<ryxtool::FileEntry> entries;
-  ASSERT_TRUE(ryxtool::ReadPropertiesFile(written, entries));
-  const ryxtool::FileEntry* typed = ryxtool::FindEntry(entries, "Typed");
-  const ryxtool::FileEntry* weight = ryxtool::FindEntry(entries, "Weight");
+  ryxtool::FileContents contents;
+  ASSERT_TRUE(ryxtool::ReadPropertiesFile(written, contents));
+  const ryxtool::FileEntry* typed = contents.Find("Typed");
+  const ryxtool::FileEntry* weight = contents.Find("Weight");
   ASSERT_TRUE(typed && weight);
   EXPECT_EQ(typed->value, "[%s:2 ƒîĺéš öñ %d:1~~~~~~]");
   EXPECT_EQ(Typed(typed->value.c_str(), 7, "disk"), "[disk ƒîĺéš öñ 7~~~~~~]");
@@ -146,11 +146,11 @@ TEST(PseudoTest, ReportsReferenceProblemsAndKeysABundleCannotHold) {
                  "holds \"=\"; it is left out [key-not-writable]"),
       std::string::npos)
       << r.err;
-  std::vector<ryxtool::FileEntry> entries;
+  ryxtool::FileContents contents;
   ASSERT_TRUE(ryxtool::ReadPropertiesFile(tree.Path("res/Dict_qps.properties"),
-                                          entries));
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].key, "ok");
+                                          contents));
+  ASSERT_EQ(contents.Entries().size(), 1u);
+  EXPECT_EQ(contents.Entries()[0].key, "ok");
 }
 
 struct FailureCase {

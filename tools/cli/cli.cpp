@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/private_root.h"
-#include "cli/process.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -81,35 +81,6 @@ std::string NoResourcesHint(const ToolContext& context) {
   if (DictionaryBase(self, search, &how) != "/") return "";
   return "no resource directory found (" + search.how +
          "); give one with --resources DIR";
-}
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "\\x%02X", c);
-          out += hex;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out;
 }
 
 }  // namespace ryxtool

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "system/exit_codes.h"
+
 namespace ryxtool {
 
 // The words of a command line.
 using Args = std::vector<std::string>;
-
-// Exit codes scripts can rely on.
-constexpr int kExitFine = 0;      // done, nothing wrong
-constexpr int kExitProblems = 1;  // done, and problems were found
-constexpr int kExitUsage = 2;     // bad arguments, or a file could not be used
 
 // What the running command knows about its resource directory.
 struct ToolContext {
@@ -53,10 +50,6 @@ int RerunWithFoundResources(const std::string& command,
 // The line that explains an empty answer when the library found no
 // resource directory and no dictionary files ("" when it found either).
 std::string NoResourcesHint(const ToolContext& context);
-
-// Writes text to standard output with control characters shown as escapes
-// ("\n", "\t", "\r", "\\", "\xNN"), so that one text stays on one line.
-std::string Escaped(const std::string& text);
 
 }  // namespace ryxtool
 

@@ -1,15 +1,44 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "cli/private_root.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "RyXlate.h"
+#include "ryi18n.h"
 #include "view/lookup.h"
 
 namespace fs = std::filesystem;
 
 namespace ryxtool {
+
+namespace {
+
+std::string DirectoryOf(const void* symbol) {
+  Dl_info info{};
+  if (::dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
+  std::error_code ec;
+  fs::path file = fs::canonical(info.dli_fname, ec);
+  return ec ? std::string() : file.parent_path().string();
+}
+
+// The directories that hold the shared libraries the tool runs with
+// (libRyXlate and libryi18n), joined with ":" for LD_LIBRARY_PATH.
+std::string LoadedLibraryDirs() {
+  std::string dirs =
+      DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
+  const std::string platform =
+      DirectoryOf(reinterpret_cast<const void*>(&RyStat));
+  if (!platform.empty() && platform != dirs) {
+    dirs += dirs.empty() ? platform : ":" + platform;
+  }
+  return dirs;
+}
+
+}  // namespace
 
 PrivateRoot::PrivateRoot() {
   if (!m_Dir.Ok()) {

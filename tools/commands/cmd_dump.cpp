@@ -7,6 +7,8 @@
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "commands/library_request.h"
+#include "rules/log_text.h"
 #include "view/answer.h"
 #include "view/file_contents.h"
 
@@ -17,49 +19,40 @@ namespace {
 int RunDump(const Invocation& in) {
   const Args& args = in.Arguments();
   if (args.size() != 2) return UsageError("dump", "needs APP and LOCALE");
-  if (args[0].empty()) {
-    return UsageError("dump", "the application name is empty");
-  }
-  if (int status = 0; RerunLookup(in, status)) return status;
+  LookedUp lookedUp;
+  if (int done = PutRequest(in, lookedUp); done >= 0) return done;
   const std::string& app = args[0];
   const std::string& locale = args[1];
-  ryx::XlateRef t =
-      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
-  if (!t) {
-    return UsageError("dump",
-                      "the library gave no translator for '" + app + "'");
-  }
-  const Setup setup = DescribeSetup(in.context());
-  const Answer a = DescribeAnswer(setup, app, locale, t.get());
-  std::vector<FileEntry> texts;
-  std::vector<FileEntry> buttons;
+  ryx::XlateRef t = std::move(lookedUp.translator);
+  const Setup& setup = lookedUp.setup;
+  const Answer& a = lookedUp.answer;
+  // The keys of the file(s), spelled as first read: later dictionary files
+  // add keys to those of the earlier ones.
+  FileContents keys;
   bool anyFile = false;
   if (a.isBundle) {
     anyFile = !a.bundleFile.empty() &&
-              ReadPropertiesFile(setup.resourceDir + "/" + a.bundleFile, texts);
+              ReadPropertiesFile(setup.resourceDir + "/" + a.bundleFile, keys);
   } else {
     for (const DictionaryFile& f : a.readFiles) {
-      LangContents contents;
+      FileContents contents;
       if (!f.exists || !ReadLangFile(f.path, contents)) continue;
       anyFile = true;
-      for (const FileEntry& e : contents.texts) {
-        if (!FindEntry(texts, e.key)) texts.push_back(e);
-      }
-      for (const FileEntry& e : contents.buttons) {
-        if (!FindEntry(buttons, e.key)) buttons.push_back(e);
+      for (const FileEntry& e : contents.Entries()) {
+        keys.Define(e.kind, e.key, "", e.FirstLine(), e.lastLine, e.valueEnd,
+                    e.lineCut);
       }
     }
   }
-  for (const FileEntry& e : texts) {
-    const char* text = t->Translate(e.key.c_str());
-    if (text != nullptr) {
-      std::printf("%s=%s\n", Escaped(e.key).c_str(), Escaped(text).c_str());
-    }
-  }
-  for (const FileEntry& e : buttons) {
-    if (const char* label = t->ButtonTranslate(e.key.c_str())) {
-      std::printf("[button] %s=%s\n", Escaped(e.key).c_str(),
-                  Escaped(label).c_str());
+  for (const EntryKind kind : {EntryKind::kKey, EntryKind::kButton}) {
+    for (const FileEntry& e : keys.Entries()) {
+      if (e.kind != kind) continue;
+      const bool button = kind == EntryKind::kButton;
+      const char* text = button ? t->ButtonTranslate(e.key.c_str())
+                                : t->Translate(e.key.c_str());
+      if (text == nullptr) continue;
+      std::printf("%s%s=%s\n", button ? "[button] " : "",
+                  ryx::LogText(e.key).c_str(), ryx::LogText(text).c_str());
     }
   }
   t.reset();

@@ -6,7 +6,9 @@
 #include "RyXlate.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "commands/library_request.h"
 #include "rules/dictionary_names.h"
+#include "rules/log_text.h"
 #include "view/answer.h"
 #include "view/file_contents.h"
 
@@ -15,18 +17,18 @@ namespace ryxtool {
 namespace {
 
 std::string Quoted(const std::string& text) {
-  return "\"" + Escaped(text) + "\"";
+  return "\"" + ryx::LogText(text) + "\"";
 }
 
 // " line N", and the later lines when the key was defined again there (the
 // last definition gives the text).
 std::string Lines(const FileEntry& e) {
-  std::string out = " line " + std::to_string(e.line);
-  if (e.replacedAt.empty()) return out;
+  std::string out = " line " + std::to_string(e.FirstLine());
+  if (e.lines.size() == 1) return out;
   out += " (defined again at line";
-  if (e.replacedAt.size() > 1) out += "s";
-  for (std::size_t i = 0; i < e.replacedAt.size(); ++i) {
-    out += (i ? ", " : " ") + std::to_string(e.replacedAt[i]);
+  if (e.lines.size() > 2) out += "s";
+  for (std::size_t i = 1; i < e.lines.size(); ++i) {
+    out += (i > 1 ? ", " : " ") + std::to_string(e.lines[i]);
   }
   return out + ", whose text wins)";
 }
@@ -105,9 +107,9 @@ std::string DictionarySource(const Answer& a, const std::string& key,
   std::string source;
   for (const DictionaryFile& f : a.readFiles) {
     if (!f.exists) continue;
-    LangContents contents;
+    FileContents contents;
     if (!ReadLangFile(f.path, contents)) continue;
-    const FileEntry* e = FindEntry(contents.texts, key);
+    const FileEntry* e = contents.Find(key);
     if (e != nullptr && e->value == text) {
       source = f.displayName + Lines(*e);
     }
@@ -118,9 +120,9 @@ std::string DictionarySource(const Answer& a, const std::string& key,
 std::string BundleSource(const Setup& s, const Answer& a,
                          const std::string& key) {
   if (a.bundleFile.empty()) return "";
-  std::vector<FileEntry> entries;
-  ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, entries);
-  const FileEntry* e = FindEntry(entries, key);
+  FileContents contents;
+  ReadPropertiesFile(s.resourceDir + "/" + a.bundleFile, contents);
+  const FileEntry* e = contents.Find(key);
   return a.bundleFile + (e ? Lines(*e) : "");
 }
 
@@ -129,20 +131,13 @@ int RunExplain(const Invocation& in) {
   if (args.size() < 2 || args.size() > 3) {
     return UsageError("explain", "needs APP, LOCALE and at most one KEY");
   }
-  if (args[0].empty()) {
-    return UsageError("explain", "the application name is empty");
-  }
-  if (int status = 0; RerunLookup(in, status)) return status;
+  LookedUp lookedUp;
+  if (int done = PutRequest(in, lookedUp); done >= 0) return done;
   const std::string& app = args[0];
   const std::string& locale = args[1];
-  const ryx::XlateRef t =
-      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
-  if (!t) {
-    return UsageError("explain",
-                      "the library gave no translator for '" + app + "'");
-  }
-  const Setup setup = DescribeSetup(in.context());
-  const Answer a = DescribeAnswer(setup, app, locale, t.get());
+  const ryx::XlateRef t = std::move(lookedUp.translator);
+  const Setup& setup = lookedUp.setup;
+  const Answer& a = lookedUp.answer;
   std::printf("Request: application %s, locale %s\n", Quoted(app).c_str(),
               Quoted(locale).c_str());
   PrintSetup(setup);

@@ -178,6 +178,8 @@ extern const Command kExportCommand = {
       "several (default: here)",
       ValueCompletion::kFile}},
     "Exit 2 when there is no reference or a file cannot be written.\n",
-    RunExport};
+    RunExport,
+    ArgumentCompletion::kNothing,
+    /*optionsAfterArguments=*/true};
 
 }  // namespace ryxtool

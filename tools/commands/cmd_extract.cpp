@@ -2,18 +2,15 @@
 // ryxlate extract: the keys a host's sources pass to the library, against
 // the application's reference texts.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 
 #include "cli/commands.h"
 #include "exchange/source_keys.h"
 #include "gate/findings.h"
+#include "gate/reference_texts.h"
 #include "rules/ascii_case.h"
-#include "rules/lang_reading.h"
-#include "ryi18n.h"
 #include "view/file_contents.h"
-#include "view/reference_texts.h"
 
 namespace ryxtool {
 
@@ -23,30 +20,15 @@ constexpr char kCommand[] = "extract";
 constexpr char kCommonFile[] = "(Common).lang";
 
 // The directory names ("Directory NAME PATH") of dictionary files.
-class DirectoryNames final : public ryx::LangVisitor {
- public:
-  void Directive(ryx::LangDirective, const char*) override {}
-  void Directory(std::string_view name, const char*) override {
-    names.emplace_back(name);
-  }
-  void Text(std::string&, const std::string&,
-            const ryx::LangEntryFacts&) override {}
-  void Button(std::string&, const std::string&,
-              const ryx::LangEntryFacts&) override {}
-  std::vector<std::string> names;
-};
-
 std::vector<std::string> DirectoriesOf(const LocaleView& view) {
-  DirectoryNames collector;
-  IgnoreDiagnostics ignore;  // the view has reported them
+  std::vector<std::string> names;
   for (const std::string& file : view.files) {
-    std::ifstream in;
-    RyIfstreamOpen(in, file.c_str(), std::ios_base::in);
-    if (in.fail() || in.bad()) continue;
-    ryx::LangReader reader(file.c_str(), ignore);
-    reader.Read(in, collector);
+    FileContents contents;  // its diagnostics: the view has reported them
+    if (!ReadLangFile(file, contents)) continue;
+    names.insert(names.end(), contents.directories.begin(),
+                 contents.directories.end());
   }
-  return collector.names;
+  return names;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -125,23 +107,17 @@ int RunExtract(const Invocation& in) {
 
   std::set<std::string> usedTexts;
   std::set<std::string> usedButtons;
-  const auto folded = [](const std::string& key) {
-    std::string out = key;
-    for (char& c : out)
-      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-    return out;
-  };
   for (const SourceKey& k : keys) {
     bool found = false;
     std::string why;
     switch (k.use) {
       case KeyUse::kText:
         found = view.Find(k.key) != nullptr;
-        usedTexts.insert(folded(k.key));
+        usedTexts.insert(FoldedKey(k.key));
         break;
       case KeyUse::kButton:
         found = FindButton(view, k.key) != nullptr;
-        usedButtons.insert(folded(k.key));
+        usedButtons.insert(FoldedKey(k.key));
         if (!dictionary) why = " (a bundle serves no button labels)";
         break;
       case KeyUse::kDirectory:
@@ -164,7 +140,7 @@ int RunExtract(const Invocation& in) {
   const auto unused = [&](const std::vector<ServedEntry>& entries,
                           const std::set<std::string>& used, const char* what) {
     for (const ServedEntry& e : entries) {
-      if (used.count(folded(e.key)) != 0 || IsSharedFile(e.file)) continue;
+      if (used.count(FoldedKey(e.key)) != 0 || IsSharedFile(e.file)) continue;
       findings.push_back(Warning(
           e.file, e.line, "unused-key",
           std::string("the ") + what + " '" + e.key + "' is used by no source",

@@ -114,11 +114,8 @@ int RunImport(const Invocation& in) {
   std::map<std::pair<bool, std::string>, std::size_t> byKey;
   for (const ExchangeUnit& u : catalogue.units) {
     if (!u.translated) continue;
-    std::string folded = u.key;
-    for (char& c : folded)
-      c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
     const auto [it, added] =
-        byKey.emplace(std::make_pair(u.button, folded), units.size());
+        byKey.emplace(std::make_pair(u.button, FoldedKey(u.key)), units.size());
     if (added) {
       units.push_back(&u);
     } else {

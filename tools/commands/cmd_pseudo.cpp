@@ -11,8 +11,8 @@
 #include "exchange/properties_writing.h"
 #include "exchange/pseudo_text.h"
 #include "gate/findings.h"
+#include "gate/reference_texts.h"
 #include "rules/bundle_names.h"
-#include "view/reference_texts.h"
 
 namespace ryxtool {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/process.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
+#include "system/process.h"
 #include "view/file_contents.h"
 #include "view/locale_view.h"
 #include "view/lookup.h"

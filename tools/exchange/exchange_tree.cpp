@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "exchange/exchange_tree.h"
 
-#include "exchange/entry_spans.h"
 #include "exchange/text_charset.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -95,9 +94,9 @@ std::string ViewCharset(const LocaleView& view, const std::string& fallback) {
   if (view.kind == LocaleKind::kBundle) return "UTF-8";
   std::string charset;
   for (const std::string& file : view.files) {
-    FileSpans spans;
-    if (ReadLangSpans(file, spans) && !spans.charset.empty())
-      charset = spans.charset;
+    FileContents contents;
+    if (ReadLangFile(file, contents) && !contents.charset.empty())
+      charset = contents.charset;
   }
   if (!charset.empty()) return charset;
   return view.files.empty() ? fallback : std::string(kDefaultLangCharset);

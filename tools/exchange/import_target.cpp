@@ -18,11 +18,14 @@ namespace ryxtool {
 
 namespace {
 
-// A key with its ASCII letters in lower case, for matching as the files do.
-std::string FoldKey(std::string key) {
-  for (char& c : key)
-    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-  return key;
+EntryKind KindOf(bool button) {
+  return button ? EntryKind::kButton : EntryKind::kKey;
+}
+
+bool ReadEntries(const std::string& path, bool dictionary,
+                 FileContents& contents) {
+  return dictionary ? ReadLangFile(path, contents)
+                    : ReadPropertiesFile(path, contents);
 }
 
 bool ReadWhole(const std::string& path, std::string& content) {
@@ -105,14 +108,16 @@ std::string WithoutLineEnd(std::string line) {
   return line;
 }
 
-// The new lines of an entry that stands at `span` in the file's `lines`.
+// The new lines of `entry`, whose last definition stands in the file's
+// `lines`.
 bool ReplacementLines(const ImportTarget& d,
                       const std::vector<std::string>& lines,
-                      const EntrySpan& span, const std::string& text,
+                      const FileEntry& entry, const std::string& text,
                       std::vector<std::string>& out, std::string& error) {
-  const char* keyword = span.button ? "Button" : "Key";
-  const char* valueKeyword = span.button ? "Label" : "Value";
-  const std::string first = WithoutLineEnd(lines[span.firstLine - 1]);
+  const bool button = entry.kind == EntryKind::kButton;
+  const char* keyword = button ? "Button" : "Key";
+  const char* valueKeyword = button ? "Label" : "Value";
+  const std::string first = WithoutLineEnd(lines[entry.WinningLine() - 1]);
   out.clear();
   if (!d.dictionary) {
     // Keeps the key and the separator as written ("key = ").
@@ -125,7 +130,8 @@ bool ReplacementLines(const ImportTarget& d,
     if (!EscapePropertiesValue(text, escaped, emptyLineAfter, error))
       return false;
     out.push_back(first.substr(0, prefix) + escaped);
-    if (emptyLineAfter || span.endedByEmptyLine) out.push_back("");
+    if (emptyLineAfter || entry.valueEnd == ryx::ValueEnd::kEmptyLine)
+      out.push_back("");
     return true;
   }
   // Keeps a one-line key clause and the comments inside the entry; the
@@ -144,16 +150,16 @@ bool ReplacementLines(const ImportTarget& d,
          (clause[keyAt] == ' ' || clause[keyAt] == '\t'))
     ++keyAt;
   if (ryx::AsciiStartsWith(clause, opening) &&
-      clause.compare(keyAt, std::string::npos, span.key) == 0) {
+      clause.compare(keyAt, std::string::npos, entry.lastSpelling) == 0) {
     out.push_back(first);
   } else {
     std::vector<std::string> keyLines;
-    if (!LangClauseLines(keyword, span.key, false, keyLines, error))
+    if (!LangClauseLines(keyword, entry.lastSpelling, false, keyLines, error))
       return false;
     for (const std::string& l : keyLines) out.push_back(indent + l);
   }
-  for (unsigned long n = span.firstLine + 1;
-       n <= span.lastLine && n <= lines.size(); ++n) {
+  for (unsigned long n = entry.WinningLine() + 1;
+       n <= entry.lastLine && n <= lines.size(); ++n) {
     if (IsLangComment(lines[n - 1]))
       out.push_back(WithoutLineEnd(lines[n - 1]));
   }
@@ -209,8 +215,7 @@ bool ChooseImportTarget(const std::string& resources,
   // cannot be read is never rewritten from what little was read.
   if (target.exists &&
       (!ReadWhole(target.path, target.content) ||
-       !(target.dictionary ? ReadLangSpans(target.path, target.spans)
-                           : ReadPropertiesSpans(target.path, target.spans)))) {
+       !ReadEntries(target.path, target.dictionary, target.contents))) {
     error = "cannot read " + target.path;
     return false;
   }
@@ -225,18 +230,18 @@ bool ImportEdit::Set(const std::string& key, bool button,
        !ConvertText(key, "UTF-8", m_Target.charset, change.key, error))) {
     return false;
   }
-  const EntrySpan* span = m_Target.exists
-                              ? WinningSpan(m_Target.spans, change.key, button)
-                              : nullptr;
+  const FileEntry* now =
+      m_Target.exists ? m_Target.contents.Find(change.key, KindOf(button))
+                      : nullptr;
   std::vector<std::string> lines;
-  const bool ok = span != nullptr ? ReplacementLines(m_Target, m_Lines, *span,
-                                                     change.text, lines, error)
-                                  : NewEntryLines(m_Target, change.key, button,
-                                                  change.text, lines, error);
+  const bool ok = now != nullptr ? ReplacementLines(m_Target, m_Lines, *now,
+                                                    change.text, lines, error)
+                                 : NewEntryLines(m_Target, change.key, button,
+                                                 change.text, lines, error);
   if (!ok) return false;
-  if (span != nullptr) {
+  if (now != nullptr) {
     m_Replacements.push_back(
-        {span->firstLine, span->lastLine, std::move(lines)});
+        {now->WinningLine(), now->lastLine, std::move(lines)});
   } else {
     m_Appended.insert(m_Appended.end(), lines.begin(), lines.end());
   }
@@ -253,28 +258,26 @@ std::string ImportEdit::Content() const {
   }
   std::vector<std::string> appended = m_Appended;
   // An entry continued to the end of the file would swallow what follows.
-  const std::vector<EntrySpan>& entries = m_Target.spans.entries;
-  if (!appended.empty() && !entries.empty() && entries.back().continuedToEnd) {
+  if (!appended.empty() && m_Target.contents.valueRunsToEnd) {
     appended.insert(appended.begin(), "");
   }
   return RewriteLines(m_Target.content, m_Replacements, appended);
 }
 
 bool ImportEdit::ProvesOut(const std::string& path, std::string& error) const {
-  FileSpans after;
-  if (!(m_Target.dictionary ? ReadLangSpans(path, after)
-                            : ReadPropertiesSpans(path, after))) {
+  FileContents after;
+  if (!ReadEntries(path, m_Target.dictionary, after)) {
     error = "cannot read back " + path;
     return false;
   }
   // By kind and key in lower case.
   std::map<std::pair<bool, std::string>, std::string> expected;
-  for (const EntrySpan& e : m_Target.spans.entries)
-    expected[{e.button, FoldKey(e.key)}] = e.value;
+  for (const FileEntry& e : m_Target.contents.Entries())
+    expected[{e.kind == EntryKind::kButton, FoldedKey(e.key)}] = e.value;
   for (const Change& c : m_Changes)
-    expected[{c.button, FoldKey(c.key)}] = c.text;
+    expected[{c.button, FoldedKey(c.key)}] = c.text;
   for (const auto& [which, text] : expected) {
-    const EntrySpan* got = WinningSpan(after, which.second, which.first);
+    const FileEntry* got = after.Find(which.second, KindOf(which.first));
     if (got == nullptr || got->value != text) {
       error = "the file written would not give the text of \"" + which.second +
               "\" back as meant; nothing is written";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/entry_spans.h"
 #include "exchange/line_rewrite.h"
+#include "view/file_contents.h"
 #include "view/locale_view.h"
 
 namespace ryxtool {
@@ -21,7 +21,7 @@ struct ImportTarget {
   bool dictionary = false;        // a ".lang" file, else a ".properties" one
   std::string charset = "UTF-8";  // of the texts written
   std::string content;            // the file's bytes ("" for a new file)
-  FileSpans spans;                // its entries, as the readers see them
+  FileContents contents;          // its entries, as the readers see them
   LocaleView served;              // what a host gets now, texts in UTF-8
 };
 

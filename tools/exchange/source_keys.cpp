@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cli/process.h"
+#include "system/process.h"
 
 namespace ryxtool {
 

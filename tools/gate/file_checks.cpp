@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <unordered_map>
 
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
@@ -33,49 +32,28 @@ std::string Quoted(std::string_view text) {
   return out + "'";
 }
 
-std::string Folded(std::string_view key) {
-  std::string folded(key);
-  for (char& c : folded)
-    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
          (c >= 'A' && c <= 'F');
 }
 
-// The keys of one file, for duplicate-key: per key ignoring ASCII case, the
-// lines that define it.
-class KeyLines {
- public:
-  void Add(const std::string& key, unsigned long line) {
-    auto [it, added] = m_Lines.try_emplace(Folded(key));
-    if (added) m_Order.push_back({key, &it->second});
-    it->second.push_back(line);
-  }
-
-  // One warning per later definition of a key, naming the line that wins.
-  void Report(const std::string& file, const char* what,
-              std::vector<Finding>& findings) const {
-    for (const auto& [key, lines] : m_Order) {
-      for (std::size_t i = 1; i < lines->size(); ++i) {
-        findings.push_back(
-            {file, (*lines)[i], Severity::kWarning, "duplicate-key",
-             std::string(what) + " " + Quoted(key) +
-                 " is defined again (first at line " +
-                 std::to_string(lines->front()) + "); the entry at line " +
-                 std::to_string(lines->back()) + " wins",
-             key});
-      }
+// One warning per later definition of a key or button of `contents`,
+// naming the line that wins.
+void ReportDuplicates(const std::string& file, const FileContents& contents,
+                      std::vector<Finding>& findings) {
+  for (const FileEntry& e : contents.Entries()) {
+    const char* what = e.kind == EntryKind::kButton ? "button" : "key";
+    for (std::size_t i = 1; i < e.lines.size(); ++i) {
+      findings.push_back({file, e.lines[i], Severity::kWarning, "duplicate-key",
+                          std::string(what) + " " + Quoted(e.key) +
+                              " is defined again (first at line " +
+                              std::to_string(e.FirstLine()) +
+                              "); the entry at line " +
+                              std::to_string(e.WinningLine()) + " wins",
+                          e.key});
     }
   }
-
- private:
-  std::unordered_map<std::string, std::vector<unsigned long>> m_Lines;
-  std::vector<std::pair<std::string, const std::vector<unsigned long>*>>
-      m_Order;
-};
+}
 
 // Reads "ryxlate: typed-form=FORM" from a comment whose marker ("#", ";" or
 // "//") has been skipped; false when the comment is no such directive.
@@ -138,11 +116,9 @@ class ErrorSink final : public ryx::DiagnosticSink {
     m_Findings.push_back({m_File, d.line, Severity::kError,
                           std::string(ryx::DiagnosticCode(d.kind)),
                           std::string(d.message), ""});
-    reported.push_back({d.line, d.kind});
   }
 
   bool cannotOpen = false;
-  std::vector<std::pair<unsigned long, ryx::DiagnosticKind>> reported;
 
  private:
   const std::string& m_File;
@@ -155,17 +131,19 @@ void SortByLine(std::vector<Finding>& findings, std::size_t from) {
       [](const Finding& a, const Finding& b) { return a.line < b.line; });
 }
 
-class PropertiesChecker final : public ryx::PropertiesVisitor {
+class PropertiesChecker final : public PropertiesContentsVisitor {
  public:
   PropertiesChecker(const std::string& file, FileCheck& check,
                     std::vector<Finding>& findings)
-      : m_File(file), m_Check(check), m_Findings(findings) {}
+      : PropertiesContentsVisitor(check.contents),
+        m_File(file),
+        m_Check(check),
+        m_Findings(findings) {}
 
   std::string& BeginEntry(const char* key, unsigned long line) override {
-    m_Key = key;
+    PropertiesContentsVisitor::BeginEntry(key, line);
     m_Line = line;
     m_Escape = std::string::npos;
-    m_Keys.Add(m_Key, line);
     if (!m_Key.empty() && m_Key.front() == '!') {
       Warn(line, "bang-comment",
            "key " + Quoted(m_Key) +
@@ -220,9 +198,8 @@ class PropertiesChecker final : public ryx::PropertiesVisitor {
               (facts.end == ryx::ValueEnd::kEmptyLine ? "an empty line"
                                                       : "the end of the file"));
     }
+    PropertiesContentsVisitor::EndEntry(facts);
   }
-
-  void Finish() { m_Keys.Report(m_File, "key", m_Findings); }
 
  private:
   void Warn(unsigned long line, const char* code, std::string message) {
@@ -233,32 +210,24 @@ class PropertiesChecker final : public ryx::PropertiesVisitor {
   const std::string& m_File;
   FileCheck& m_Check;
   std::vector<Finding>& m_Findings;
-  KeyLines m_Keys;
-  std::string m_Key;
-  std::string m_Value;
   unsigned long m_Line = 0;
   std::size_t m_Escape = std::string::npos;
   unsigned long m_EscapeLine = 0;
 };
 
-class LangChecker final : public ryx::LangVisitor {
+// The checks of a ".lang" file. Its reader reports to it too, so that a
+// message about a dropped entry gets a note on what was dropped, from what
+// the reader tells it held.
+class LangChecker final : public LangContentsVisitor,
+                          public ryx::DiagnosticSink {
  public:
   LangChecker(const std::string& file, FileCheck& check,
-              std::vector<Finding>& findings)
-      : m_File(file), m_Check(check), m_Findings(findings) {}
-
-  void Directive(ryx::LangDirective directive, const char* text) override {
-    if (directive == ryx::LangDirective::kCharset) m_Charset = text;
-  }
-  void Directory(std::string_view, const char*) override {}
-  void Text(std::string& key, const std::string&,
-            const ryx::LangEntryFacts& facts) override {
-    m_Texts.Add(key, static_cast<unsigned long>(facts.firstLine));
-  }
-  void Button(std::string& name, const std::string&,
-              const ryx::LangEntryFacts& facts) override {
-    m_Buttons.Add(name, static_cast<unsigned long>(facts.firstLine));
-  }
+              std::vector<Finding>& findings, ErrorSink& errors)
+      : LangContentsVisitor(check.contents),
+        m_File(file),
+        m_Check(check),
+        m_Findings(findings),
+        m_Errors(errors) {}
 
   void Line(std::string_view text, int64_t line, bool cut) override {
     const auto number = static_cast<unsigned long>(line);
@@ -275,148 +244,87 @@ class LangChecker final : public ryx::LangVisitor {
     NoteTypedForm(text + marker, static_cast<unsigned long>(line), m_File,
                   m_Check, m_Findings);
   }
-  void Clause(ryx::LangClause clause, int64_t line) override {
-    m_Clauses.push_back({static_cast<unsigned long>(line), clause});
-  }
+  void Clause(ryx::LangClause clause, int64_t) override { m_Clause = clause; }
   void IgnoredDirection(const char* text, int64_t line) override {
     Warn(static_cast<unsigned long>(line), "unknown-direction",
          "Direction " + Quoted(text) +
              " is neither LTR nor RTL (in capitals); it is ignored");
   }
 
-  void Finish(const ErrorSink& errors) {
-    m_Texts.Report(m_File, "key", m_Findings);
-    m_Buttons.Report(m_File, "button", m_Findings);
-    if (m_Charset.empty() || ryx::AsciiEquals(m_Charset, "UTF-8") ||
-        ryx::AsciiEquals(m_Charset, "UTF8")) {
+  void Report(const ryx::Diagnostic& d) override {
+    m_Errors.Report(d);
+    Explain(d);
+  }
+
+  void Finish() {
+    ReportDuplicates(m_File, m_Contents, m_Findings);
+    const std::string& charset = m_Contents.charset;
+    if (charset.empty() || ryx::AsciiEquals(charset, "UTF-8") ||
+        ryx::AsciiEquals(charset, "UTF8")) {
       for (unsigned long line : m_NotUtf8) {
         Warn(line, "invalid-utf8",
-             m_Charset.empty()
+             charset.empty()
                  ? "the line is not UTF-8 (the file names no character set, so "
                    "UTF-8 is meant)"
                  : "the line is not UTF-8, the file's character set " +
-                       Quoted(m_Charset));
+                       Quoted(charset));
       }
     }
-    for (const auto& [line, kind] : errors.reported) {
-      if (kind == ryx::DiagnosticKind::kLangValueWithoutKey)
-        m_DroppedValues.push_back(line);
-    }
-    for (const auto& [line, kind] : errors.reported) Explain(line, kind);
+    m_Findings.insert(m_Findings.end(), m_Notes.begin(), m_Notes.end());
   }
 
  private:
-  using Clauses = std::vector<std::pair<unsigned long, ryx::LangClause>>;
+  using Held = ryx::LangHeldEntry;
 
   void Warn(unsigned long line, const char* code, std::string message) {
     m_Findings.push_back(
         {m_File, line, Severity::kWarning, code, std::move(message), ""});
   }
-  void Note(unsigned long line, ryx::DiagnosticKind kind, std::string message) {
-    m_Findings.push_back({m_File, line, Severity::kNote,
-                          std::string(ryx::DiagnosticCode(kind)),
-                          std::move(message), ""});
-  }
-
-  // The clause read at `line`, if any.
-  const ryx::LangClause* ClauseAt(unsigned long line) const {
-    for (const auto& [at, clause] : m_Clauses) {
-      if (at == line) return &clause;
-    }
-    return nullptr;
-  }
-
-  // The "Key" or "Button" clause before `line` that no value or label
-  // followed, if any.
-  const Clauses::value_type* PendingBefore(unsigned long line) const {
-    for (auto it = m_Clauses.rbegin(); it != m_Clauses.rend(); ++it) {
-      if (it->first >= line || it->second == ryx::LangClause::kContinuation)
-        continue;
-      if (it->second == ryx::LangClause::kKey ||
-          it->second == ryx::LangClause::kButton)
-        return &*it;
-      return nullptr;
-    }
-    return nullptr;
-  }
-
-  // The "Key" or "Button" clause of the complete entry that was still being
-  // collected at `line`, if any: a Value or Label clause without its Key or
-  // Button makes the reader drop that entry too.
-  const Clauses::value_type* CompleteBefore(unsigned long line) const {
-    const Clauses::value_type* last = nullptr;
-    for (auto it = m_Clauses.rbegin(); it != m_Clauses.rend(); ++it) {
-      if (it->first >= line || it->second == ryx::LangClause::kContinuation)
-        continue;
-      if (last == nullptr) {
-        const bool valueOrLabel = it->second == ryx::LangClause::kValue ||
-                                  it->second == ryx::LangClause::kLabel;
-        const bool dropped =
-            std::find(m_DroppedValues.begin(), m_DroppedValues.end(),
-                      it->first) != m_DroppedValues.end();
-        if (!valueOrLabel || dropped) return nullptr;
-        last = &*it;
-        continue;
-      }
-      const bool opens = last->second == ryx::LangClause::kValue
-                             ? it->second == ryx::LangClause::kKey
-                             : it->second == ryx::LangClause::kButton;
-      return opens ? &*it : nullptr;
-    }
-    return nullptr;
+  void Note(const ryx::Diagnostic& d, std::string message) {
+    m_Notes.push_back({m_File, d.line, Severity::kNote,
+                       std::string(ryx::DiagnosticCode(d.kind)),
+                       std::move(message), ""});
   }
 
   // A note after a reader message that names the wrong clauses.
-  void Explain(unsigned long line, ryx::DiagnosticKind kind) {
-    const Clauses::value_type* pending = PendingBefore(line);
-    const std::string pendingLine =
-        pending ? std::to_string(pending->first) : "";
-    if (kind == ryx::DiagnosticKind::kLangValueWithoutKey) {
-      const ryx::LangClause* clause = ClauseAt(line);
-      if (clause == nullptr) return;
-      const bool label = *clause == ryx::LangClause::kLabel;
-      if (pending != nullptr) {
-        Note(line, kind,
-             std::string(
-                 label ? "a Label belongs to a Button, but the Key at line "
-                       : "a Value belongs to a Key, but the Button at line ") +
-                 pendingLine + " comes before it; both are dropped");
-      } else if (const Clauses::value_type* complete = CompleteBefore(line)) {
-        const bool button = complete->second == ryx::LangClause::kButton;
-        Note(line, kind,
-             std::string(label ? "this Label follows no Button"
-                               : "this Value follows no Key") +
-                 "; it is dropped, and with it the complete entry of the " +
-                 (button ? "Button" : "Key") + " at line " +
-                 std::to_string(complete->first));
+  void Explain(const ryx::Diagnostic& d) {
+    const Held& held = d.held;
+    const bool button = held.by == Held::Opened::kButton;
+    const std::string heldLine = std::to_string(held.line);
+    if (d.kind == ryx::DiagnosticKind::kLangValueWithoutKey) {
+      // The reader names the clause of the line just read.
+      const bool label = m_Clause == ryx::LangClause::kLabel;
+      if (held.by != Held::Opened::kNothing && !held.complete) {
+        Note(d, std::string(label ? "a Label belongs to a Button, but the Key "
+                                    "at line "
+                                  : "a Value belongs to a Key, but the Button "
+                                    "at line ") +
+                    heldLine + " comes before it; both are dropped");
+      } else if (held.by != Held::Opened::kNothing) {
+        Note(d, std::string(label ? "this Label follows no Button"
+                                  : "this Value follows no Key") +
+                    "; it is dropped, and with it the complete entry of the " +
+                    (button ? "Button" : "Key") + " at line " + heldLine);
       } else if (label) {
-        Note(line, kind, "this Label follows no Button; it is dropped");
+        Note(d, "this Label follows no Button; it is dropped");
       }
-    } else if (kind == ryx::DiagnosticKind::kLangKeyWithoutValue &&
-               pending != nullptr) {
-      const bool button = pending->second == ryx::LangClause::kButton;
-      if (button || ClauseAt(line) == nullptr) {
-        Note(line, kind,
-             std::string(
-                 button ? "the Button at line " + pendingLine + " got no Label"
-                        : "the Key at line " + pendingLine + " got no Value") +
-                 (ClauseAt(line) == nullptr ? " before the end of the file"
-                                            : "") +
-                 "; it is dropped");
-      }
+    } else if (d.kind == ryx::DiagnosticKind::kLangKeyWithoutValue &&
+               held.by != Held::Opened::kNothing && (button || held.atEnd)) {
+      Note(d, std::string(
+                  button ? "the Button at line " + heldLine + " got no Label"
+                         : "the Key at line " + heldLine + " got no Value") +
+                  (held.atEnd ? " before the end of the file" : "") +
+                  "; it is dropped");
     }
   }
 
   const std::string& m_File;
   FileCheck& m_Check;
   std::vector<Finding>& m_Findings;
-  KeyLines m_Texts;
-  KeyLines m_Buttons;
-  std::string m_Charset;
+  ErrorSink& m_Errors;
   std::vector<unsigned long> m_NotUtf8;
-  Clauses m_Clauses;
-  std::vector<unsigned long>
-      m_DroppedValues;  // lines of Value or Label clauses the reader refused
+  ryx::LangClause m_Clause = ryx::LangClause::kKey;  // of the line read last
+  std::vector<Finding> m_Notes;  // added after the other findings
 };
 
 }  // namespace
@@ -429,7 +337,7 @@ FileCheck CheckPropertiesFile(const std::string& path,
   PropertiesChecker checker(path, check, findings);
   check.read = ryx::ReadPropertiesFile(path.c_str(), checker, errors) &&
                !errors.cannotOpen;
-  checker.Finish();
+  ReportDuplicates(path, check.contents, findings);
   SortByLine(findings, first);
   return check;
 }
@@ -443,10 +351,10 @@ FileCheck CheckLangFile(const std::string& path,
   check.read = true;
   const std::size_t first = findings.size();
   ErrorSink errors(path, findings);
-  LangChecker checker(path, check, findings);
-  ryx::LangReader reader(path.c_str(), errors);
+  LangChecker checker(path, check, findings, errors);
+  ryx::LangReader reader(path.c_str(), checker);
   reader.Read(in, checker);
-  checker.Finish(errors);
+  checker.Finish();
   SortByLine(findings, first);
   return check;
 }

@@ -21,6 +21,7 @@
 
 #include "gate/findings.h"
 #include "gate/template_checks.h"
+#include "view/file_contents.h"
 
 namespace ryxtool {
 
@@ -35,6 +36,7 @@ struct TypedFormMark {
 struct FileCheck {
   bool read = false;                      // false: the file could not be opened
   std::vector<TypedFormMark> typedForms;  // in file order
+  FileContents contents;                  // what the file defines
 };
 
 // Reads the ".properties" file at `path` and appends its findings, named

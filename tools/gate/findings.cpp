@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli.h"
 #include "rules/log_text.h"
+#include "system/exit_codes.h"
 
 namespace ryxtool {
 

@@ -1,24 +1,25 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "view/answer.h"
 
-#include "cli/process.h"
 #include "rules/dictionary_names.h"
 #include "rules/locale.h"
+#include "system/process.h"
 
 namespace ryxtool {
 
-Setup DescribeSetup(const ToolContext& context) {
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir,
+                    const std::string& resourcesHow) {
   Setup setup;
-  if (context.resourcesGiven) {
+  if (resourcesGiven) {
     setup.haveResources = true;
-    setup.resourceDir = context.resourcesDir;
-    setup.resourceHow = context.resourcesHow.empty() ? "given with --resources"
-                                                     : context.resourcesHow;
-    setup.dictionaryBase = context.resourcesDir;
+    setup.resourceDir = resourcesDir;
+    setup.resourceHow =
+        resourcesHow.empty() ? "given with --resources" : resourcesHow;
+    setup.dictionaryBase = resourcesDir;
     if (setup.dictionaryBase.empty() || setup.dictionaryBase.back() != '/') {
       setup.dictionaryBase += "/";
     }
-    setup.dictionaryHow = context.resourcesHow.empty()
+    setup.dictionaryHow = resourcesHow.empty()
                               ? "the resource directory given with --resources"
                               : "the resource directory";
     return setup;
@@ -102,6 +103,18 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
         DictionaryFiles(setup.dictionaryBase, a.application, a.iso, a.country);
   }
   return a;
+}
+
+LookedUp LookUp(const std::string& app, const std::string& locale,
+                bool resourcesGiven, const std::string& resourcesDir,
+                const std::string& resourcesHow) {
+  LookedUp out;
+  out.translator =
+      ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
+  if (!out.translator) return out;
+  out.setup = DescribeSetup(resourcesGiven, resourcesDir, resourcesHow);
+  out.answer = DescribeAnswer(out.setup, app, locale, out.translator.get());
+  return out;
 }
 
 }  // namespace ryxtool

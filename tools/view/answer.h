@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RyXlate.h"
-#include "cli/cli.h"
+#include "RyXlateRef.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -23,7 +23,12 @@ struct Setup {
   std::string dictionaryHow;
 };
 
-Setup DescribeSetup(const ToolContext& context);
+// `resourcesGiven`: the library's catalogue was pointed at `resourcesDir`
+// (the child of --resources); else its own search found its directory.
+// `resourcesHow`: how the parent's search found `resourcesDir`, in words, for
+// a child that serves a found directory ("": it was given).
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir,
+                    const std::string& resourcesHow = "");
 
 // The answer to one request (APP, LOCALE), as CRyXlate::GetBundle gives it.
 struct Answer {
@@ -47,6 +52,19 @@ struct Answer {
 // Describes the translator `t` that GetBundle(app, locale) returned.
 Answer DescribeAnswer(const Setup& setup, const std::string& app,
                       const std::string& locale, CRyXlate* t);
+
+// A request put to the library itself, and what served it.
+struct LookedUp {
+  ryx::XlateRef translator;  // null when the library gave none
+  Setup setup;               // the rest is set only with a translator
+  Answer answer;
+};
+
+// Asks CRyXlate::GetBundle(app, locale) and describes its translator (see
+// DescribeSetup for the other arguments). May throw std::bad_alloc.
+LookedUp LookUp(const std::string& app, const std::string& locale,
+                bool resourcesGiven, const std::string& resourcesDir,
+                const std::string& resourcesHow = "");
 
 }  // namespace ryxtool
 

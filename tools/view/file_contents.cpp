@@ -4,124 +4,118 @@
 #include <fstream>
 
 #include "rules/ascii_case.h"
-#include "rules/lang_reading.h"
-#include "rules/properties_reading.h"
 #include "ryi18n.h"
 
 namespace ryxtool {
 
 namespace {
 
-// Keeps `entry` as the library's tables do: a key already present keeps its
-// spelling and line and takes the new text.
-void Store(std::vector<FileEntry>& entries, FileEntry&& entry) {
-  for (FileEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, entry.key)) {
-      e.value = std::move(entry.value);
-      e.replacedAt.push_back(entry.line);
-      e.valueEnd = entry.valueEnd;
-      e.lineCut = entry.lineCut;
-      return;
-    }
-  }
-  entries.push_back(std::move(entry));
+std::size_t Slot(EntryKind kind) { return kind == EntryKind::kKey ? 0 : 1; }
+
+void DefineLang(FileContents& contents, EntryKind kind, std::string& key,
+                const std::string& value, const ryx::LangEntryFacts& facts) {
+  contents.Define(kind, std::move(key), value,
+                  static_cast<unsigned long>(facts.firstLine),
+                  static_cast<unsigned long>(facts.lastLine),
+                  ryx::ValueEnd::kLine, facts.lineCut);
 }
-
-class LangCollector final : public ryx::LangVisitor {
- public:
-  explicit LangCollector(LangContents& contents) : m_Contents(contents) {}
-
-  void Directive(ryx::LangDirective directive, const char* text) override {
-    if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
-  }
-  void Directory(std::string_view, const char*) override {}
-  void Text(std::string& key, const std::string& value,
-            const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.texts, Entry(key, value, facts));
-  }
-  void Button(std::string& name, const std::string& label,
-              const ryx::LangEntryFacts& facts) override {
-    Store(m_Contents.buttons, Entry(name, label, facts));
-  }
-
- private:
-  static FileEntry Entry(std::string& key, const std::string& value,
-                         const ryx::LangEntryFacts& facts) {
-    FileEntry entry;
-    entry.key = std::move(key);
-    entry.value = value;
-    entry.line = static_cast<long>(facts.firstLine);
-    entry.lineCut = facts.lineCut;
-    return entry;
-  }
-
-  LangContents& m_Contents;
-};
-
-class PropertiesCollector final : public ryx::PropertiesVisitor {
- public:
-  explicit PropertiesCollector(std::vector<FileEntry>& entries)
-      : m_Entries(entries) {}
-
-  std::string& BeginEntry(const char* key, unsigned long line) override {
-    m_Entry = FileEntry();
-    m_Entry.key = key;
-    m_Entry.line = static_cast<long>(line);
-    return m_Entry.value;
-  }
-  void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
-    m_Entry.valueEnd = facts.end;
-    Store(m_Entries, std::move(m_Entry));
-  }
-
- private:
-  std::vector<FileEntry>& m_Entries;
-  FileEntry m_Entry;
-};
 
 }  // namespace
 
-bool ReadLangFile(const std::string& path, LangContents& contents,
-                  ryx::DiagnosticSink& sink, const std::string& displayName) {
-  return ReadLangFile(path, contents, sink, displayName, "");
+std::string FoldedKey(std::string_view key) {
+  std::string folded(key);
+  for (char& c : folded)
+    c = static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
+  return folded;
 }
 
-bool ReadLangFile(const std::string& path, LangContents& contents,
+const FileEntry* FileContents::Find(std::string_view key,
+                                    EntryKind kind) const {
+  const auto& index = m_Index[Slot(kind)];
+  const auto it = index.find(FoldedKey(key));
+  return it == index.end() ? nullptr : &m_Entries[it->second];
+}
+
+std::size_t FileContents::Count(EntryKind kind) const {
+  return m_Index[Slot(kind)].size();
+}
+
+void FileContents::Define(EntryKind kind, std::string key, std::string value,
+                          unsigned long firstLine, unsigned long lastLine,
+                          ryx::ValueEnd end, bool lineCut) {
+  const auto [it, added] =
+      m_Index[Slot(kind)].try_emplace(FoldedKey(key), m_Entries.size());
+  if (added) {
+    m_Entries.emplace_back();
+    m_Entries.back().kind = kind;
+    m_Entries.back().key = key;
+  }
+  FileEntry& e = m_Entries[it->second];
+  e.value = std::move(value);
+  e.lines.push_back(firstLine);
+  e.lastSpelling = std::move(key);
+  e.lastLine = lastLine;
+  e.valueEnd = end;
+  e.lineCut = lineCut;
+}
+
+std::string& PropertiesContentsVisitor::BeginEntry(const char* key,
+                                                   unsigned long) {
+  m_Key = key;
+  return m_Value;
+}
+
+void PropertiesContentsVisitor::EndEntry(const ryx::PropertiesEntryEnd& facts) {
+  m_Contents.valueRunsToEnd = facts.end == ryx::ValueEnd::kEndOfFile;
+  m_Contents.Define(EntryKind::kKey, std::move(m_Key), std::move(m_Value),
+                    facts.firstLine, facts.lastLine, facts.end, false);
+}
+
+void LangContentsVisitor::Directive(ryx::LangDirective directive,
+                                    const char* text) {
+  if (directive == ryx::LangDirective::kCharset) m_Contents.charset = text;
+}
+
+void LangContentsVisitor::Directory(std::string_view name, const char*) {
+  m_Contents.directories.emplace_back(name);
+}
+
+void LangContentsVisitor::Text(std::string& key, const std::string& value,
+                               const ryx::LangEntryFacts& facts) {
+  DefineLang(m_Contents, EntryKind::kKey, key, value, facts);
+}
+
+void LangContentsVisitor::Button(std::string& name, const std::string& label,
+                                 const ryx::LangEntryFacts& facts) {
+  DefineLang(m_Contents, EntryKind::kButton, name, label, facts);
+}
+
+bool ReadLangFile(const std::string& path, FileContents& contents,
                   ryx::DiagnosticSink& sink, const std::string& displayName,
                   const std::string& charsetBefore) {
   std::ifstream in;
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
   ryx::LangReader reader(displayName.c_str(), sink, charsetBefore);
-  LangCollector collector(contents);
-  reader.Read(in, collector);
+  LangContentsVisitor visitor(contents);
+  reader.Read(in, visitor);
   return true;
 }
 
-bool ReadLangFile(const std::string& path, LangContents& contents) {
+bool ReadLangFile(const std::string& path, FileContents& contents) {
   IgnoreDiagnostics ignore;
   return ReadLangFile(path, contents, ignore, path);
 }
 
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries,
+bool ReadPropertiesFile(const std::string& path, FileContents& contents,
                         ryx::DiagnosticSink& sink) {
-  PropertiesCollector collector(entries);
-  return ryx::ReadPropertiesFile(path.c_str(), collector, sink);
+  PropertiesContentsVisitor visitor(contents);
+  return ryx::ReadPropertiesFile(path.c_str(), visitor, sink);
 }
 
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries) {
+bool ReadPropertiesFile(const std::string& path, FileContents& contents) {
   IgnoreDiagnostics ignore;
-  return ReadPropertiesFile(path, entries, ignore);
-}
-
-const FileEntry* FindEntry(const std::vector<FileEntry>& entries,
-                           const std::string& key) {
-  for (const FileEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
-  }
-  return nullptr;
+  return ReadPropertiesFile(path, contents, ignore);
 }
 
 }  // namespace ryxtool

@@ -1,39 +1,112 @@
 // SPDX-License-Identifier: Apache-2.0
-// What a file defines, read with the library's own readers
-// (rules/properties_reading.h, rules/lang_reading.h), for listing the keys of
-// a file (dump) and telling which file defines a key (explain).
+// What one ".properties" or ".lang" file defines, read once with the
+// library's own readers (rules/properties_reading.h, rules/lang_reading.h):
+// the model that the commands list (dump), trace (explain), lay over each
+// other (locale_view.h), rewrite (import) and check (file_checks.h).
 #ifndef RYXLATE_TOOLS_FILE_CONTENTS_H_
 #define RYXLATE_TOOLS_FILE_CONTENTS_H_
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/diagnostics.h"
+#include "rules/lang_reading.h"
 #include "rules/properties_reading.h"
 
 namespace ryxtool {
 
-// One entry of a file: its key (as first spelled), its text (the last one
-// given) and the number of the line that started it, with what the reader
-// told of it.
+// What an entry defines: a text ("Key"/"Value" in a ".lang" file, every
+// entry of a ".properties" file) or a ".lang" button ("Button"/"Label").
+enum class EntryKind { kKey, kButton };
+
+// `key` with its ASCII letters in lower case: keys that are equal so are one
+// key to the library.
+std::string FoldedKey(std::string_view key);
+
+// A key (or button) as the file serves it, as the library's tables keep it:
+// spelled as its first definition, with the text of its last, which wins.
+// Keys are compared ignoring ASCII case.
 struct FileEntry {
-  std::string key;
-  std::string value;
-  long line = 0;
-  // The lines of the later entries of the same key (ASCII case ignored),
-  // each of which replaced the text; empty when the key is defined once.
-  std::vector<long> replacedAt;
-  // ".properties": how the value of the entry that gave the text ended.
+  EntryKind kind = EntryKind::kKey;
+  std::string key;    // as first spelled
+  std::string value;  // the text of the last definition (the file's bytes)
+  // The line of each definition's key, in file order; more than one when the
+  // key is defined again.
+  std::vector<unsigned long> lines;
+  // The last definition: its key as spelled there, the last line the reader
+  // took for it, how its value ended (".properties") and whether one of its
+  // lines was cut to fit (".lang").
+  std::string lastSpelling;
+  unsigned long lastLine = 0;
   ryx::ValueEnd valueEnd = ryx::ValueEnd::kLine;
-  // ".lang": a line of the entry that gave the text was cut to fit.
   bool lineCut = false;
+
+  unsigned long FirstLine() const { return lines.front(); }
+  // The line of the key of the last definition.
+  unsigned long WinningLine() const { return lines.back(); }
 };
 
-// What a ".lang" dictionary file defines.
-struct LangContents {
-  std::vector<FileEntry> texts;    // "Key"/"Value" entries, later ones win
-  std::vector<FileEntry> buttons;  // "Button"/"Label" entries
-  std::string charset;  // what its last "Charset" directive set; "" when none
+// The entries of one file, with an index on their keys (a hash of the key in
+// ASCII lower case), so that reading and looking up are linear overall.
+class FileContents {
+ public:
+  // Every key and button, in the order of their first definitions.
+  const std::vector<FileEntry>& Entries() const { return m_Entries; }
+  // The entry of `key` (ASCII case ignored) of `kind`; null when none.
+  const FileEntry* Find(std::string_view key,
+                        EntryKind kind = EntryKind::kKey) const;
+  // How many entries of `kind` there are.
+  std::size_t Count(EntryKind kind) const;
+
+  // Adds one definition in file order: a new key, or the later definition
+  // of a key already there, which takes its place as the winner.
+  void Define(EntryKind kind, std::string key, std::string value,
+              unsigned long firstLine, unsigned long lastLine,
+              ryx::ValueEnd end, bool lineCut);
+
+  // ".lang": what the last "Charset" directive set; "" when none.
+  std::string charset;
+  // ".lang": the names of the "Directory NAME PATH" directives.
+  std::vector<std::string> directories;
+  // ".properties": the value of the last entry was continued up to the end
+  // of the file (so that a line appended to it would continue it too).
+  bool valueRunsToEnd = false;
+
+ private:
+  std::vector<FileEntry> m_Entries;
+  std::unordered_map<std::string, std::size_t> m_Index[2];  // by kind
+};
+
+// The visitor that builds FileContents from the readers. A reader of more
+// facts (the release gate's checks) derives from it and adds the hooks it
+// needs; one that overrides an entry hook calls this class's too.
+class PropertiesContentsVisitor : public ryx::PropertiesVisitor {
+ public:
+  explicit PropertiesContentsVisitor(FileContents& contents)
+      : m_Contents(contents) {}
+  std::string& BeginEntry(const char* key, unsigned long line) override;
+  void EndEntry(const ryx::PropertiesEntryEnd& facts) override;
+
+ protected:
+  FileContents& m_Contents;
+  std::string m_Key;  // of the entry begun last
+  std::string m_Value;
+};
+
+class LangContentsVisitor : public ryx::LangVisitor {
+ public:
+  explicit LangContentsVisitor(FileContents& contents) : m_Contents(contents) {}
+  void Directive(ryx::LangDirective directive, const char* text) override;
+  void Directory(std::string_view name, const char* path) override;
+  void Text(std::string& key, const std::string& value,
+            const ryx::LangEntryFacts& facts) override;
+  void Button(std::string& name, const std::string& label,
+              const ryx::LangEntryFacts& facts) override;
+
+ protected:
+  FileContents& m_Contents;
 };
 
 // A sink that drops every diagnostic.
@@ -42,29 +115,22 @@ class IgnoreDiagnostics final : public ryx::DiagnosticSink {
   void Report(const ryx::Diagnostic&) override {}
 };
 
-// Reads a ".lang" file, its diagnostics to `sink` (named `displayName`);
-// false when it cannot be opened.
-bool ReadLangFile(const std::string& path, LangContents& contents,
-                  ryx::DiagnosticSink& sink, const std::string& displayName);
-// The same, read as a translator reads it after files that left it the
-// character set `charsetBefore` (so that a differing one is reported).
-bool ReadLangFile(const std::string& path, LangContents& contents,
+// Reads a ".lang" file into `contents`, its diagnostics to `sink` (the file
+// named `displayName`), as a translator reads it after files that left it
+// the character set `charsetBefore` (so that a differing one is reported);
+// false when it cannot be opened. May throw std::bad_alloc and what `sink`
+// throws.
+bool ReadLangFile(const std::string& path, FileContents& contents,
                   ryx::DiagnosticSink& sink, const std::string& displayName,
-                  const std::string& charsetBefore);
-bool ReadLangFile(const std::string& path, LangContents& contents);
+                  const std::string& charsetBefore = "");
+// The same, its diagnostics dropped.
+bool ReadLangFile(const std::string& path, FileContents& contents);
 
-// Reads the entries of a ".properties" file in file order, one per key
-// (compared ignoring ASCII case; the first spelling and line stay, the last
-// value wins), its diagnostics to `sink`; false when it cannot be opened.
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries,
+// Reads a ".properties" file into `contents`, its diagnostics to `sink`;
+// false when it cannot be opened.
+bool ReadPropertiesFile(const std::string& path, FileContents& contents,
                         ryx::DiagnosticSink& sink);
-bool ReadPropertiesFile(const std::string& path,
-                        std::vector<FileEntry>& entries);
-
-// Finds a key ignoring ASCII case; null when absent.
-const FileEntry* FindEntry(const std::vector<FileEntry>& entries,
-                           const std::string& key);
+bool ReadPropertiesFile(const std::string& path, FileContents& contents);
 
 }  // namespace ryxtool
 

@@ -102,16 +102,16 @@ ServedEntry Served(const FileEntry& entry, const std::string& file) {
   served.key = entry.key;
   served.value = entry.value;
   served.file = file;
-  served.line = static_cast<unsigned long>(
-      entry.replacedAt.empty() ? entry.line : entry.replacedAt.back());
+  served.line = entry.WinningLine();
   return served;
 }
 
-// Lays `entries` of `file` over `served`: a key already there keeps its
-// spelling and takes the new text and place.
-void Layer(std::vector<ServedEntry>& served,
-           const std::vector<FileEntry>& entries, const std::string& file) {
-  for (const FileEntry& e : entries) {
+// Lays the entries of `kind` of `contents` (read from `file`) over `served`:
+// a key already there keeps its spelling and takes the new text and place.
+void Layer(std::vector<ServedEntry>& served, const FileContents& contents,
+           EntryKind kind, const std::string& file) {
+  for (const FileEntry& e : contents.Entries()) {
+    if (e.kind != kind) continue;
     ServedEntry next = Served(e, file);
     auto it = std::find_if(
         served.begin(), served.end(),
@@ -136,9 +136,9 @@ bool ViewBundle(const std::string& resources, const std::string& application,
     view.kind = LocaleKind::kBundle;
     const std::string path = Join(resources, e.fileName);
     view.files.push_back(path);
-    std::vector<FileEntry> entries;
-    ReadPropertiesFile(path, entries, sink);
-    Layer(view.entries, entries, path);
+    FileContents contents;
+    ReadPropertiesFile(path, contents, sink);
+    Layer(view.entries, contents, EntryKind::kKey, path);
     return true;
   }
   return false;
@@ -163,12 +163,12 @@ bool ViewDictionary(const std::string& resources,
          ryx::DictionaryFileNames(application, iso, country)) {
       const std::string path = Join(resources, file);
       if (file.empty() || !IsRegularFile(path)) continue;
-      LangContents contents;
+      FileContents contents;
       if (!ReadLangFile(path, contents, sink, path, charset)) continue;
       if (!contents.charset.empty()) charset = contents.charset;
       view.files.push_back(path);
-      Layer(view.entries, contents.texts, path);
-      Layer(view.buttons, contents.buttons, path);
+      Layer(view.entries, contents, EntryKind::kKey, path);
+      Layer(view.buttons, contents, EntryKind::kButton, path);
     }
     return true;
   }

@@ -30,10 +30,6 @@ class TempDir {
 // The absolute path of the running tool, "" when unknown.
 std::string SelfPath();
 
-// The directories that hold the shared libraries the tool runs with
-// (libRyXlate and libryi18n), joined with ":" for LD_LIBRARY_PATH.
-std::string LoadedLibraryDirs();
-
 // How a child ended: its exit status, or 128 + the signal that ended it;
 // nullopt when it could not be started at all.
 using ExitStatus = std::optional<int>;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "view/reference_texts.h"
+#include "gate/reference_texts.h"
 
 #include "view/lookup.h"
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "cli/process.h"
+#include "system/process.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,9 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-#include "RyXlate.h"
-#include "ryi18n.h"
 
 extern char** environ;
 
@@ -45,14 +41,6 @@ std::string SelfPath() {
 }
 
 namespace {
-
-std::string DirectoryOf(const void* symbol) {
-  Dl_info info{};
-  if (::dladdr(symbol, &info) == 0 || info.dli_fname == nullptr) return "";
-  std::error_code ec;
-  fs::path file = fs::canonical(info.dli_fname, ec);
-  return ec ? std::string() : file.parent_path().string();
-}
 
 // The environment of the tool with `setEnv` applied, as "NAME=value" texts.
 std::vector<std::string> ChildEnvironment(
@@ -118,17 +106,6 @@ ExitStatus Run(const std::vector<std::string>& argv,
 }
 
 }  // namespace
-
-std::string LoadedLibraryDirs() {
-  std::string dirs =
-      DirectoryOf(reinterpret_cast<const void*>(&getProductVersion));
-  const std::string platform =
-      DirectoryOf(reinterpret_cast<const void*>(&RyStat));
-  if (!platform.empty() && platform != dirs) {
-    dirs += dirs.empty() ? platform : ":" + platform;
-  }
-  return dirs;
-}
 
 ExitStatus RunInherited(const std::vector<std::string>& argv,
                         const std::map<std::string, std::string>& setEnv) {
