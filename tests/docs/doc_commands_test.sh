@@ -38,9 +38,16 @@ awk -v dir="$blocks" '
 
 status=0 ran=0
 fail() { echo "$(basename "$doc"): $*" >&2; status=1; }
+# The sanitizers' settings of a sanitized build pass through; the summary of
+# the leaks suppressed on purpose is the sanitizer's, not the tool's output.
+sanitizers=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+  [ -z "${!v:-}" ] || sanitizers+=("$v=${!v}")
+done
+sanitizers+=("LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
 run() {  # COMMAND: its output, standard error joined, and its status
   (cd "$work" && env -i PATH="$tooldir:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
-     LC_ALL=C.UTF-8 TERM=dumb stdbuf -oL bash -c "$1" 2>&1)
+     LC_ALL=C.UTF-8 TERM=dumb "${sanitizers[@]}" stdbuf -oL bash -c "$1" 2>&1)
 }
 
 for b in "$blocks"/*; do
