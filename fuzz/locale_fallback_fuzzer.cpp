@@ -9,12 +9,15 @@
 // the one a model of the catalogue's fallback chooses: the locale itself
 // (ignoring ASCII case, "fr-CA" also naming the "fr_CA" file), else its
 // parent cut at the last "-" (or, without any "-", at the last "_"), and so
-// on down to the default bundle.
+// on down to the default bundle. Last, the file a new request of the locale
+// needs (BundleFileLocaleFor) must register it, and its name must give the
+// bundle and locale back.
 #include <strings.h>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,8 @@
 #include "common/resource_root.h"
 #include "dictionary/real_xlate.h"
 #include "fuzz_support.h"
+#include "rules/bundle_names.h"
+#include "rules/bundle_registration.h"
 #include "rules/locale.h"
 
 namespace {
@@ -172,6 +177,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(parts == modelParts && language == modelLanguage &&
             country == modelCountry,
         "SplitLocale", locale);
+
+  const auto none = [](std::string_view) { return false; };
+  const std::optional<std::string> own = ryx::BundleFileLocaleFor(locale, none);
+  bool registered = false;
+  if (own) {
+    ryx::RegisterBundleFile(*own, none, [&](std::string_view l, bool) {
+      registered = registered || l == locale;
+    });
+  }
+  Check(registered, "a new file does not register the request", locale);
+  const std::string name = own ? ryx::BundleFileNameOf("App", *own) : "";
+  if (!name.empty()) {
+    const std::optional<ryx::BundleFileName> back =
+        ryx::ParseBundleFileName(name);
+    Check(back && back->bundle == "App" && back->locale == *own,
+          "a bundle file name does not give its locale back", locale);
+  }
 
   for (const char* app : {"App", "Fr"}) {
     const std::string expected = ModelFind(Keys(app), locale);

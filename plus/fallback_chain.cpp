@@ -10,9 +10,10 @@
 #include "fallback_chain.h"
 
 #include <strings.h>
-#include <unicode/locid.h>
 
 #include <utility>
+
+#include "rules/locale.h"
 
 namespace ryx::plus_internal {
 namespace {
@@ -80,38 +81,32 @@ class ChainBuilder {
 
 }  // namespace
 
-std::string ParentLocale(const std::string& locale) {
-  std::string::size_type cut = locale.rfind('-');
-  if (cut == std::string::npos) cut = locale.rfind('_');
-  return cut == std::string::npos ? std::string() : locale.substr(0, cut);
-}
-
 std::vector<FallbackLink> BuildFallbackChain(const char* application,
                                              const char* locale) {
   if (application == nullptr || *application == 0) return {};
   const std::string requested =
-      locale != nullptr && *locale != 0 ? locale : "en";
+      locale != nullptr && *locale != 0 ? locale : kDefaultRequestLanguage;
 
   ChainBuilder chain(application);
-  chain.AddBundle(FallbackRole::kLocale, requested);
-  for (std::string parent = ParentLocale(requested); !parent.empty();
-       parent = ParentLocale(parent)) {
-    chain.AddBundle(FallbackRole::kParentLocale, parent);
+  // The locale, its parents in the catalogue's order, the default bundle.
+  const std::vector<std::string> locales = LocaleFallbackChain(requested);
+  for (std::size_t i = 0; i < locales.size(); ++i) {
+    const FallbackRole role = i == 0 ? FallbackRole::kLocale
+                              : locales[i].empty()
+                                  ? FallbackRole::kDefaultBundle
+                                  : FallbackRole::kParentLocale;
+    chain.AddBundle(role, locales[i]);
   }
-  chain.AddBundle(FallbackRole::kDefaultBundle, "");
 
-  // ICU reads the language and country of any locale spelling ("fr-CA",
-  // "fr_CA", "zh-Hant-TW").
-  const icu::Locale parsed(requested.c_str());
-  const char* language =
-      *parsed.getLanguage() != 0 ? parsed.getLanguage() : "en";
-  const char* country =
-      *parsed.getCountry() != 0 ? parsed.getCountry() : nullptr;
-  chain.AddDictionary(FallbackRole::kLanguageDictionary, requested, language,
-                      country);
+  // The dictionary request GetBundle makes of the locale.
+  const DictionaryRequest request = DictionaryRequestOf(requested);
+  chain.AddDictionary(
+      FallbackRole::kLanguageDictionary, requested, request.language.c_str(),
+      request.country.empty() ? nullptr : request.country.c_str());
 
-  chain.AddBundle(FallbackRole::kEnglish, "en");
-  chain.AddDictionary(FallbackRole::kEnglish, "en", "en", nullptr);
+  chain.AddBundle(FallbackRole::kEnglish, kDefaultRequestLanguage);
+  chain.AddDictionary(FallbackRole::kEnglish, kDefaultRequestLanguage,
+                      kDefaultRequestLanguage, nullptr);
   return chain.Take();
 }
 

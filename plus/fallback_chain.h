@@ -10,11 +10,6 @@
 
 namespace ryx::plus_internal {
 
-// The parent of a locale in the bundle catalogue's fallback: everything
-// before its last "-", or, when it has no "-" at all, before its last "_";
-// "" when it has neither. "zh_Hant-TW" gives "zh_Hant", then "zh", then "".
-std::string ParentLocale(const std::string& locale);
-
 // Looks up, in order and without duplicates: the bundle of `locale`, the
 // bundles of its parents, the default bundle, the dictionary translator of
 // the locale's language and country, the English bundle and the English

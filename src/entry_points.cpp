@@ -17,19 +17,16 @@ bool IsMissing(const char* text) { return text == nullptr || *text == 0; }
 CRyXlate* CRyXlate::GetLanguage(const char* application, const char* language,
                                 const char* country) {
   if (IsMissing(application)) return nullptr;
-  const char* lang = IsMissing(language) ? "en" : language;
   // The locale is put together only for a name that has bundles.
   if (bnd::BundleLocales<CRyXlate>* locales = FindBundleLocales(application)) {
-    std::string locale(lang);
-    if (!IsMissing(country)) {
-      locale += '-';
-      locale += country;
-    }
-    if (CRyXlate* bundle = GetBundleTranslator(*locales, locale)) {
+    if (CRyXlate* bundle = GetBundleTranslator(
+            *locales, ryx::BundleLocaleOf(language, country))) {
       return bundle;
     }
   }
-  return CRyXlate_GetLanguage(application, lang, country);
+  return CRyXlate_GetLanguage(
+      application,
+      IsMissing(language) ? ryx::kDefaultRequestLanguage : language, country);
 }
 
 CRyXlate* CRyXlate::GetBundle(const char* application, const char* locale) {
@@ -37,17 +34,10 @@ CRyXlate* CRyXlate::GetBundle(const char* application, const char* locale) {
   // A null locale is outside the contract; it is read as the empty locale.
   if (locale == nullptr) locale = "";
   if (CRyXlate* bundle = getPropetiesXlate(application, locale)) return bundle;
-  std::string language;
-  std::string country;
-  switch (SplitLocale(locale, language, country)) {
-    case 0:
-      return CRyXlate_GetLanguage(application, "en", nullptr);
-    case 1:
-      return CRyXlate_GetLanguage(application, language.c_str(), nullptr);
-    default:
-      return CRyXlate_GetLanguage(application, language.c_str(),
-                                  country.c_str());
-  }
+  const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(locale);
+  return CRyXlate_GetLanguage(
+      application, request.language.c_str(),
+      request.country.empty() ? nullptr : request.country.c_str());
 }
 
 bool CRyXlate::SetResourceDirectory(const char* directory) {

@@ -10,6 +10,7 @@
 #include "common/resource_root.h"
 #include "rules/bundle_names.h"
 #include "rules/bundle_registration.h"
+#include "rules/root_candidates.h"
 #include "ryi18n.h"
 
 // Constant-initialised, so it is null before any initialiser runs.
@@ -68,6 +69,7 @@ bool initializeLocales(const char* directory) {
 }
 
 bool ScanResourcesAtLoad() {
-  if (!GetXlateRoot("resources", g_XlateRoot, g_root)) return false;
+  if (!GetXlateRoot(ryx::kResourceDirectoryName, g_XlateRoot, g_root))
+    return false;
   return initializeLocales(g_XlateRoot.c_str());
 }

@@ -17,6 +17,7 @@
 #include "dictionary/loading_context.h"
 #include "dictionary/real_xlate.h"
 #include "rules/dictionary_names.h"
+#include "rules/root_candidates.h"
 #include "ryi18n.h"
 
 namespace {
@@ -119,13 +120,14 @@ void FixDictionaryBaseForExit() noexcept {
 
 void CRealRyXlate::ProcessInit() {
   if (c_bInitialized) return;
-  if (!g_root.empty()) {
-    c_root = g_root;
-    c_BasePath = g_XlateRoot;
-  } else {
-    GetXlateRoot("Language", c_BasePath, c_root);
-  }
-  c_BasePath += '/';
+  const bool foundResources = !g_root.empty();
+  if (foundResources) c_root = g_root;
+  c_BasePath = ryx::DictionaryBasePath(foundResources, g_XlateRoot,
+                                       [](const char* name) {
+                                         std::string directory;
+                                         GetXlateRoot(name, directory, c_root);
+                                         return directory;
+                                       });
   g_DictionaryBase = c_BasePath;
   c_bInitialized = true;
 }

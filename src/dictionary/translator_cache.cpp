@@ -16,6 +16,8 @@
 #include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
 #include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
+#include "rules/locale.h"
 
 namespace {
 
@@ -88,7 +90,7 @@ class CacheKey {
 };
 
 bool IsEnglish(const char* language) {
-  return ryx::AsciiCaseCompare(language, "EN") == 0;
+  return ryx::AsciiCaseCompare(language, ryx::kFallbackDictionaryLanguage) == 0;
 }
 
 // The table's step of a lookup, run under c_TableLock: the translator with a
@@ -176,7 +178,7 @@ CRealRyXlateCache& CRealRyXlateCache::c_Table() {
 
 CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
                                const char* country) {
-  if (language == nullptr) language = "en";
+  if (language == nullptr) language = ryx::kDefaultRequestLanguage;
   const CacheKey key(application, language, country);
   {
     CpaLockGuard guard(CRealRyXlate::c_TableLock);
@@ -185,7 +187,8 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
       return xlate;
     }
   }
-  return CRyXlate_GetLanguage(application, "EN", nullptr);
+  return CRyXlate_GetLanguage(application, ryx::kFallbackDictionaryLanguage,
+                              nullptr);
 }
 
 void CRealRyXlate::ReleaseCache() {

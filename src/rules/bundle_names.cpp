@@ -27,4 +27,35 @@ std::string BundleLocaleAlias(std::string_view locale) {
   return alias;
 }
 
+std::string HyphenSpelling(std::string_view locale) {
+  std::string spelling(locale);
+  for (char& c : spelling) {
+    if (c == '_') c = '-';
+  }
+  return spelling;
+}
+
+namespace {
+
+bool HasPathByte(std::string_view text) {
+  return text.find_first_of(std::string_view("/\0", 2)) !=
+         std::string_view::npos;
+}
+
+}  // namespace
+
+std::string BundleFileNameOf(std::string_view bundle, std::string_view locale) {
+  if (bundle.empty() || bundle.find('_') != std::string_view::npos ||
+      HasPathByte(bundle) || HasPathByte(locale)) {
+    return std::string();
+  }
+  std::string name(bundle);
+  if (!locale.empty()) {
+    name += '_';
+    name += locale;
+  }
+  name += kBundleSuffix;
+  return name;
+}
+
 }  // namespace ryx

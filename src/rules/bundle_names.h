@@ -36,6 +36,22 @@ std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName);
 // "zh-Hant-TW"); "" when the locale gets no alias.
 std::string BundleLocaleAlias(std::string_view locale);
 
+// `locale` with every "_" written "-", the spelling hosts often ask for a
+// file's locale in ("fil_PH" -> "fil-PH"). The catalogue registers it for the
+// file only when it is the file's alias (BundleLocaleAlias): not for
+// "fil_PH", whose language is not two letters long.
+std::string HyphenSpelling(std::string_view locale);
+
+// The name of the file of `bundle` and `locale` (the inverse of
+// ParseBundleFileName): the bundle, "_" and the locale unless it is empty,
+// ".properties". "" when no file name gives them back: an empty bundle name
+// (no request reaches it), a "_" in the bundle name, or a "/" or NUL in
+// either. Throws std::bad_alloc.
+//
+//   ("App", "fr_CA") -> "App_fr_CA.properties"   ("App", "") ->
+//   "App.properties"   ("My_App", "fr") -> ""
+std::string BundleFileNameOf(std::string_view bundle, std::string_view locale);
+
 }  // namespace ryx
 
 #endif  // RYXLATE_RULES_BUNDLE_NAMES_H_

@@ -15,6 +15,7 @@
 #ifndef RYXLATE_RULES_BUNDLE_REGISTRATION_H_
 #define RYXLATE_RULES_BUNDLE_REGISTRATION_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,29 @@ void RegisterBundleFile(std::string_view locale, IsTaken&& isTaken, Add&& add) {
   add(locale, true);
   const std::string alias = BundleLocaleAlias(locale);
   if (!alias.empty() && !isTaken(std::string_view(alias))) add(alias, false);
+}
+
+// The own locale of a new file of a bundle that a request of `locale` reads
+// exactly, given the entries the bundle has (`isTaken` as above, and
+// `locale` not taken itself): the locale with its "-" from the third
+// character on written "_", when the file of that locale registers `locale`
+// as its alias ("fr-BE" -> "fr_BE", as the tree's files are usually named);
+// else `locale` itself ("fil-PH": "fil_PH" gets no alias; "" names the
+// default file). nullopt when `locale` is taken already: the file of that
+// entry serves it. Throws what `isTaken` throws.
+template <class IsTaken>
+std::optional<std::string> BundleFileLocaleFor(std::string_view locale,
+                                               IsTaken&& isTaken) {
+  if (isTaken(locale)) return std::nullopt;
+  std::string own(locale);
+  for (std::size_t i = 2; i < own.size(); ++i) {
+    if (own[i] == '-') own[i] = '_';
+  }
+  if (own != locale && !isTaken(std::string_view(own)) &&
+      BundleLocaleAlias(own) == locale) {
+    return own;
+  }
+  return std::string(locale);
 }
 
 // Whether a bundle, once every file is registered, gets a default entry (the

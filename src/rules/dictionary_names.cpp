@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "rules/dictionary_names.h"
 
+#include "rules/ascii_case.h"
 #include "rules/holder_release.h"
+#include "rules/locale.h"
 #include "ryi18n.h"
 
 namespace ryx {
@@ -24,6 +26,11 @@ std::string DictionaryDirectory(std::string_view iso,
   return directory;
 }
 
+std::string RequestDirectory(const char* language, const char* country) {
+  return DictionaryDirectory(DictionaryUpperCase(language),
+                             DictionaryUpperCase(country));
+}
+
 namespace {
 
 bool HasSeparator(std::string_view part) {
@@ -40,8 +47,8 @@ std::string DictionaryFileName(std::string_view directory,
   }
   std::string name(directory);
   name += '/';
-  name += application.empty() ? std::string_view("(Common)") : application;
-  name += ".lang";
+  name += application.empty() ? kCommonDictionaryName : application;
+  name += kDictionarySuffix;
   return name;
 }
 
@@ -58,6 +65,55 @@ std::vector<std::string> DictionaryFileNames(std::string_view application,
     names.push_back(DictionaryFileName(both, application));
   }
   return names;
+}
+
+std::optional<DictionaryDirectoryName> ParseDictionaryDirectory(
+    std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || HasSeparator(name) ||
+      name.front() == '-' || name.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string text(name);
+  if (DictionaryUpperCase(text.c_str()) != text) return std::nullopt;
+  const std::size_t dash = name.find('-');
+  DictionaryDirectoryName parsed;
+  parsed.iso = std::string(name.substr(0, dash));
+  if (dash != std::string_view::npos) {
+    parsed.country = std::string(name.substr(dash + 1));
+  }
+  return parsed;
+}
+
+std::string DictionaryDirectoryLocale(std::string_view name) {
+  const std::optional<DictionaryDirectoryName> parsed =
+      ParseDictionaryDirectory(name);
+  if (!parsed) return std::string();
+  std::string locale = parsed->iso;
+  for (char& c : locale) {
+    c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
+  }
+  if (!parsed->country.empty()) {
+    locale += '-';
+    locale += parsed->country;
+  }
+  const DictionaryRequest request = DictionaryRequestOf(locale);
+  if (RequestDirectory(request.language.c_str(), request.country.c_str()) !=
+      name) {
+    return std::string();
+  }
+  return locale;
+}
+
+std::optional<std::string> ParseDictionaryFileName(std::string_view fileName) {
+  if (fileName.size() <= kDictionarySuffix.size() ||
+      fileName.substr(fileName.size() - kDictionarySuffix.size()) !=
+          kDictionarySuffix) {
+    return std::nullopt;
+  }
+  const std::string_view stem =
+      fileName.substr(0, fileName.size() - kDictionarySuffix.size());
+  if (stem == kCommonDictionaryName) return std::string();
+  return std::string(stem);
 }
 
 }  // namespace ryx

@@ -10,6 +10,7 @@
 #ifndef RYXLATE_RULES_DICTIONARY_NAMES_H_
 #define RYXLATE_RULES_DICTIONARY_NAMES_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,14 @@
 namespace ryx {
 
 // The language the dictionary side falls back to, as its directory is named.
-inline constexpr std::string_view kFallbackDictionaryLanguage = "EN";
+inline constexpr char kFallbackDictionaryLanguage[] = "EN";
+
+// The suffix of a dictionary file (compared as written: the library opens
+// the name it builds).
+inline constexpr std::string_view kDictionarySuffix = ".lang";
+
+// The file name of the texts every application of a directory shares.
+inline constexpr std::string_view kCommonDictionaryName = "(Common)";
 
 // The upper-case form of `text` as the dictionary side names its
 // directories (the platform's UTF-8 upper-casing). Null gives "".
@@ -27,6 +35,44 @@ std::string DictionaryUpperCase(const char* text);
 // upper-cased: "FR" or "FR-CA". "" for an empty language, with or without a
 // country.
 std::string DictionaryDirectory(std::string_view iso, std::string_view country);
+
+// The directory the most specific layer of a request lies in: the language
+// and the country upper-cased (DictionaryUpperCase), then
+// DictionaryDirectory. Null parts are empty.
+//
+//   ("fr", "ca") -> "FR-CA"   ("zh", null) -> "ZH"
+std::string RequestDirectory(const char* language, const char* country);
+
+// The language and country of a directory name as every request made from a
+// locale string reads it (the inverse of DictionaryDirectory): split at the
+// first "-" (a language from a locale never holds one). nullopt for a name no
+// request reads: empty, ".", "..", with a "/" or "\", an empty language, or
+// not its own upper case.
+//
+//   "FR-CA" -> (FR, CA)   "ZH" -> (ZH, "")   "fr" -> nullopt
+struct DictionaryDirectoryName {
+  std::string iso;
+  std::string country;
+};
+std::optional<DictionaryDirectoryName> ParseDictionaryDirectory(
+    std::string_view name);
+
+// The locale string that makes CRyXlate::GetBundle read the directory `name`
+// (when no bundle serves it): the language in ASCII lower case, then "-" and
+// the country. "" when no locale string reads it: ParseDictionaryDirectory
+// fails, or the locale's request (DictionaryRequestOf) names another
+// directory ("FR-CAN", "ZH-HANT-TW" are read only through GetLanguage).
+//
+//   "FR-CA" -> "fr-CA"   "DE" -> "de"   "FR-CAN" -> ""
+std::string DictionaryDirectoryLocale(std::string_view name);
+
+// The application a dictionary file called `fileName` (no directory part)
+// holds texts for: the name less kDictionarySuffix, "" for
+// kCommonDictionaryName. nullopt when the name does not end in the suffix
+// or is the suffix alone.
+//
+//   "App.lang" -> "App"   "(Common).lang" -> ""   "App.txt" -> nullopt
+std::optional<std::string> ParseDictionaryFileName(std::string_view fileName);
 
 // The name of one dictionary file relative to the base directory: the
 // directory, "/", the application or "(Common)" when it is empty, ".lang".

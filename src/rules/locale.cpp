@@ -54,4 +54,23 @@ std::vector<std::string> LocaleFallbackChain(std::string_view locale) {
   return chain;
 }
 
+DictionaryRequest DictionaryRequestOf(const std::string& locale) {
+  DictionaryRequest request;
+  if (SplitLocale(locale, request.language, request.country) == 0) {
+    request.language = std::string(kDefaultRequestLanguage);
+  }
+  return request;
+}
+
+std::string BundleLocaleOf(const char* language, const char* country) {
+  std::string locale = language != nullptr && *language != 0
+                           ? std::string(language)
+                           : std::string(kDefaultRequestLanguage);
+  if (country != nullptr && *country != 0) {
+    locale += '-';
+    locale += country;
+  }
+  return locale;
+}
+
 }  // namespace ryx

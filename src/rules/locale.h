@@ -39,6 +39,31 @@ std::vector<std::size_t> ParentLocaleLengths(std::string_view locale);
 //   "fr-CA" -> {"fr-CA", "fr", ""}   "" -> {""}
 std::vector<std::string> LocaleFallbackChain(std::string_view locale);
 
+// The language a request that names none asks for, on either side.
+inline constexpr char kDefaultRequestLanguage[] = "en";
+
+// What a dictionary translator is asked for: a language and a country ("" for
+// none), as given, not yet upper-cased.
+struct DictionaryRequest {
+  std::string language;
+  std::string country;
+};
+
+// The dictionary request CRyXlate::GetBundle makes for `locale` when no bundle
+// serves it: the parts of SplitLocale, and kDefaultRequestLanguage with no
+// country for an empty locale. Keeps no state; throws std::bad_alloc.
+//
+//   "fr_CA" -> (fr, CA)   "fr-CAN" -> (fr, "")   "zh-Hant-TW" -> (zh, TW)
+//   "zh_Hant_TW" -> (zh, "")   "" -> (en, "")
+DictionaryRequest DictionaryRequestOf(const std::string& locale);
+
+// The bundle locale CRyXlate::GetLanguage asks for: `language` (or
+// kDefaultRequestLanguage when it is null or empty), then "-" and `country`
+// when that is neither null nor empty. Throws std::bad_alloc.
+//
+//   ("fr", "CA") -> "fr-CA"   ("fr", null) -> "fr"   (null, "CA") -> "en-CA"
+std::string BundleLocaleOf(const char* language, const char* country);
+
 }  // namespace ryx
 
 #endif  // RYXLATE_RULES_LOCALE_H_

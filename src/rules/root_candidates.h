@@ -61,6 +61,28 @@ std::vector<RootCandidate> RootCandidates(std::string_view executable,
 //   RootPath("/opt/app/", "resources") -> "/opt/app/resources"
 std::string RootPath(std::string_view base, const char* sub);
 
+// The names of the two directories the library searches for: the resource
+// directory at load, the dictionary directory when there is none.
+inline constexpr const char kResourceDirectoryName[] = "resources";
+inline constexpr const char kLanguageDirectoryName[] = "Language";
+
+// The dictionary base directory, as the dictionary side fixes it at its
+// first lookup: `resourceDirectory` when the load-time search found the
+// resource directory (`foundResources`), else what `searchLanguage(
+// kLanguageDirectoryName)` returns (the directory its search finds, "" for
+// none); then "/" (so "/" when neither was found). Throws what
+// `searchLanguage` throws and std::bad_alloc.
+template <class SearchLanguage>
+std::string DictionaryBasePath(bool foundResources,
+                               std::string_view resourceDirectory,
+                               SearchLanguage&& searchLanguage) {
+  std::string base = foundResources
+                         ? std::string(resourceDirectory)
+                         : std::string(searchLanguage(kLanguageDirectoryName));
+  base += '/';
+  return base;
+}
+
 }  // namespace ryx
 
 #endif  // RYXLATE_RULES_ROOT_CANDIDATES_H_

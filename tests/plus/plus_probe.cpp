@@ -6,12 +6,17 @@
 //   explain APP LOCALE KEY...      KEY=text <- who answered
 //   plural APP LOCALE KEY N...     KEY#N=text <- who answered
 //   format APP LOCALE KEY INSERT...  the filled text
+//   served APP LOCALE KEY          bundle=the text of GetBundle's translator,
+//                                  first=that of the chain's first link
+//   language APP LANG COUNTRY KEY  language=the text of GetLanguage's
+//                                  translator ("" for no country)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "RyXlatePlus.h"
+#include "RyXlateRef.h"
 
 namespace {
 
@@ -28,8 +33,23 @@ int Run(const std::vector<std::string>& c) {
     std::fprintf(stderr, "plus probe: %s needs APP LOCALE\n", c[0].c_str());
     return 2;
   }
+  if (c[0] == "language" && c.size() == 5) {
+    const ryx::XlateRef t = ryx::XlateRef::Adopt(
+        CRyXlate::GetLanguage(c[1].c_str(), c[2].c_str(), c[3].c_str()));
+    std::printf("language=%s\n", t ? Show(t->Translate(c[4].c_str())) : "");
+    return 0;
+  }
   const ryx::FallbackTranslator f(c[1].c_str(), c[2].c_str());
-  if (c[0] == "chain") {
+  if (c[0] == "served" && c.size() == 4) {
+    const ryx::XlateRef t =
+        ryx::XlateRef::Adopt(CRyXlate::GetBundle(c[1].c_str(), c[2].c_str()));
+    std::printf("bundle=%s\n", t ? Show(t->Translate(c[3].c_str())) : "");
+    const char* first =
+        f.Chain().empty()
+            ? nullptr
+            : f.Chain().front().translator->Translate(c[3].c_str());
+    std::printf("first=%s\n", Show(first));
+  } else if (c[0] == "chain") {
     for (const ryx::FallbackLink& link : f.Chain()) {
       ryx::FallbackAnswer self;
       self.link = &link;

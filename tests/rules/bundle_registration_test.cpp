@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -109,5 +110,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RegistrationCase>& p) {
       return p.param.name;
     });
+
+// The own locale of a new file that a request reads exactly: registering
+// that file, after the bundle's files, gives the request an entry of it.
+TEST(BundleFileLocaleForTest, ANewFileTheRequestReads) {
+  struct Case {
+    const char* request;
+    std::vector<std::string> files;  // the bundle's files, in scan order
+    std::optional<std::string> own;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fr-BE", {}, "fr_BE"},  // as the tree's files are named
+           {"zh-Hant-TW", {}, "zh_Hant_TW"},
+           {"fil-PH", {}, "fil-PH"},  // "fil_PH" would get no alias
+           {"fil-PH", {"fil_PH"}, "fil-PH"},
+           {"fr-CA", {"fr-CA_x", "fr_CA"}, std::nullopt},  // fr_CA's alias
+           {"fr-CA", {"fr-ca"}, std::nullopt},
+           {"fr-CA_x", {}, "fr-CA_x"},  // no file has it as its alias
+           {"fr_CA", {"fr-CA"}, "fr_CA"},
+           {"x_", {}, "x_"},
+           {"", {"fr"}, ""},  // the default file
+           {"", {""}, std::nullopt}}) {
+    Bundle bundle;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+      bundle.Register(c.files[i], static_cast<int>(i));
+    }
+    const std::optional<std::string> own = ryx::BundleFileLocaleFor(
+        c.request, [&bundle](std::string_view l) { return bundle.Has(l); });
+    EXPECT_EQ(own, c.own) << c.request;
+    if (!own) continue;
+    const int added = static_cast<int>(c.files.size());
+    bundle.Register(*own, added);
+    bool reached = false;
+    for (const Entry& e : bundle.entries) {
+      reached = reached || (e.file == added && e.locale == c.request);
+    }
+    EXPECT_TRUE(reached) << c.request << " from " << *own;
+  }
+}
 
 }  // namespace

@@ -60,6 +60,40 @@ TEST(BundleLocaleAliasTest, UnderscoresFromTheThirdCharacterBecomeDashes) {
   };
   for (const auto& [locale, alias] : cases) {
     EXPECT_EQ(ryx::BundleLocaleAlias(locale), alias) << locale;
+    // Where there is an alias, it is the spelling with every "_" a "-".
+    if (!alias.empty()) {
+      EXPECT_EQ(ryx::HyphenSpelling(locale), alias);
+    }
+  }
+  EXPECT_EQ(ryx::HyphenSpelling("fil_PH"), "fil-PH");
+  EXPECT_EQ(ryx::HyphenSpelling("x_"), "x-");
+}
+
+TEST(BundleFileNameOfTest, IsTheInverseOfParsingWhereANameExists) {
+  struct Case {
+    const char* bundle;
+    std::string locale;
+    const char* name;  // "" when no file name gives the two back
+  };
+  for (const Case& c :
+       std::vector<Case>{{"App", "fr_CA", "App_fr_CA.properties"},
+                         {"App", "fil-PH", "App_fil-PH.properties"},
+                         {"App", "", "App.properties"},
+                         {"My-App", "zh-Hant", "My-App_zh-Hant.properties"},
+                         {"App", "x_", "App_x_.properties"},
+                         {"My_App", "fr", ""},  // the file would be bundle "My"
+                         {"", "fr", ""},  // no request names an empty bundle
+                         {"App", "a/b", ""},
+                         {"A/pp", "fr", ""},
+                         {"App", std::string("f\0r", 3), ""}}) {
+    const std::string name = ryx::BundleFileNameOf(c.bundle, c.locale);
+    EXPECT_EQ(name, c.name) << c.bundle << " " << c.locale;
+    if (name.empty()) continue;
+    const std::optional<ryx::BundleFileName> back =
+        ryx::ParseBundleFileName(name);
+    ASSERT_TRUE(back.has_value()) << name;
+    EXPECT_EQ(back->bundle, c.bundle);
+    EXPECT_EQ(back->locale, c.locale);
   }
 }
 
@@ -102,6 +136,77 @@ TEST(DictionaryUpperCaseTest, UpperCasesUtf8AndTakesNull) {
   EXPECT_EQ(ryx::DictionaryUpperCase("fr"), "FR");
   EXPECT_EQ(ryx::DictionaryUpperCase("\xC3\xA9s"), "\xC3\x89S");
   EXPECT_EQ(ryx::DictionaryUpperCase(nullptr), "");
+}
+
+// The directory of a request, its inverse, and the locale string that reads
+// a directory through CRyXlate::GetBundle.
+TEST(DictionaryDirectoryTest,
+     ParsedAtTheFirstDashAndNamedByALocaleThatReadsIt) {
+  struct Case {
+    const char* name;
+    bool parsed;
+    const char* iso;
+    const char* country;
+    const char* locale;  // "" when no locale string reads the directory
+  };
+  for (const Case& c : std::vector<Case>{
+           {"FR", true, "FR", "", "fr"},
+           {"FR-CA", true, "FR", "CA", "fr-CA"},
+           {"SR-RS", true, "SR", "RS", "sr-RS"},
+           {"ZH-TW", true, "ZH", "TW", "zh-TW"},
+           // Read only through GetLanguage with that country.
+           {"FR-CAN", true, "FR", "CAN", ""},
+           {"ZH-HANT-TW", true, "ZH", "HANT-TW", ""},
+           // Names no translator reads: it upper-cases what it is asked.
+           {"fr", false, "", "", ""},
+           {"Fr-CA", false, "", "", ""},
+           {"-CA", false, "", "", ""},
+           {"..", false, "", "", ""},
+           {"", false, "", "", ""}}) {
+    const auto parsed = ryx::ParseDictionaryDirectory(c.name);
+    ASSERT_EQ(parsed.has_value(), c.parsed) << c.name;
+    if (parsed) {
+      EXPECT_EQ(parsed->iso, c.iso) << c.name;
+      EXPECT_EQ(parsed->country, c.country) << c.name;
+      EXPECT_EQ(ryx::DictionaryDirectory(parsed->iso, parsed->country), c.name);
+    }
+    EXPECT_EQ(ryx::DictionaryDirectoryLocale(c.name), c.locale) << c.name;
+  }
+  EXPECT_EQ(ryx::RequestDirectory("fr", "ca"), "FR-CA");
+  EXPECT_EQ(ryx::RequestDirectory("zh", nullptr), "ZH");
+  EXPECT_EQ(ryx::RequestDirectory(nullptr, "CA"), "");
+}
+
+TEST(DictionaryFileNameTest, ApplicationOfAFileAndTheSharedFile) {
+  const std::map<std::string, std::optional<std::string>> cases = {
+      {"App.lang", "App"},           {"(Common).lang", ""},
+      {"(common).lang", "(common)"},  // the library opens "(Common)" only
+      {"App.LANG", std::nullopt},    {".lang", std::nullopt},
+      {"App.lang.bak", std::nullopt}};
+  for (const auto& [name, application] : cases) {
+    EXPECT_EQ(ryx::ParseDictionaryFileName(name), application) << name;
+    if (application && !application->empty()) {
+      EXPECT_EQ(ryx::DictionaryFileName("FR", *application), "FR/" + name);
+    }
+  }
+}
+
+TEST(DictionaryBasePathTest, ResourcesElseTheLanguageSearchElseTheRoot) {
+  std::vector<std::string> asked;
+  const auto search = [&](const std::string& found) {
+    return [&asked, found](const char* name) {
+      asked.emplace_back(name);
+      return found;
+    };
+  };
+  EXPECT_EQ(ryx::DictionaryBasePath(true, "/app/resources", search("/x")),
+            "/app/resources/");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(
+      ryx::DictionaryBasePath(false, "/app/resources", search("/app/Language")),
+      "/app/Language/");
+  EXPECT_EQ(ryx::DictionaryBasePath(false, "", search("")), "/");
+  EXPECT_EQ(asked, (std::vector<std::string>{"Language", "Language"}));
 }
 
 // A readable form of the candidates: "exe0:/opt/app/bin resources".

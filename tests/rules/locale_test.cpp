@@ -76,4 +76,32 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"fr--CA", {"fr--CA", "fr-", "fr", ""}},
         ChainCase{"fr-", {"fr-", "fr", ""}}));
 
+// What a locale string asks of each side: GetBundle's dictionary request and
+// GetLanguage's bundle locale.
+TEST(LocaleRequestTest, EachSideAsksWhatTheEntryPointsAsk) {
+  struct Case {
+    const char* locale;
+    const char* language;
+    const char* country;
+  };
+  for (const Case& c : std::vector<Case>{{"fr_CA", "fr", "CA"},
+                                         {"FR-ca", "FR", "ca"},
+                                         {"fr-CAN", "fr", ""},
+                                         {"fr_CA_x", "fr", ""},
+                                         {"zh-Hant-TW", "zh", "TW"},
+                                         {"zh_Hant_TW", "zh", ""},
+                                         {"fil_PH", "fil", "PH"},
+                                         {"x_", "x", ""},
+                                         {"", "en", ""}}) {
+    const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(c.locale);
+    EXPECT_EQ(request.language, c.language) << c.locale;
+    EXPECT_EQ(request.country, c.country) << c.locale;
+  }
+  EXPECT_EQ(ryx::BundleLocaleOf("fr", "CA"), "fr-CA");
+  EXPECT_EQ(ryx::BundleLocaleOf("fr", nullptr), "fr");
+  EXPECT_EQ(ryx::BundleLocaleOf("fr", ""), "fr");
+  EXPECT_EQ(ryx::BundleLocaleOf(nullptr, "CA"), "en-CA");
+  EXPECT_EQ(ryx::BundleLocaleOf("", nullptr), "en");
+}
+
 }  // namespace

@@ -359,6 +359,57 @@ TEST(ImportTest, RewritesChangedBundleEntriesInPlaceAndAppendsNewOnes) {
             "Greeting=Bonjour\n");
 }
 
+// An import writes the file the named request reads, whatever other file
+// has a locale that looks alike; the host asking that request then gets the
+// imported text.
+TEST(ImportTest, WritesTheFileTheRequestReads) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Which=App\n");
+  tree.WriteFile("res/App_fil_PH.properties", "Which=fil_PH\n");
+  tree.WriteFile("res/App_fr_CA.properties", "Which=fr_CA\n");
+  for (const char* directory : {"EN", "FR", "ZH", "ZH-TW"}) {
+    tree.WriteFile(std::string("res/") + directory + "/Dict.lang",
+                   std::string("Name ") + directory + "\n\nKey Which\nValue " +
+                       directory + "\n");
+  }
+  struct Case {
+    const char* app;
+    const char* locale;
+    const char* written;  // below res/
+    std::vector<const char*> untouched;
+  };
+  for (const Case& c : std::vector<Case>{
+           // "fil_PH" has no "-" spelling: fil-PH gets a file of its own.
+           {"App",
+            "fil-PH",
+            "App_fil-PH.properties",
+            {"App_fil_PH.properties"}},
+           {"App", "FR-ca", "App_fr_CA.properties", {}},
+           {"App", "fr-BE", "App_fr_BE.properties", {}},
+           // The dictionary side reads the directories of the library's split.
+           {"Dict", "zh-Hant-TW", "ZH-TW/Dict.lang", {"ZH/Dict.lang"}},
+           {"Dict", "zh_Hant_TW", "ZH/Dict.lang", {"ZH-TW/Dict.lang"}},
+           {"Dict", "fr-CAN", "FR/Dict.lang", {}}}) {
+    SCOPED_TRACE(std::string(c.app) + " " + c.locale);
+    std::map<std::string, std::string> before;
+    for (const char* file : c.untouched)
+      before[file] = ReadFile(tree.Path(std::string("res/") + file));
+    const std::string text = std::string("imported ") + c.locale;
+    tree.WriteFile("in.po", Po(c.locale, Message("Which", "x", text), c.app));
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    "po", c.app, c.locale, "in.po"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(ReadFile(tree.Path(std::string("res/") + c.written)).find(text),
+              std::string::npos);
+    for (const auto& [file, content] : before)
+      EXPECT_EQ(ReadFile(tree.Path("res/" + file)), content) << file;
+    EXPECT_EQ(
+        tool.Run({"get", "--resources", "res", c.app, c.locale, "Which"}).out,
+        "Which=" + text + "\n");
+  }
+}
+
 TEST(ImportTest, WritesDictionaryTextsInTheFilesCharacterSet) {
   TempTree tree;
   ToolRunner tool(tree);

@@ -4,6 +4,7 @@
 // on real files.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -311,6 +312,65 @@ TEST(GateNoReferenceTest, CheckNotesItAndStatsRefuses) {
 
 // Plural forms as libRyXlatePlus reads them: the CLDR rules of each locale
 // say which categories its translation needs.
+// A bundle file whose "-" spelling the catalogue does not register: the
+// warning names what a host asking that spelling gets, and the file name that
+// would serve it; writing that file ends the warning and serves the host.
+TEST(GateUnreachableTest, AHyphenSpellingThatReachesAnotherFileIsNamed) {
+  TempTree tree;
+  tree.WriteFile("res/App.properties", "Which=App\n");
+  tree.WriteFile("res/App_fil_PH.properties", "Which=fil_PH\n");
+  tree.WriteFile("res/App_fr_CA.properties", "Which=fr_CA\n");  // fr-CA too
+  tree.WriteFile("res/App_x_.properties", "Which=x_\n");
+  tree.WriteFile("res/Solo_haw_US.properties", "Which=haw_US\n");
+  ToolRunner tool(tree);
+  const std::string res = tree.Path("res");
+
+  const auto unreachable = [&] {
+    std::map<std::string, std::string> found;  // file -> message
+    const ChildResult r = tool.Run({"check", "--resources", res, "--json"});
+    for (const json& f : json::parse(r.out)) {
+      if (f["code"] != "locale-unreachable") continue;
+      EXPECT_EQ(f["severity"], "warning");
+      found[f["file"].get<std::string>().substr(res.size() + 1)] =
+          f["message"].get<std::string>();
+    }
+    return found;
+  };
+  const std::map<std::string, std::string> found = unreachable();
+  ASSERT_EQ(found.size(), 3u);
+  struct Case {
+    const char* file;
+    std::vector<std::string> says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"App_fil_PH.properties",
+            {"'fil_PH' but not 'fil-PH'", "asking 'fil-PH' gets App.properties",
+             "App_fil-PH.properties would serve it"}},
+           {"App_x_.properties",
+            {"not 'x-'", "gets App.properties",
+             "App_x-.properties would serve it"}},
+           {"Solo_haw_US.properties",
+            {"not 'haw-US'", "no bundle but the dictionary files of 'HAW-US'",
+             "Solo_haw-US.properties would serve it"}}}) {
+    const auto it = found.find(c.file);
+    ASSERT_NE(it, found.end()) << c.file;
+    for (const std::string& part : c.says) {
+      EXPECT_NE(it->second.find(part), std::string::npos)
+          << c.file << ": " << it->second;
+    }
+  }
+
+  // The file the warning names serves the spelling, and ends the warning.
+  EXPECT_EQ(
+      tool.Run({"get", "--resources", "res", "App", "fil-PH", "Which"}).out,
+      "Which=App\n");
+  tree.WriteFile("res/App_fil-PH.properties", "Which=fil-PH\n");
+  EXPECT_EQ(
+      tool.Run({"get", "--resources", "res", "App", "fil-PH", "Which"}).out,
+      "Which=fil-PH\n");
+  EXPECT_EQ(unreachable().count("App_fil_PH.properties"), 0u);
+}
+
 TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
   TempTree tree;
   tree.WriteFile("res/Pl.properties",

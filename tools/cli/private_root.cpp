@@ -71,7 +71,7 @@ PrivateRoot::PrivateRoot() {
   // The search tries the executable's directory and its ancestors before any
   // variable: when one of them holds "resources", run a copy of the tool
   // from "<root>/bin", whose parent is the private root.
-  const RootSearch own = SearchRoot(self, "resources");
+  const RootSearch own = SearchRoot(self, ryx::kResourceDirectoryName);
   if (own.found && own.source == ryx::RootSource::kExecutable) {
     const std::string copy = Base() + "/bin/ryxlate";
     fs::create_directories(Base() + "/bin", ec);

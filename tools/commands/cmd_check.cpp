@@ -18,6 +18,7 @@
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/dictionary_names.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -69,7 +70,7 @@ int CheckFiles(const Invocation& in) {
   for (const std::string& file : in.Arguments()) {
     std::string kind = as;
     if (kind.empty()) {
-      if (ryx::AsciiEndsWith(file, ".lang")) kind = "lang";
+      if (ryx::AsciiEndsWith(file, ryx::kDictionarySuffix)) kind = "lang";
       if (ryx::AsciiEndsWith(file, ryx::kBundleSuffix)) kind = "properties";
     }
     if (kind.empty()) {

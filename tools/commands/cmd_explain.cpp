@@ -88,11 +88,10 @@ void PrintFiles(const std::vector<DictionaryFile>& files) {
 }
 
 void PrintDictionary(const Answer& a) {
-  std::printf("Dictionary files for %s:\n",
-              ryx::DictionaryDirectory(
-                  ryx::DictionaryUpperCase(a.language.c_str()),
-                  ryx::DictionaryUpperCase(a.requestedCountry.c_str()))
-                  .c_str());
+  std::printf(
+      "Dictionary files for %s:\n",
+      ryx::RequestDirectory(a.language.c_str(), a.requestedCountry.c_str())
+          .c_str());
   PrintFiles(a.requestedFiles);
   if (a.englishFallback) {
     std::printf("None of them exists: the library falls back to English:\n");

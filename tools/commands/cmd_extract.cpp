@@ -3,6 +3,7 @@
 // the application's reference texts.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <set>
 
 #include "cli/commands.h"
@@ -10,6 +11,7 @@
 #include "gate/findings.h"
 #include "gate/reference_texts.h"
 #include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
 #include "view/file_contents.h"
 
 namespace ryxtool {
@@ -17,7 +19,6 @@ namespace ryxtool {
 namespace {
 
 constexpr char kCommand[] = "extract";
-constexpr char kCommonFile[] = "(Common).lang";
 
 // The directory names ("Directory NAME PATH") of dictionary files.
 std::vector<std::string> DirectoriesOf(const LocaleView& view) {
@@ -49,8 +50,10 @@ const ServedEntry* FindButton(const LocaleView& view, const std::string& name) {
 // application's to use.
 bool IsSharedFile(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  return path.compare(slash == std::string::npos ? 0 : slash + 1,
-                      std::string::npos, kCommonFile) == 0;
+  const std::optional<std::string> application =
+      ryx::ParseDictionaryFileName(std::string_view(path).substr(
+          slash == std::string::npos ? 0 : slash + 1));
+  return application && application->empty();
 }
 
 const char* UseName(KeyUse use) {

@@ -21,6 +21,7 @@
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "rules/ascii_case.h"
+#include "rules/dictionary_names.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -43,8 +44,7 @@ class TypedFormMarks {
     auto it = m_Files.find(file);
     if (it == m_Files.end()) {
       std::vector<Finding> ignored;
-      const bool lang =
-          file.size() >= 5 && file.compare(file.size() - 5, 5, ".lang") == 0;
+      const bool lang = ryx::ParseDictionaryFileName(file).has_value();
       it = m_Files
                .emplace(file, lang ? CheckLangFile(file, ignored)
                                    : CheckPropertiesFile(file, ignored))
@@ -90,7 +90,11 @@ int RunImport(const Invocation& in) {
     return FormatError(input + ": the file is for the application '" +
                        catalogue.application + "', not '" + app + "'");
   }
-  if (!SameLocale(catalogue.targetLocale, locale)) {
+  // A PO file names its locale in gettext's spelling, which keeps no "-".
+  const bool po = *format == "po";
+  if (!ryx::AsciiEquals(
+          po ? PoLanguage(catalogue.targetLocale) : catalogue.targetLocale,
+          po ? PoLanguage(locale) : locale)) {
     return FormatError(input + ": the file is for the locale '" +
                        catalogue.targetLocale + "', not '" + locale + "'");
   }
@@ -208,12 +212,13 @@ extern const Command kImportCommand = {
     "translations from a PO or XLIFF file into the tree",
     {"--resources DIR --format po|xliff [--force] [--typed-form FORM] "
      "[--reference LOCALE] APP LOCALE FILE"},
-    "Writes the translations of FILE into the locale's own file:\n"
-    "APP_LOCALE.properties for a bundle application; for a dictionary\n"
-    "the most specific \".lang\" file of the locale's directory, or a new\n"
-    "LANG[-CC]/APP.lang. Only texts that changed are rewritten, new keys\n"
-    "are added at the end, every other line stays as it is; untranslated\n"
-    "entries are skipped. The file is replaced atomically.\n",
+    "Writes the translations of FILE into the locale's own file, one a\n"
+    "host asking LOCALE reads: APP_LOCALE.properties for a bundle\n"
+    "application; for a dictionary the most specific \".lang\" file of the\n"
+    "directory the request reads, or a new LANG[-CC]/APP.lang. Only\n"
+    "texts that changed are rewritten, new keys are added at the end,\n"
+    "every other line stays as it is; untranslated entries are skipped.\n"
+    "The file is replaced atomically.\n",
     {{"--resources", "DIR", "the tree to write into",
       ValueCompletion::kDirectory},
      {"--format", "po|xliff", "what FILE is", ValueCompletion::kWords,

@@ -12,6 +12,7 @@
 #include "exchange/pseudo_text.h"
 #include "gate/findings.h"
 #include "gate/reference_texts.h"
+#include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
 
 namespace ryxtool {
@@ -59,16 +60,12 @@ int RunPseudo(const Invocation& in) {
     return UsageError(kCommand,
                       "--expand takes a whole percentage from 0 to 1000");
   }
-  // The file must be one the library files under APP and the locale.
-  std::string fileLocale = locale;
-  for (char& c : fileLocale) {
-    if (c == '-') c = '_';
-  }
-  const std::string name =
-      app + "_" + fileLocale + std::string(ryx::kBundleSuffix);
-  const auto parsed = ryx::ParseBundleFileName(name);
-  if (app.empty() || locale.empty() || name.find('/') != std::string::npos ||
-      !parsed || parsed->bundle != app || parsed->locale != fileLocale) {
+  // The file must be the one the library serves APP and the locale from.
+  bool exists = false;
+  const std::string name = locale.empty()
+                               ? std::string()
+                               : BundleFileFor(resources, app, locale, exists);
+  if (name.empty()) {
     return UsageError(kCommand, "no bundle file can serve application '" + app +
                                     "' in locale '" + locale + "'");
   }
@@ -79,8 +76,9 @@ int RunPseudo(const Invocation& in) {
     std::fprintf(stderr, "ryxlate pseudo: %s\n", error.c_str());
     return kExitUsage;
   }
-  if (SameLocale(locale, ryx::kDefaultSourceLocale) ||
-      (view.kind == LocaleKind::kBundle && SameLocale(view.locale, locale))) {
+  if (ryx::AsciiEquals(locale, ryx::kDefaultSourceLocale) ||
+      (view.kind == LocaleKind::kBundle &&
+       ryx::AsciiEquals(view.locale, locale))) {
     return UsageError(kCommand, "a pseudo-translation in '" + locale +
                                     "' would take the place of the reference");
   }

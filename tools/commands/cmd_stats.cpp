@@ -141,7 +141,7 @@ bool ResourceDirectory(const Invocation& in, std::string& directory) {
     directory = *given;
     return !directory.empty() && IsDirectory(directory);
   }
-  const RootSearch search = SearchRoot(SelfPath(), "resources");
+  const RootSearch search = SearchRoot(SelfPath(), ryx::kResourceDirectoryName);
   directory = search.root;
   return search.found;
 }
@@ -192,8 +192,10 @@ int RunStats(const Invocation& in) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         LocaleView view;
-        if (!ViewLocale(resources, app, locale, kind, view, ignore)) continue;
-        if (kind == a.reference.kind && SameLocale(locale, a.reference.locale))
+        if (!ViewLocaleRow(resources, app, locale, kind, view, ignore))
+          continue;
+        if (kind == a.reference.kind &&
+            ryx::AsciiEquals(locale, a.reference.locale))
           continue;
         a.locales.push_back(Count(a.reference, view));
       }

@@ -44,9 +44,8 @@ bool ReferenceView(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, reference, kind, view, ignore)) {
     return true;
   }
-  error = "the tree has no reference for " + application + " (" + application +
-          ".properties, " + application + "_en.properties or EN/" +
-          application + ".lang); name one with --reference";
+  error = "the tree has no reference for " + application + " (" +
+          DefaultReferenceFiles(application) + "); name one with --reference";
   return false;
 }
 
@@ -75,12 +74,8 @@ bool ServingView(const std::string& resources, const std::string& application,
     return empty(LocaleKind::kBundle);
   }
   // A new country of a language is served by the language's files.
-  std::string language, country;
-  SplitLocale(locale, language, country);
   if (ViewLocale(resources, application, locale, LocaleKind::kDictionary, view,
-                 ignore) ||
-      (!country.empty() && ViewLocale(resources, application, language,
-                                      LocaleKind::kDictionary, view, ignore))) {
+                 ignore)) {
     view.locale = locale;
     return true;
   }

@@ -40,25 +40,29 @@ bool ReadWhole(const std::string& path, std::string& content) {
   return ok;
 }
 
-// A bundle locale writes its own file; a new one gets APP_LOCALE.properties
-// ("-" written "_", as the files of the tree are named).
-void BundleDestination(const std::string& resources, const std::string& app,
-                       const std::string& locale, ImportTarget& d) {
+// A bundle locale writes the file the catalogue serves it from without
+// fallback, else a new file the catalogue registers under it
+// (APP_fr_BE.properties for "fr-BE", APP_fil-PH.properties for "fil-PH").
+bool BundleDestination(const std::string& resources, const std::string& app,
+                       const std::string& locale, ImportTarget& d,
+                       std::string& error) {
+  bool exists = false;
+  const std::string name = BundleFileFor(resources, app, locale, exists);
+  if (name.empty()) {
+    error = "the locale '" + locale + "' or the application '" + app +
+            "' makes no bundle file name";
+    return false;
+  }
+  d.path = resources +
+           (!resources.empty() && resources.back() == '/' ? "" : "/") + name;
   IgnoreDiagnostics ignore;
   LocaleView own;
-  if (ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore) &&
-      !own.files.empty()) {
-    d.path = own.files.back();
+  if (exists &&
+      ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore)) {
     d.exists = true;
     d.served = own;
-    return;
   }
-  std::string name = locale;
-  for (char& c : name) {
-    if (c == '-') c = '_';
-  }
-  d.path =
-      resources + "/" + app + (name.empty() ? "" : "_" + name) + ".properties";
+  return true;
 }
 
 // A dictionary locale writes the most specific file of its own directory
@@ -66,14 +70,13 @@ void BundleDestination(const std::string& resources, const std::string& app,
 bool DictionaryDestination(const std::string& resources, const std::string& app,
                            const std::string& locale, ImportTarget& d,
                            std::string& error) {
-  std::string language, country;
-  if (SplitLocale(locale, language, country) == 0) {
-    error = "the locale '" + locale + "' names no language";
+  if (locale.empty()) {
+    error = "the locale '' names no language";
     return false;
   }
+  const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(locale);
   const std::string directory =
-      ryx::DictionaryDirectory(ryx::DictionaryUpperCase(language.c_str()),
-                               ryx::DictionaryUpperCase(country.c_str()));
+      ryx::RequestDirectory(request.language.c_str(), request.country.c_str());
   const std::string appFile = ryx::DictionaryFileName(directory, app);
   const std::string commonFile = ryx::DictionaryFileName(directory, "");
   if (appFile.empty()) {
@@ -206,7 +209,8 @@ bool ChooseImportTarget(const std::string& resources,
   LocaleView serving;
   ServingView(resources, application, locale, serving);
   if (serving.kind == LocaleKind::kBundle) {
-    BundleDestination(resources, application, locale, target);
+    if (!BundleDestination(resources, application, locale, target, error))
+      return false;
   } else if (!DictionaryDestination(resources, application, locale, target,
                                     error)) {
     return false;

@@ -25,13 +25,14 @@ struct ImportTarget {
   LocaleView served;              // what a host gets now, texts in UTF-8
 };
 
-// Chooses the file of `locale`: for a bundle locale APP_LOCALE.properties
-// (its own file, or a new one with "-" written "_"); for a dictionary locale
-// the most specific file of its own directory (LANG or LANG-CC: APP.lang,
-// else (Common).lang), else a new APP.lang there, in the character set of
-// the files below it (UTF-8 when there are none). False with `error` when the
-// locale or the application makes no file name, or a text of the tree is not
-// valid in its character set.
+// Chooses the file of `locale`, one its request reads: for a bundle locale
+// the file the catalogue serves it from without fallback, or a new one it
+// would register under the locale (BundleFileFor); for a dictionary locale
+// the most specific file of its request's directory (LANG or LANG-CC:
+// APP.lang, else (Common).lang), else a new APP.lang there, in the character
+// set of the files below it (UTF-8 when there are none). False with `error`
+// when the locale or the application makes no file name, or a text of the tree
+// is not valid in its character set.
 bool ChooseImportTarget(const std::string& resources,
                         const std::string& application,
                         const std::string& locale, ImportTarget& target,

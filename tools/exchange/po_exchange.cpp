@@ -11,6 +11,14 @@
 
 namespace ryxtool {
 
+std::string PoLanguage(const std::string& locale) {
+  std::string out = locale;
+  for (char& c : out) {
+    if (c == '-') c = '_';
+  }
+  return out;
+}
+
 namespace {
 
 #ifndef RYXTOOL_VERSION
@@ -83,15 +91,6 @@ std::string Now() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
   return text;
-}
-
-// PO names locales with "_" ("fr_CA").
-std::string PoLanguage(const std::string& locale) {
-  std::string out = locale;
-  for (char& c : out) {
-    if (c == '-') c = '_';
-  }
-  return out;
 }
 
 std::string Header(const ExchangeCatalogue& catalogue, bool asTemplate) {

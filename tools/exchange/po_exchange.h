@@ -15,6 +15,10 @@
 
 namespace ryxtool {
 
+// A locale as a PO header's Language names it: with "_" for "-" ("fr_CA"),
+// gettext's spelling. Lossy: "fil-PH" and "fil_PH" share "fil_PH".
+std::string PoLanguage(const std::string& locale);
+
 // Writes `catalogue` to `path` ("-" for standard output); a template (POT)
 // when `asTemplate`, with every msgstr empty and no Language. False with a
 // message in `error` when the file cannot be written. Not thread-safe: the

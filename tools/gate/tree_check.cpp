@@ -10,6 +10,8 @@
 #include "gate/file_checks.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
+#include "rules/dictionary_names.h"
+#include "rules/locale.h"
 #include "view/file_contents.h"
 
 namespace ryxtool {
@@ -39,19 +41,12 @@ class LayeredDiagnostics final : public ryx::DiagnosticSink {
   std::vector<Finding>& m_Findings;
 };
 
-// The language and country of a locale string ("pt-BR" -> "pt", "BR").
-std::pair<std::string, std::string> LanguageAndCountry(
-    const std::string& locale) {
-  const std::size_t dash = locale.find('-');
-  if (dash == std::string::npos) return {locale, ""};
-  const std::size_t next = locale.find('-', dash + 1);
-  return {locale.substr(0, dash),
-          locale.substr(dash + 1,
-                        next == std::string::npos ? next : next - dash - 1)};
-}
-
+// The plural categories of a locale string, by the language and country a
+// translator of it reports (the library's split; "" for the default bundle).
 std::vector<ryx::PluralCategory> CategoriesOf(const std::string& locale) {
-  const auto [language, country] = LanguageAndCountry(locale);
+  std::string language;
+  std::string country;
+  SplitLocale(locale, language, country);
   return ryx::PluralCategoriesOf(language.c_str(), country.c_str());
 }
 
@@ -250,9 +245,8 @@ bool ReadReference(const std::string& resources, const std::string& application,
       ViewLocale(resources, application, locale, kind, reference, sink)) {
     return true;
   }
-  error = application + " has no reference: no " + application +
-          ".properties, no " + application +
-          "_en.properties and no English dictionary; name one with --reference";
+  error = application + " has no reference (" +
+          DefaultReferenceFiles(application) + "); name one with --reference";
   return false;
 }
 
@@ -301,6 +295,30 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
                            : CheckLangFile(file.path, findings);
   }
 
+  // Bundle files a host's hyphen spelling of their locale does not reach.
+  for (const std::string& app : applications) {
+    for (const UnreachableSpelling& u :
+         UnreachableSpellings(options.resources, app)) {
+      const ryx::DictionaryRequest request =
+          ryx::DictionaryRequestOf(u.spelling);
+      const std::string dictionary = ryx::RequestDirectory(
+          request.language.c_str(), request.country.c_str());
+      findings.push_back(
+          {u.file, 0, Severity::kWarning, "locale-unreachable",
+           "serves " + Quoted(u.locale) + " but not " + Quoted(u.spelling) +
+               " (the catalogue adds a \"-\" spelling only after a "
+               "two-letter language); a host asking " +
+               Quoted(u.spelling) + " gets " +
+               (u.servedBy.empty() ? "no bundle but the dictionary files of " +
+                                         Quoted(dictionary)
+                                   : u.servedBy) +
+               (u.wouldServe.empty()
+                    ? "; no bundle file name serves it"
+                    : "; a file " + u.wouldServe + " would serve it"),
+           ""});
+    }
+  }
+
   std::vector<Finding> layered;
   LayeredDiagnostics layeredSink(layered);
   Comparison comparison(options, files, findings);
@@ -317,10 +335,11 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
         LocaleView view;
-        if (!ViewLocale(options.resources, app, locale, kind, view,
-                        layeredSink))
+        if (!ViewLocaleRow(options.resources, app, locale, kind, view,
+                           layeredSink))
           continue;
-        if (kind == reference.kind && SameLocale(locale, reference.locale))
+        if (kind == reference.kind &&
+            ryx::AsciiEquals(locale, reference.locale))
           continue;
         comparison.Compare(reference, view);
       }

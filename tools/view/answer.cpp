@@ -25,7 +25,7 @@ Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir,
     return setup;
   }
   const std::string self = SelfPath();
-  const RootSearch search = SearchRoot(self, "resources");
+  const RootSearch search = SearchRoot(self, ryx::kResourceDirectoryName);
   setup.haveResources = search.found;
   setup.resourceDir = search.root;
   setup.resourceHow = search.found ? "found by " + search.how : search.how;
@@ -85,11 +85,9 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
   }
 
   // The dictionary request that GetBundle makes when no bundle serves.
-  std::string language;
-  std::string country;
-  const int parts = SplitLocale(locale, language, country);
-  if (parts == 0) language = "en";  // as CRyXlate::GetBundle asks
-  if (parts < 2) country.clear();
+  const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(locale);
+  const std::string& language = request.language;
+  const std::string& country = request.country;
   a.language = language;
   a.requestedCountry = country;
   a.requestedFiles =

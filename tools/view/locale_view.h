@@ -4,9 +4,14 @@
 // a bundle locale through the one ".properties" file that serves it, a
 // dictionary locale through its layered ".lang" files.
 //
-// Locale strings: "" for a default bundle (APP.properties); a bundle file's
-// own locale with "_" written "-" ("APP_fr_CA.properties" is "fr-CA"); a
-// dictionary directory's name with the language lower-cased ("DE-AT" is
+// A locale string is a request, read as the library reads it: a bundle
+// locale names the catalogue's entry for it (ASCII case ignored), a
+// dictionary locale the files of its request (ryx::DictionaryRequestOf).
+// Rows (LocalesOf) are named with spellings that reach them: "" for a default
+// bundle (APP.properties); a bundle file's alias when the catalogue registers
+// it for the file ("APP_fr_CA.properties" is "fr-CA"), else its own locale
+// ("APP_fil_PH.properties" is "fil_PH": "fil-PH" does not reach it); a
+// dictionary directory's locale (ryx::DictionaryDirectoryLocale: "DE-AT" is
 // "de-AT"). A locale the tree has as a bundle and as a dictionary is listed
 // once; ViewLocale then shows the bundle, and the overload with a kind shows
 // either.
@@ -61,10 +66,6 @@ struct TreeFile {
 // byte order of the names.
 std::vector<TreeFile> TreeFiles(const std::string& resources);
 
-// Whether two locale strings name the same locale: ASCII case ignored, "_"
-// and "-" alike ("fr_CA", "FR-ca").
-bool SameLocale(std::string_view a, std::string_view b);
-
 // The applications that have files below `resources` (bundle names and
 // dictionary application names), sorted.
 std::vector<std::string> ApplicationsIn(const std::string& resources);
@@ -84,10 +85,17 @@ bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind);
 
-// Reads the view of one locale (`locale` compared as SameLocale does); the
-// diagnostics of the readers go to `sink`, each file named by its path.
-// False when the tree has no file for it. The bundle is shown when the tree
-// has both kinds. May throw std::bad_alloc and what `sink` throws.
+// The files DefaultReference looks for, in words: "App.properties,
+// App_en.properties or EN/App.lang" (a name no file can have left out).
+std::string DefaultReferenceFiles(const std::string& application);
+
+// Reads the view of one locale: the bundle file the catalogue registers for
+// it, else the dictionary files its request reads (a country the language
+// has no directory of is served by the language's files); the diagnostics
+// of the readers go to `sink`, each file named by its path. False when the
+// tree has no file for it (a host gets a parent's bundle, the default bundle
+// or the English fall-back). `view.locale` is the spelling of the row that
+// serves it. May throw std::bad_alloc and what `sink` throws.
 bool ViewLocale(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink);
@@ -96,6 +104,40 @@ bool ViewLocale(const std::string& resources, const std::string& application,
 bool ViewLocale(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleKind kind, LocaleView& view,
                 ryx::DiagnosticSink& sink);
+
+// The view of the row `locale` of LocalesOf in `kind` alone: false also when
+// the view of that kind is another row's (the dictionary view of the bundle
+// row "fil_PH" is the row "fil-PH"; a host asking "fil_PH" gets the bundle).
+bool ViewLocaleRow(const std::string& resources, const std::string& application,
+                   const std::string& locale, LocaleKind kind, LocaleView& view,
+                   ryx::DiagnosticSink& sink);
+
+// The bundle file (relative to `resources`) a request of `locale` reads
+// without fallback: the file of the catalogue's entry for it, `exists` true;
+// else the name of a new file that the catalogue would register under it
+// (ryx::BundleFileLocaleFor), `exists` false; "" when no file name can.
+std::string BundleFileFor(const std::string& resources,
+                          const std::string& application,
+                          const std::string& locale, bool& exists);
+
+// A bundle file whose hyphen spelling ("fil-PH" for App_fil_PH) the
+// catalogue does not register: a host asking that spelling is not served by
+// the file.
+struct UnreachableSpelling {
+  std::string file;        // path of the bundle file, as TreeFiles names it
+  std::string locale;      // the file's own locale: "fil_PH"
+  std::string spelling;    // its locale with every "_" written "-": "fil-PH"
+  std::string servedBy;    // the file a host asking `spelling` gets
+                           // (ResolveBundle), relative to `resources`; "" for
+                           // none (the host gets a dictionary translator)
+  std::string wouldServe;  // a new file name that would serve `spelling`,
+                           // "" when none can (BundleFileFor)
+};
+
+// The registered bundle files of `application` whose hyphen spelling the
+// catalogue does not register, in the catalogue's order.
+std::vector<UnreachableSpelling> UnreachableSpellings(
+    const std::string& resources, const std::string& application);
 
 }  // namespace ryxtool
 

@@ -12,6 +12,7 @@
 #include "rules/bundle_names.h"
 #include "rules/bundle_registration.h"
 #include "rules/dictionary_names.h"
+#include "rules/holder_release.h"
 #include "rules/locale.h"
 #include "ryi18n.h"
 
@@ -32,17 +33,11 @@ namespace {
 // Reads variables as the library does, through one platform holder.
 class Environment {
  public:
-  Environment() = default;
-  ~Environment() {
-    if (m_Holder.m_IsDynamic) freeDynamicBuffer(m_Holder.m_Dynamic);
-  }
-  Environment(const Environment&) = delete;
-  Environment& operator=(const Environment&) = delete;
-
   const char* Get(const char* name) { return m_Holder.set(name); }
 
  private:
   CRyGetEnv m_Holder;
+  HolderRelease m_Release{m_Holder};  // declared after the holder it frees
 };
 
 std::string Describe(const ryx::RootCandidate& c,
@@ -181,20 +176,19 @@ BundleResolution ResolveBundle(const std::vector<BundleEntry>& entries,
 
 std::string DictionaryBase(const std::string& executable,
                            const RootSearch& resources, std::string* how) {
-  if (resources.found) {
-    if (how) *how = "the resource directory";
-    return resources.root + "/";
-  }
-  const RootSearch language = SearchRoot(executable, "Language");
-  if (language.found) {
-    if (how) *how = "the directory \"Language\" found by " + language.how;
-    return language.root + "/";
-  }
-  if (how)
-    *how =
-        "neither \"resources\" nor \"Language\" was found: the file-system "
-        "root";
-  return "/";
+  std::string said = "the resource directory";
+  std::string base = ryx::DictionaryBasePath(
+      resources.found, resources.root, [&](const char* name) {
+        const RootSearch language = SearchRoot(executable, name);
+        said = language.found ? std::string("the directory \"") + name +
+                                    "\" found by " + language.how
+                              : std::string("neither \"") +
+                                    ryx::kResourceDirectoryName + "\" nor \"" +
+                                    name + "\" was found: the file-system root";
+        return language.root;
+      });
+  if (how) *how = said;
+  return base;
 }
 
 std::vector<DictionaryFile> DictionaryFiles(const std::string& base,
