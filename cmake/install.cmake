@@ -65,15 +65,19 @@ install(EXPORT RyXlateTargets
   NAMESPACE RyXlate::
   FILE RyXlateTargets.cmake
   DESTINATION ${RYXLATE_CMAKE_DIR})
+set(RYXLATE_TOOL_INSTALL_PATH "${CMAKE_INSTALL_BINDIR}/ryxlate")
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/RyXlateConfig.cmake.in
   ${PROJECT_BINARY_DIR}/RyXlateConfig.cmake
-  INSTALL_DESTINATION ${RYXLATE_CMAKE_DIR})
+  INSTALL_DESTINATION ${RYXLATE_CMAKE_DIR}
+  PATH_VARS RYXLATE_TOOL_INSTALL_PATH)
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/RyXlateConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
 install(FILES
+  ${CMAKE_CURRENT_LIST_DIR}/RyXlateFunctions.cmake
+  ${CMAKE_CURRENT_LIST_DIR}/RyXlateRun.cmake
   ${PROJECT_BINARY_DIR}/RyXlateConfig.cmake
   ${PROJECT_BINARY_DIR}/RyXlateConfigVersion.cmake
   DESTINATION ${RYXLATE_CMAKE_DIR})

@@ -4,7 +4,7 @@
 # from the commands' own declarations (tools/commands/cmd_*.cpp); a test keeps
 # this file equal to what the tool makes.
 
-_ryxlate_commands="get check explain dump format stats export import convert pseudo extract help"
+_ryxlate_commands="get check explain dump format stats export import convert pseudo extract log help"
 
 # The options of command $1.
 _ryxlate_options() {
@@ -13,7 +13,7 @@ _ryxlate_options() {
       echo "--resources --fallback --count --help"
       ;;
     check)
-      echo "--json --strict --as --resources --reference --typed-form --help"
+      echo "--json --format --strict --as --resources --reference --typed-form --help"
       ;;
     explain | dump)
       echo "--resources --help"
@@ -22,7 +22,7 @@ _ryxlate_options() {
       echo "--help"
       ;;
     stats)
-      echo "--resources --reference --json --min-percent --help"
+      echo "--resources --reference --json --html --min-percent --help"
       ;;
     export)
       echo "--resources --format --reference -o --help"
@@ -37,7 +37,10 @@ _ryxlate_options() {
       echo "--resources --locale --expand --help"
       ;;
     extract)
-      echo "--resources --json --help"
+      echo "--resources --json --pot --help"
+      ;;
+    log)
+      echo "--json --against --help"
       ;;
     *)
       echo "--help"
@@ -50,11 +53,14 @@ _ryxlate_options() {
 _ryxlate_value() {
   local cur=$3
   case "$1 $2" in
-    *" --resources")
+    *" --resources" | *" --against")
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       ;;
     *" --count" | *" --reference" | *" --min-percent" | *" --locale" | *" --expand")
       : # free text: nothing to offer
+      ;;
+    "check --format")
+      mapfile -t COMPREPLY < <(compgen -W "text json sarif github" -- "$cur")
       ;;
     *" --as")
       mapfile -t COMPREPLY < <(compgen -W "lang properties" -- "$cur")
@@ -62,12 +68,12 @@ _ryxlate_value() {
     *" --typed-form")
       mapfile -t COMPREPLY < <(compgen -W "insert-variable insert-variable-va" -- "$cur")
       ;;
-    "export --format")
-      mapfile -t COMPREPLY < <(compgen -W "po pot xliff" -- "$cur")
-      ;;
-    *" -o")
+    *" --html" | *" -o" | *" --pot")
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
       compopt -o filenames 2>/dev/null
+      ;;
+    "export --format")
+      mapfile -t COMPREPLY < <(compgen -W "po pot xliff" -- "$cur")
       ;;
     "import --format")
       mapfile -t COMPREPLY < <(compgen -W "po xliff" -- "$cur")
@@ -91,7 +97,7 @@ _ryxlate_arguments() {
     check)
       _ryxlate_files "$2"
       ;;
-    convert | extract)
+    convert | extract | log)
       mapfile -t COMPREPLY < <(compgen -f -- "$2")
       compopt -o filenames 2>/dev/null
       ;;

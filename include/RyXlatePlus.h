@@ -13,6 +13,10 @@
 //   const char* greeting = f.Translate("Greeting");
 //   std::puts(f.Explain("Greeting").Describe().c_str());
 //
+//   // The user's locale, as gettext finds it: LANG=fr_CA.UTF-8 gives "fr-CA".
+//   ryx::FallbackTranslator g =
+//   ryx::FallbackTranslator::FromEnvironment("MyApp");
+//
 // Plural keys: a message with plural forms is stored under its key followed by
 // the variant in brackets. `key[N]` (N a decimal count from 0 to 99) is the
 // text for exactly N; `key[zero]`, `key[one]`, `key[two]`, `key[few]`,
@@ -95,6 +99,29 @@ struct PluralKeyName {
 // unchanged, for any other name. `out`'s views point into `name`.
 RYXLATE_PLUS_API bool SplitPluralKey(std::string_view name, PluralKeyName& out);
 
+// The locale of the host's user, from its environment, as the library's
+// locale string ("fr-CA", "pt-BR", "de"). The variables are read as gettext
+// reads them for messages: the first of "LC_ALL", "LC_MESSAGES" and "LANG"
+// that is set and not empty names the locale; when none is, or it is the C
+// locale ("C", "POSIX", "C.UTF-8"), the answer is "en" and "LANGUAGE" is not
+// looked at. Otherwise the first non-empty entry of the colon-separated list
+// "LANGUAGE" wins over it, when that entry is usable. A name is
+// "language[_territory][.codeset][@modifier]" (or with "-"): the codeset and
+// the modifier are dropped, the language (2 to 8 ASCII letters) is put in
+// lower case and the territory (2 letters, or 3 digits) in upper case:
+//
+//   LANG=fr_CA.UTF-8@euro                  -> "fr-CA"
+//   LANG=de_DE.UTF-8 LANGUAGE=pt_BR:pt     -> "pt-BR"
+//   LANG=C LANGUAGE=fr, or nothing set     -> "en"
+//
+// A name of another form (a path, "fr_Canada") is skipped as unusable: an
+// unusable LANGUAGE entry leaves the locale variable, an unusable locale
+// variable gives "en". Reads the environment with getenv, so it must not run
+// while another thread changes the environment (setenv, putenv); it keeps no
+// state and may otherwise be called from any thread. Throws only
+// std::bad_alloc.
+RYXLATE_PLUS_API std::string LocaleFromEnvironment();
+
 // Where a translator of a FallbackTranslator stands in its chain.
 enum class FallbackRole {
   kLocale,              // the bundle that serves the locale itself
@@ -141,6 +168,10 @@ class RYXLATE_PLUS_API FallbackTranslator {
   // Looks up the chain for `application` and `locale` ("fr-CA" or "fr_CA";
   // null or "" means "en").
   FallbackTranslator(const char* application, const char* locale);
+
+  // The chain for `application` and the user's locale,
+  // LocaleFromEnvironment(); the environment is read once, here.
+  static FallbackTranslator FromEnvironment(const char* application);
 
   // The text of `key` from the first translator that has it, or null (also
   // for a null key). The text stays valid while this object or a copy lives.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // libryi18n: the platform services that libRyXlate calls.
 //
-// File status, stream opening, directory creation and traversal, change
-// notification and the file-system question that tells whether to trust it,
+// File status, stream opening, directory creation and traversal,
 // environment, executable-path and current-directory queries, UTF-8
 // upper-casing and trimming, and the administrator's locale. Linux
 // implementation; every function is safe to call from several threads at
@@ -18,8 +17,9 @@
 
 #define RYI18N_API __attribute__((visibility("default")))
 
-// Fills `st` for `path` (following links). Returns 0 when the path exists,
-// -1 otherwise (also for a null path).
+// Fills `st` for `path` (following links), all of it: times with their
+// nanoseconds, size, device and file serial number. Returns 0 when the path
+// exists, -1 otherwise (also for a null path). Opens no descriptor.
 RYI18N_API int RyStat(const char* path, struct stat* st);
 
 // Opens `stream` on `path` with `mode`. Afterwards failbit or badbit tell that
@@ -91,129 +91,6 @@ class RYI18N_API CRyTraverseCallback {
 // ascending byte order of the names. Returns 0 when the directory could be
 // read, -1 otherwise (then nothing is reported).
 RYI18N_API int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb);
-
-// Change notification. A watch queue collects the changes the kernel reports
-// on watched files and directories until they are read; reading never blocks.
-// The queue's descriptor is closed on exec. Every function below is safe to
-// call from several threads at once on different queues; one queue is read by
-// one thread at a time.
-//
-//   int queue = RyWatchOpen();
-//   int watch = RyWatchAdd(queue, "/data/FR", kRyWatchNames | kRyWatchContent);
-//   ...
-//   RyWatchRead(queue, &callback);  // reports what happened since
-//   RyWatchClose(queue);
-
-// What a watch reports, as a bit mask (RyWatchAdd takes the first three; the
-// callback of RyWatchRead gets any of them).
-// - kRyWatchContent: data written, times or attributes changed, of the watched
-//   file or of a file in the watched directory (the name tells which).
-// - kRyWatchNames: an entry of the watched directory created, deleted, or
-//   renamed from or to its name.
-// - kRyWatchSelf: the watched file or directory itself deleted or renamed, or
-//   its file system unmounted.
-// - kRyWatchGone: the watch no longer exists (removed, or its object gone);
-//   the watch number is dead from then on.
-// - kRyWatchOverflow: the queue was full and changes were lost (watch -1).
-inline constexpr unsigned kRyWatchContent = 1;
-inline constexpr unsigned kRyWatchNames = 2;
-inline constexpr unsigned kRyWatchSelf = 4;
-inline constexpr unsigned kRyWatchGone = 8;
-inline constexpr unsigned kRyWatchOverflow = 16;
-
-// Opens a watch queue. Returns its descriptor, or -1 when none can be made
-// (the per-user limit of queues, or no change notification).
-RYI18N_API int RyWatchOpen();
-
-// Watches `path` on `queue` for `kinds` (kRyWatchContent, kRyWatchNames,
-// kRyWatchSelf), added to what the same object is watched for already. A
-// final symbolic link is watched itself, not followed. Returns the watch
-// number, the same for every path of the same object on one queue, or -1
-// (no such path, the per-user limit of watches, a null path or a bad queue).
-RYI18N_API int RyWatchAdd(int queue, const char* path, unsigned kinds);
-
-// Ends `watch` on `queue`; a kRyWatchGone report of it follows. Returns 0,
-// or -1 for a watch that does not exist.
-RYI18N_API int RyWatchRemove(int queue, int watch);
-
-// The callback of RyWatchRead.
-class RYI18N_API CRyWatchCallback {
- public:
-  // One change: the watch number (-1 for kRyWatchOverflow), what happened,
-  // and the entry's name for a change inside a watched directory ("" for
-  // the watched object itself).
-  virtual void changed(int watch, unsigned kinds, const char* name) = 0;
-
- protected:
-  // Callbacks are never deleted through this interface: the reading only
-  // calls changed, and the caller owns its own callback object.
-  ~CRyWatchCallback() = default;
-};
-
-// Reports every change queued on `queue` to `cb`, oldest first, on the
-// calling thread, without waiting for more. Returns the number reported
-// (0: nothing was queued), or -1 when the queue cannot be read.
-RYI18N_API int RyWatchRead(int queue, CRyWatchCallback* cb);
-
-// Whether changes are queued on `queue`, asked without reading them (one
-// cheap query; reading an empty queue costs more). Returns 1 when some are,
-// 0 when none are, -1 when the queue cannot be asked.
-RYI18N_API int RyWatchPending(int queue);
-
-// Opens a probe of `queue`: a descriptor, closed on exec, that answers the
-// same question as RyWatchPending more cheaply (the kernel keeps a list of
-// ready queues as changes are queued; asking the probe looks at that list and
-// asks the queue itself only when the list names it). The probe watches the
-// queue through a second descriptor of it, stored in `*held`, so that it goes
-// on answering for the queue even when `queue`'s own descriptor is closed
-// (RyWatchRead then fails). Returns the probe, or -1 when none can be made
-// (then `*held` is -1). Both are closed with RyWatchClose; `held` may not be
-// null.
-RYI18N_API int RyWatchOpenProbe(int queue, int* held);
-
-// Whether changes are queued on the queue of `probe`: 1 when some are, 0 when
-// none are, -1 when the probe cannot be asked, or when it answers with an
-// event that is not its queue's (the number now names another readiness set;
-// asking it has then taken that set's edge-triggered readiness). A number
-// that now names another set with nothing ready answers 0: only RyWatchOwned
-// tells that apart.
-RYI18N_API int RyWatchProbePending(int probe);
-
-// Closes `queue`; its watches end with it. Returns 0, or -1 for a bad queue.
-RYI18N_API int RyWatchClose(int queue);
-
-// What RyWatchOwned finds still the caller's own, as a bit mask.
-inline constexpr unsigned kRyWatchOwnsQueue = 1;
-inline constexpr unsigned kRyWatchOwnsProbe = 2;
-inline constexpr unsigned kRyWatchOwnsHeld = 4;
-
-// Which of the descriptors of one queue still name what they were opened as:
-// `queue` from RyWatchOpen, `probe` and `held` from RyWatchOpenProbe(queue,
-// &held). A host may close descriptors it did not open, and its next files
-// get their numbers; a number that is not found the caller's own must not be
-// read, watched or closed. Pass -1 for a descriptor not had; it is never
-// owned. Never reads, changes or closes any of the three.
-//
-// Where the kernel compares open files (kcmp), the three are checked against
-// each other and a number that names someone else's object, of any kind, is
-// found out; but when the queue and the held descriptor name different files
-// and the probe cannot tell which is the caller's, none is claimed (the probe
-// and the queue then stay open unused). Where it does not (a system-call
-// filter, an old kernel), a number passes when it names an object of the
-// same kind: another queue or readiness set of the host's is not told apart.
-// Several system calls: for the paths that act on the descriptors, not for
-// every question whether something is pending. Safe from several threads.
-RYI18N_API unsigned RyWatchOwned(int queue, int probe, int held);
-
-// Whether the kernel's change notification sees every change below `path`:
-// true only on local disk and memory file systems (ext2/3/4, XFS, Btrfs,
-// tmpfs and the like); false for network, FUSE and layered file systems,
-// for file systems it does not know, and when `path` cannot be asked.
-RYI18N_API bool RyWatchSeesAllChanges(const char* path);
-
-// Fills `st` for `path` without following a final symbolic link. Returns 0
-// when the path exists, -1 otherwise (also for a null path).
-RYI18N_API int RyLinkStat(const char* path, struct stat* st);
 
 // The administrator's locale: the value of the environment variable
 // "RYI18N_ADMIN_LOCALE" when it is set and not empty, else the first line of

@@ -27,3 +27,14 @@ cd "$data"
   --ryx_table="$build/bench-table.md" --benchmark_color=false \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 echo "bench: table written to $build/bench-table.md"
+# The change detection's targets: a request for a cached dictionary
+# translator costs at most 1.3 times the file status queries it has to make.
+floor_rows="$(grep -F '| bare file checks |' "$build/bench-table.md" || true)"
+if [ -n "$floor_rows" ]; then
+  echo "bench: against the bare file checks (target <= 1.30):"
+  echo "$floor_rows"
+  if echo "$floor_rows" | grep -qF 'MISSED'; then
+    echo "bench: a target against the bare file checks is missed" >&2
+    exit 1
+  fi
+fi

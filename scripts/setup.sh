@@ -12,7 +12,8 @@ packages=(
   gettext libicu-dev icu-devtools valgrind
   debhelper lintian fakeroot man-db groff-base
   nlohmann-json3-dev libgettextpo-dev
-  libpugixml-dev libxml2-utils locales
+  libpugixml-dev libxml2-utils locales libseccomp-dev
+  python3-jsonschema python3-rfc3987 chromium
   mmdebstrap autopkgtest faketime
 )
 

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: Apache-2.0
 // Getting a cached translator from the entry points and giving it back.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
 #include "RyXlateRef.h"
 #include "benchmarks.h"
 #include "data_model.h"
+#include "dictionary/real_xlate.h"
 #include "lookup_loop.h"
+#include "ryi18n.h"
 
 namespace ryxbench {
 namespace {
@@ -45,6 +52,24 @@ void RegisterGettingBenchmarks(World& world) {
       GetLoop(state, [] {
         return CRyXlate::GetBundle(dictionary.c_str(), kLookupLocale);
       });
+    });
+    // The floor of the two rows above and below: the status queries that
+    // a request for the cached translator makes, on the files it read, and
+    // nothing else.
+    static std::vector<std::string> files;
+    const auto* read = static_cast<const CRealRyXlate*>(world.small.dictionary);
+    for (int slot = 0; slot < 4; ++slot) {
+      if (read->m_FileTime[slot] != 0) files.push_back(read->m_FilePath[slot]);
+    }
+    Register("get/file_checks", [](benchmark::State& state) {
+      for (auto _ : state) {
+        for (const std::string& file : files) {
+          struct stat st;
+          benchmark::DoNotOptimize(RyStat(file.c_str(), &st));
+          benchmark::DoNotOptimize(st);
+        }
+      }
+      state.SetItemsProcessed(state.iterations());
     });
     // A host that asks for its translator for every message it shows.
     KeySet& set = world.small;

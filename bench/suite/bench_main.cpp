@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   ryxbench::RegisterAnatomyBenchmarks(world);
   ryxbench::RegisterCollidingBenchmarks(world);
   ryxbench::RegisterPluralBenchmarks(world);
+  ryxbench::RegisterLogBenchmarks();
 
   ryxbench::ResultCollector results;
   benchmark::RunSpecifiedBenchmarks(&results);

@@ -29,6 +29,8 @@ void RegisterInsertBenchmarks();
 void RegisterCollidingBenchmarks(World& world);
 // TranslatePlural hits beside the plain hit and ICU's PluralRules::select.
 void RegisterPluralBenchmarks(World& world);
+// ryxlate log's reader on generated logs of 128 MiB and 1 GiB.
+void RegisterLogBenchmarks();
 // The parts of a hit (hashing, comparing, the dictionary's key conversion).
 void RegisterAnatomyBenchmarks(World& world);
 

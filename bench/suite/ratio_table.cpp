@@ -146,22 +146,40 @@ std::vector<Row> OtherRows() {
        {std::tuple<const char*, const char*, double>{
             "GetBundle (bundle) + Release", "get/bundle", 0.0},
         {"GetLanguage (bundle) + Release", "get/language_bundle", 0.0},
-        {"GetLanguage (dictionary) + Release", "get/language_dictionary", 2.0},
+        {"GetLanguage (dictionary) + Release", "get/language_dictionary", 0.0},
         {"GetBundle (dictionary) + Release", "get/bundle_dictionary", 0.0}}) {
     rows.push_back({"getting a cached translator", label, name,
                     "ICU ures_open + ures_close", "get/icu_open",
                     Measure::kTime, target});
   }
+  // A request for a cached dictionary translator asks the status of each
+  // file it read, so that a change is seen at once: those queries alone are
+  // its floor.
+  rows.push_back({"getting a cached translator",
+                  "GetLanguage (dictionary) + Release",
+                  "get/language_dictionary", "bare file checks",
+                  "get/file_checks", Measure::kTime, 1.3});
   rows.push_back({"get, translate, release per message, 1000 keys",
                   "GetLanguage (dictionary) + Translate + Release",
-                  "message/dictionary/1000", "dgettext", "hit/gettext/1000",
-                  Measure::kTime, 2.0});
+                  "message/dictionary/1000", "dgettext", "hit/gettext/1000"});
+  rows.push_back({"get, translate, release per message, 1000 keys",
+                  "GetLanguage (dictionary) + Translate + Release",
+                  "message/dictionary/1000", "bare file checks",
+                  "get/file_checks", Measure::kTime, 1.3});
   rows.push_back({"loading 100,000 keys", "\".properties\" read",
                   "load/properties", "std::getline pass",
                   "load/getline_properties", Measure::kSpeed, 0.3});
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
                   0.25});
+  for (const auto& [size, name] :
+       {std::pair<const char*, const char*>{"128 MiB", "128mib"},
+        {"1 GiB", "1gib"}}) {
+    rows.push_back({std::string("ryxlate log, a ") + size + " translate.log",
+                    "LogSummary::ReadFile", std::string("log/summary_") + name,
+                    "std::getline pass", std::string("log/getline_") + name,
+                    Measure::kSpeed});
+  }
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
                   "scan/catalogue", "opendir/readdir walk", "scan/readdir"});
   rows.push_back({"resource scan, 10,000 files", "RyTraverseDirectory",

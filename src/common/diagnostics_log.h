@@ -27,15 +27,21 @@
 
 // Held while the log is opened and while one line is written.
 extern RYXLATE_EXPORT CpaLock g_LogLock;
-// The open log; null until the first line is written, then never changed.
+// The log; null until the first line is written, then never changed.
 extern RYXLATE_EXPORT std::ostream* s_LogStream;
 
-// The log stream, opened at the first call: "translate.log" in the directory
+// The log stream, chosen at the first call: "translate.log" in the directory
 // "log" below `dir` ("." when empty), the "log" directory made (mode 0755 less
 // the umask) when missing, the file directly in `dir` when it cannot be made,
-// and standard output when the file cannot be opened. A new file gets mode
-// 0644 less the umask. Later calls ignore `dir`. The caller holds g_LogLock.
-// Throws std::bad_alloc only.
+// and standard output when the file cannot be opened then. A new file gets
+// mode 0644 less the umask. Later calls ignore `dir`. The caller holds
+// g_LogLock. Throws std::bad_alloc only.
+//
+// The file's descriptor is opened close-on-exec and proven the log's own
+// before each line: a number a host has closed and reused for a file of its
+// own is left alone, and the log opened anew. A log file (and its "log"
+// directory) removed or renamed away since the last line is made anew; a
+// line that cannot be written is dropped.
 std::ostream* getLogFile(const std::string& dir);
 
 // Writes one log line made of `parts` (texts: const char*, std::string,

@@ -26,6 +26,25 @@ namespace {
 // ("Key ", "Value ", the line ends, a short key and a short text).
 constexpr std::size_t kBytesPerEntry = 128;
 
+using ryx::internal::FileStamp;
+
+FileStamp StampOf(const struct stat& st) {
+  FileStamp stamp;
+  stamp.taken = true;
+  stamp.modified = st.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+  stamp.size = st.st_size;
+  stamp.device = st.st_dev;
+  stamp.serial = st.st_ino;
+  return stamp;
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.taken == b.taken && a.modified == b.modified &&
+         a.modifiedNanoseconds == b.modifiedNanoseconds && a.size == b.size &&
+         a.device == b.device && a.serial == b.serial;
+}
+
 }  // namespace
 
 CRealRyXlate::CRealRyXlate(const char* application, const char* language,
@@ -69,11 +88,17 @@ bool CRealRyXlate::LoadFile(int slot) {
   const std::string path = g_DictionaryBase + displayName;
   m_FilePath[slot] = path;
 
+  // The status is asked before the file is opened: a change after the
+  // question, even while the file is read, makes the next one differ.
+  struct stat st;
+  const bool known = RyStat(path.c_str(), &st) == 0;
   std::ifstream in;
   RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
   if (in.fail() || in.bad()) return false;
-  struct stat st;
-  if (RyStat(path.c_str(), &st) == 0) {
+  FileStamp& stamp = m_FileStamps[slot];
+  stamp.taken = true;  // a file that appeared after the question: no match
+  if (known) {
+    stamp = StampOf(st);
     m_FileTime[slot] = st.st_mtime;
     // Room for the file's texts at once, so that the table does not grow
     // (and hash every key again) step by step. One slot per kBytesPerEntry
@@ -90,10 +115,10 @@ bool CRealRyXlate::LoadFile(int slot) {
 
 bool CRealRyXlate::IsDirty() const {
   for (int slot = 0; slot < 4; ++slot) {
-    if (m_FilePath[slot].empty() || m_FileTime[slot] == 0) continue;
+    if (!m_FileStamps[slot].taken) continue;
     struct stat st;
     if (RyStat(m_FilePath[slot].c_str(), &st) != 0 ||
-        static_cast<int64_t>(st.st_mtime) != m_FileTime[slot]) {
+        !SameStamp(StampOf(st), m_FileStamps[slot])) {
       return true;
     }
   }

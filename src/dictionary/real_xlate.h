@@ -12,6 +12,21 @@
 #include "common/cpa_lock.h"
 #include "dictionary/dictionary.h"
 
+namespace ryx::internal {
+
+// What a dictionary file's status query answered just before the file was
+// read; compared with a later answer to tell whether the file changed.
+struct FileStamp {
+  bool taken = false;  // the file was read
+  int64_t modified = 0;
+  int64_t modifiedNanoseconds = 0;
+  int64_t size = 0;
+  uint64_t device = 0;
+  uint64_t serial = 0;
+};
+
+}  // namespace ryx::internal
+
 // The directory that holds the dictionary base; the dictionary side's log
 // goes below it. Set at the dictionary side's first lookup.
 extern std::string c_root;
@@ -60,7 +75,13 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // The current reference count (an atomic read; takes no lock).
   int64_t getRefCount();
 
-  // Whether a file read at construction has changed or gone.
+  // Whether a file read at construction has changed or gone: one status
+  // query per file read, whose answer differs from the one taken before the
+  // file was read in modification time (to the nanosecond), size, device or
+  // file serial number. So a rewrite within one second and a replacement by
+  // rename are seen; a rewrite that keeps the size within one tick of the
+  // file system's clock, or that puts the old time back, is not. Reads only
+  // what construction set: safe from any thread.
   bool IsDirty() const;
   // Tries the dictionary file of `slot` (0 to 3) for the current
   // m_Application and m_Country, records its path and time, and reads it
@@ -138,6 +159,8 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   MissedKeys m_MissedTexts RYX_GUARDED_BY(m_Lock);
   MissedKeys m_MissedButtons RYX_GUARDED_BY(m_Lock);
   MissedKeys m_MissedDirectories RYX_GUARDED_BY(m_Lock);
+  // By slot, set by LoadFile; read-only afterwards.
+  ryx::internal::FileStamp m_FileStamps[4];
 };
 
 // Fixes the dictionary base directory to `base` (a "/" appended when it has

@@ -13,7 +13,6 @@
 
 #include "RyXlateRef.h"
 #include "common/cpa_lock.h"
-#include "dictionary/change_watch.h"
 #include "dictionary/real_xlate.h"
 #include "rules/ascii_case.h"
 #include "rules/dictionary_names.h"
@@ -101,22 +100,21 @@ CRyXlate* LookUpLocked(std::string_view key, const char* application,
     RYX_REQUIRES(CRealRyXlate::c_TableLock) {
   CRealRyXlate::ProcessInit();
   CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
-  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
   const auto entry = cache.Find(key);
   if (entry != cache.m_Table.end()) {
-    if (watch.IsDirty(*entry->second)) {
+    // Every request asks the files' status: a change is seen by the next
+    // request, without anything held between requests.
+    if (entry->second->IsDirty()) {
       // The replacement is built before the old translator is let go, so a
       // construction that throws leaves the entry as it was.
       auto fresh = ryx::Ref<CRealRyXlate>::Share(
           new CRealRyXlate(application, language, country));
-      watch.Forget(*entry->second);
       if (!fresh->m_Loaded && !IsEnglish(language)) {
         // Its files are gone: answered like a first request, with English.
         cache.Erase(entry);
         return nullptr;
       }
       entry->second = std::move(fresh);
-      watch.Watch(*entry->second);
     }
     entry->second->AddRef();  // the caller's reference
     return entry->second.get();
@@ -125,7 +123,6 @@ CRyXlate* LookUpLocked(std::string_view key, const char* application,
       new CRealRyXlate(application, language, country));
   if (!fresh->m_Loaded && !IsEnglish(language)) return nullptr;
   CRealRyXlate* const xlate = cache.Insert(key, std::move(fresh));
-  watch.Watch(*xlate);
   xlate->AddRef();  // the caller's reference
   return xlate;
 }
@@ -193,8 +190,5 @@ CRyXlate* CRyXlate_GetLanguage(const char* application, const char* language,
 
 void CRealRyXlate::ReleaseCache() {
   CpaLockGuard guard(c_TableLock);
-  CRealRyXlateCache& cache = CRealRyXlateCache::c_Table();
-  ryx::ChangeWatch& watch = ryx::ChangeWatch::Instance();
-  for (auto& entry : cache.m_Table) watch.Forget(*entry.second);
-  cache.Clear();
+  CRealRyXlateCache::c_Table().Clear();
 }

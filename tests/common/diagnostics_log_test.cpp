@@ -3,24 +3,30 @@
 // process of its own, so each case here sees a closed log at its start.
 #include "common/diagnostics_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <locale>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/host_descriptor.h"
 #include "support/temp_tree.h"
 
 namespace {
 
 using ryx::test::ChildResult;
+using ryx::test::HostFile;
 using ryx::test::ReadFile;
 using ryx::test::RunChild;
 using ryx::test::TempTree;
@@ -113,6 +119,115 @@ TEST(DiagnosticsLogTest, ConcurrentLinesAreNeverInterleaved) {
   }
   EXPECT_EQ(lines, static_cast<std::size_t>(kThreads * kLines));
 }
+
+// The log's descriptor number, or -1 when no descriptor names `path`.
+int LogDescriptor(const std::string& path) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) {
+      return std::stoi(entry.path().filename().string());
+    }
+  }
+  return -1;
+}
+
+// What happens between two lines, to the log's descriptor (a host closes
+// what it did not open and opens its own files under the numbers) or to the
+// log file itself.
+struct BetweenLinesCase {
+  const char* name;
+  // Given the tree, the log's path and its descriptor number; returns the
+  // host's descriptor left under the number, or -1. Null: the host closes
+  // the number and opens a file of its own under it (HostFile).
+  std::function<int(TempTree&, const std::string&, int)> happen;
+  const char* logAfter;  // the log file's content after the second line
+};
+
+int OpenUnder(const std::string& path, int flags, int number) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+  EXPECT_GE(fd, 0) << path;
+  if (fd != number) {
+    EXPECT_EQ(::dup3(fd, number, O_CLOEXEC), number);
+    ::close(fd);
+  }
+  return number;
+}
+
+const BetweenLinesCase kBetweenLinesCases[] = {
+    {"NumberClosed",
+     [](TempTree&, const std::string&, int fd) {
+       ::close(fd);
+       return -1;
+     },
+     "first\nsecond\n"},
+    {"NumberTakenByAHostFile", nullptr, "first\nsecond\n"},
+    // A descriptor of the log file itself, but not one for appending: a
+    // write through it would overwrite the log's first line.
+    {"NumberTakenByTheHostReadingTheLog",
+     [](TempTree&, const std::string& log, int fd) {
+       ::close(fd);
+       return OpenUnder(log, O_RDWR, fd);
+     },
+     "first\nsecond\n"},
+    {"LogRemoved",
+     [](TempTree&, const std::string& log, int) {
+       std::filesystem::remove(log);
+       return -1;
+     },
+     "second\n"},
+    {"LogRenamedAway",
+     [](TempTree&, const std::string& log, int) {
+       std::filesystem::rename(log, log + ".1");
+       return -1;
+     },
+     "second\n"},
+    {"LogDirectoryRemoved",
+     [](TempTree& tree, const std::string&, int) {
+       std::filesystem::remove_all(tree.Path("log"));
+       return -1;
+     },
+     "second\n"},
+};
+
+class BetweenLinesTest : public testing::TestWithParam<BetweenLinesCase> {};
+
+TEST_P(BetweenLinesTest, TheNextLineReachesTheLogAndNothingElse) {
+  const BetweenLinesCase& c = GetParam();
+  TempTree tree;
+  const std::string log = tree.Path("log/translate.log");
+  WriteLogLine(tree.Root(), "first");
+  const int fd = LogDescriptor(log);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  std::unique_ptr<HostFile> file;
+  int host = -1;
+  if (c.happen) {
+    host = c.happen(tree, log, fd);
+  } else {
+    file = std::make_unique<HostFile>(fd, tree.Path("host"));
+  }
+  WriteLogLine(tree.Root(), "second");
+  EXPECT_EQ(ReadFile(log), c.logAfter);
+  if (file) {
+    EXPECT_EQ(file->Untouched(), "");
+  }
+  if (host >= 0) {
+    // Still open, on the host's file, where the host left it.
+    EXPECT_NE(::fcntl(host, F_GETFD), -1);
+    EXPECT_EQ(::lseek(host, 0, SEEK_CUR), 0);
+    ::close(host);
+  }
+  // One descriptor of the log stays, the one the second line went through.
+  WriteLogLine(tree.Root(), "third");
+  EXPECT_EQ(ReadFile(log), std::string(c.logAfter) + "third\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BetweenLinesTest,
+                         testing::ValuesIn(kBetweenLinesCases),
+                         [](const testing::TestParamInfo<BetweenLinesCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST(DiagnosticsLogTest, ControlCharactersAreEscapedSoOneEventIsOneLine) {
   TempTree tree;

@@ -122,7 +122,7 @@ TEST_F(DictionaryTest, AFileThatIsADirectoryIsNotRead) {
   EXPECT_FALSE(x->IsDirty());
 }
 
-TEST_F(DictionaryTest, IsDirtySeesAChangedTimeOrAGoneFile) {
+TEST_F(DictionaryTest, IsDirtySeesAChangedStatusOrAGoneFile) {
   const std::string common = WriteLang("FR/(Common).lang", SlotFile(0));
   const std::string app = WriteLang("FR/MyApp.lang", SlotFile(1));
   SetModificationTime(common, 1000000000);
@@ -131,19 +131,22 @@ TEST_F(DictionaryTest, IsDirtySeesAChangedTimeOrAGoneFile) {
   EXPECT_EQ(x->m_FileTime[0], 1000000000);
   EXPECT_FALSE(x->IsDirty());
 
-  // New content within the same second is not seen...
-  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name changed\n\n");
-  SetModificationTime(app, 1000000000);
-  EXPECT_FALSE(x->IsDirty());
-  // ...nor is a file that appears in a slot that was empty.
+  // A file that appears in a slot that was empty is not looked at.
   WriteLang("FR-CA/MyApp.lang", SlotFile(3));
   EXPECT_FALSE(x->IsDirty());
-  // A changed time is.
-  SetModificationTime(app, 1000000001);
+  // A time within the same second is seen; the old time back is not.
+  SetModificationTime(app, 1000000000, 1);
   EXPECT_TRUE(x->IsDirty());
   SetModificationTime(app, 1000000000);
   EXPECT_FALSE(x->IsDirty());
-  // So is a file that has gone.
+  // New content of another size under the same time is seen.
+  m_Tree.WriteFile("Language/FR/MyApp.lang", "Name changed\n\n");
+  SetModificationTime(app, 1000000000);
+  EXPECT_TRUE(x->IsDirty());
+  m_Tree.WriteFile("Language/FR/MyApp.lang", SlotFile(1));
+  SetModificationTime(app, 1000000000);
+  EXPECT_FALSE(x->IsDirty());
+  // A file that has gone is seen.
   std::filesystem::remove(common);
   EXPECT_TRUE(x->IsDirty());
 }

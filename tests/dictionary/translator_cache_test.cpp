@@ -208,9 +208,10 @@ TEST_F(CacheTest, PartsWithTheSeparatorGetEntriesOfTheirOwn) {
 TEST_F(CacheTest, ACachedLookupReadsNoFile) {
   const std::string path = WriteFrench("Bonjour");
   const auto first = Get("MyApp", "fr");
-  // Other content under the same modification time: only a read would see it.
+  // Other content of the same size under the same modification time: only a
+  // read would see it.
   m_Tree.WriteFile("Language/FR/MyApp.lang",
-                   "Name fr\n\nKey Greeting\nValue Salut\n");
+                   "Name fr\n\nKey Greeting\nValue Bonsoir\n");
   SetModificationTime(path, kTime);
   const auto second = Get("MyApp", "fr");
   EXPECT_EQ(second, first);

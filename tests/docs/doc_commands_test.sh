@@ -47,7 +47,7 @@ done
 sanitizers+=("LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0")
 run() {  # COMMAND: its output, standard error joined, and its status
   (cd "$work" && env -i PATH="$tooldir:/usr/bin:/bin" HOME="$work/home" TMPDIR="$work/tmp" \
-     LC_ALL=C.UTF-8 TERM=dumb "${sanitizers[@]}" stdbuf -oL bash -c "$1" 2>&1)
+     LANG=C.UTF-8 TERM=dumb "${sanitizers[@]}" stdbuf -oL bash -c "$1" 2>&1)
 }
 
 for b in "$blocks"/*; do

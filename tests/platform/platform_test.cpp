@@ -2,33 +2,20 @@
 // The platform services of libryi18n, on real files and directories.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/kcmp.h>
-#include <linux/seccomp.h>
-#include <sys/epoll.h>
-#include <sys/inotify.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "ryi18n.h"
-#include "support/host_descriptor.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-using ryx::test::HostFile;
 using ryx::test::TempTree;
 
 struct TrimCase {
@@ -166,6 +153,13 @@ TEST(PlatformTest, StatAndMakeDir) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(RyStat(tree.Path("missing").c_str(), &st), -1);
   EXPECT_EQ(RyStat(nullptr, &st), -1);
+  // The modification time comes with its nanoseconds.
+  const std::string file = tree.WriteFile("f", "x");
+  const timespec times[2] = {{1000000000, 250000000}, {1000000000, 750000000}};
+  ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  ASSERT_EQ(RyStat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 750000000);
   EXPECT_EQ(RyMakeDir(tree.Path("new").c_str(), 0777), 0);
   EXPECT_NE(RyMakeDir(tree.Path("new").c_str(), 0777), 0);
   EXPECT_NE(RyMakeDir(tree.Path("no/parent").c_str(), 0777), 0);
@@ -272,283 +266,6 @@ TEST(PlatformTest, AdministratorLocaleLosesCharacterSetAndModifier) {
       EXPECT_STREQ(RyGetAdminLocale(), c.expected);  // the file again
     }
   }
-}
-
-// The change-notification wrappers on a real directory: what each change
-// reports, under which name, and that an empty queue neither blocks nor
-// reports anything.
-TEST(PlatformWatchTest, ReportsChangesOfAWatchedDirectoryAndFile) {
-  TempTree tree;
-  const std::string file = tree.WriteFile("d/f.lang", "x");
-  const int queue = RyWatchOpen();
-  ASSERT_GE(queue, 0);
-  EXPECT_NE(fcntl(queue, F_GETFD) & FD_CLOEXEC, 0);
-  const int dir = RyWatchAdd(queue, tree.Path("d").c_str(),
-                             kRyWatchNames | kRyWatchContent);
-  const int self =
-      RyWatchAdd(queue, file.c_str(), kRyWatchContent | kRyWatchSelf);
-  ASSERT_GE(dir, 0);
-  ASSERT_GE(self, 0);
-  EXPECT_EQ(RyWatchAdd(queue, tree.Path("none").c_str(), kRyWatchNames), -1);
-
-  struct Recorder final : CRyWatchCallback {
-    std::vector<std::tuple<int, unsigned, std::string>> seen;
-    void changed(int watch, unsigned kinds, const char* name) override {
-      seen.emplace_back(watch, kinds, name);
-    }
-  } recorder;
-  // The probe answers as the queue does, at every step.
-  int held = -1;
-  const int probe = RyWatchOpenProbe(queue, &held);
-  ASSERT_GE(probe, 0);
-  ASSERT_GE(held, 0);
-  EXPECT_NE(fcntl(probe, F_GETFD) & FD_CLOEXEC, 0);
-  EXPECT_NE(fcntl(held, F_GETFD) & FD_CLOEXEC, 0);
-  EXPECT_EQ(RyWatchPending(queue), 0);
-  EXPECT_EQ(RyWatchProbePending(probe), 0);
-  EXPECT_EQ(RyWatchRead(queue, &recorder), 0);
-
-  ryx::test::SetModificationTime(file, 1000000000);
-  tree.WriteFile("d/g.lang", "y");
-  EXPECT_EQ(RyWatchPending(queue), 1);
-  EXPECT_EQ(RyWatchProbePending(probe), 1);
-  EXPECT_EQ(RyWatchProbePending(probe), 1);  // asking reads nothing
-  ASSERT_GT(RyWatchRead(queue, &recorder), 0);
-  EXPECT_EQ(RyWatchPending(queue), 0);
-  EXPECT_EQ(RyWatchProbePending(probe), 0);
-  using Seen = std::tuple<int, unsigned, std::string>;
-  const auto has = [&](const Seen& s) {
-    return std::find(recorder.seen.begin(), recorder.seen.end(), s) !=
-           recorder.seen.end();
-  };
-  EXPECT_TRUE(has(Seen{self, kRyWatchContent, ""}));
-  EXPECT_TRUE(has(Seen{dir, kRyWatchContent, "f.lang"}));
-  EXPECT_TRUE(has(Seen{dir, kRyWatchNames, "g.lang"}));
-
-  recorder.seen.clear();
-  EXPECT_EQ(RyWatchRemove(queue, self), 0);
-  RyWatchRead(queue, &recorder);
-  EXPECT_TRUE(has(Seen{self, kRyWatchGone, ""}));
-  EXPECT_EQ(RyWatchClose(probe), 0);
-  EXPECT_EQ(RyWatchClose(held), 0);
-  EXPECT_EQ(RyWatchClose(queue), 0);
-  EXPECT_EQ(RyWatchOpenProbe(-1, &held), -1);
-  EXPECT_EQ(held, -1);
-  EXPECT_EQ(RyWatchOpenProbe(queue, nullptr), -1);
-  EXPECT_EQ(RyWatchProbePending(-1), -1);
-  EXPECT_EQ(RyWatchProbePending(probe), -1);  // closed
-}
-
-// A queue descriptor closed behind its owner's back: the probe still reports
-// the next change, and reading the closed queue fails, so the loss is seen.
-TEST(PlatformWatchTest, AProbeOutlivesItsQueueDescriptor) {
-  TempTree tree;
-  tree.WriteFile("d/f.lang", "x");
-  const int queue = RyWatchOpen();
-  ASSERT_GE(queue, 0);
-  ASSERT_GE(RyWatchAdd(queue, tree.Path("d").c_str(), kRyWatchNames), 0);
-  int held = -1;
-  const int probe = RyWatchOpenProbe(queue, &held);
-  ASSERT_GE(probe, 0);
-  ASSERT_EQ(close(queue), 0);
-  EXPECT_EQ(RyWatchProbePending(probe), 0);
-  tree.WriteFile("d/g.lang", "y");
-  EXPECT_EQ(RyWatchProbePending(probe), 1);
-  struct Ignore final : CRyWatchCallback {
-    void changed(int, unsigned, const char*) override {}
-  } ignore;
-  EXPECT_EQ(RyWatchRead(queue, &ignore), -1);
-  EXPECT_EQ(RyWatchClose(probe), 0);
-  EXPECT_EQ(RyWatchClose(held), 0);
-}
-
-// What took a descriptor's number after the owner's object was closed
-// behind its back.
-enum class Taker {
-  kKept,       // nothing: still the owner's
-  kClosed,     // nothing: the number is free
-  kFile,       // a file of the host's
-  kHostQueue,  // a watch queue of the host's
-  kHostSet,    // a readiness set of the host's
-};
-
-struct OwnedCase {
-  const char* name;
-  Taker queue, probe, held;
-  unsigned owned;        // where the kernel compares open files
-  unsigned ownedByKind;  // where only a descriptor's kind can be looked at
-};
-
-constexpr unsigned kQ = kRyWatchOwnsQueue, kP = kRyWatchOwnsProbe,
-                   kH = kRyWatchOwnsHeld;
-
-const OwnedCase kOwnedCases[] = {
-    {"NothingTaken", Taker::kKept, Taker::kKept, Taker::kKept, kQ | kP | kH,
-     kQ | kP | kH},
-    {"QueueClosed", Taker::kClosed, Taker::kKept, Taker::kKept, kP | kH,
-     kP | kH},
-    {"QueueTakenByAFile", Taker::kFile, Taker::kKept, Taker::kKept, kP | kH,
-     kP | kH},
-    {"QueueTakenByAnotherQueue", Taker::kHostQueue, Taker::kKept, Taker::kKept,
-     kP | kH, kQ | kP | kH},
-    {"HeldTakenByAFile", Taker::kKept, Taker::kKept, Taker::kFile, kQ | kP,
-     kQ | kP},
-    {"HeldTakenByAnotherQueue", Taker::kKept, Taker::kKept, Taker::kHostQueue,
-     kQ | kP, kQ | kP | kH},
-    {"ProbeClosed", Taker::kKept, Taker::kClosed, Taker::kKept, kQ | kH,
-     kQ | kH},
-    {"ProbeTakenByAFile", Taker::kKept, Taker::kFile, Taker::kKept, kQ | kH,
-     kQ | kH},
-    {"ProbeTakenByAnotherSet", Taker::kKept, Taker::kHostSet, Taker::kKept,
-     kQ | kH, kQ | kP | kH},
-    {"AllTakenByFiles", Taker::kFile, Taker::kFile, Taker::kFile, 0, 0},
-    {"AllClosed", Taker::kClosed, Taker::kClosed, Taker::kClosed, 0, 0},
-};
-
-// Whether this kernel compares open files for this process.
-bool KernelComparesFiles() {
-  const int a = RyWatchOpen();
-  const int b = dup(a);
-  const long same = syscall(SYS_kcmp, getpid(), getpid(), KCMP_FILE, a, b);
-  close(b);
-  close(a);
-  return same == 0;
-}
-
-// Refuses kcmp from now on, as a container's system-call filter does.
-bool FilterKernelComparison() {
-  sock_filter code[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_kcmp, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
-// With the kernel's comparison of open files, or with it filtered out (asked
-// in a child process).
-class OwnedTest : public testing::TestWithParam<std::tuple<bool, OwnedCase>> {};
-
-TEST_P(OwnedTest, OnlyTheNumbersStillNamingTheQueueAndProbeAreOwned) {
-  const auto& [filtered, c] = GetParam();
-  if (!filtered && !KernelComparesFiles()) GTEST_SKIP() << "no kcmp here";
-  const int queue = RyWatchOpen();
-  int held = -1;
-  const int probe = RyWatchOpenProbe(queue, &held);
-  ASSERT_GE(probe, 0);
-  TempTree tree;  // the host's files
-
-  std::vector<std::unique_ptr<HostFile>> files;
-  std::vector<int> others;  // the host's queues and sets
-  const auto take = [&](int number, Taker taker) {
-    const auto put = [&](int object) {
-      ASSERT_EQ(dup3(object, number, O_CLOEXEC), number);
-      close(object);
-      others.push_back(number);
-    };
-    switch (taker) {
-      case Taker::kKept:
-        break;
-      case Taker::kClosed:
-        close(number);
-        break;
-      case Taker::kFile:
-        files.push_back(std::make_unique<HostFile>(
-            number, tree.Path("host" + std::to_string(number))));
-        break;
-      case Taker::kHostQueue:
-        put(inotify_init1(IN_CLOEXEC));
-        break;
-      case Taker::kHostSet:
-        put(epoll_create1(EPOLL_CLOEXEC));
-        break;
-    }
-  };
-  take(queue, c.queue);
-  take(probe, c.probe);
-  take(held, c.held);
-
-  unsigned owned = 0;
-  if (filtered) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (!FilterKernelComparison()) _exit(100);
-      _exit(static_cast<int>(RyWatchOwned(queue, probe, held)));
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 8) << status;
-    owned = WEXITSTATUS(status);
-  } else {
-    owned = RyWatchOwned(queue, probe, held);
-  }
-  EXPECT_EQ(owned, filtered ? c.ownedByKind : c.owned);
-  for (const auto& file : files)
-    EXPECT_EQ(file->Untouched(), "") << file->Number();
-  for (const int other : others) EXPECT_NE(fcntl(other, F_GETFD), -1) << other;
-  for (const int other : others) close(other);
-  if (c.queue == Taker::kKept) close(queue);
-  if (c.probe == Taker::kKept) close(probe);
-  if (c.held == Taker::kKept) close(held);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnedTest,
-    testing::Combine(testing::Bool(), testing::ValuesIn(kOwnedCases)),
-    [](const testing::TestParamInfo<OwnedTest::ParamType>& param) {
-      return std::string(std::get<0>(param.param) ? "KindOnly_" : "Compared_") +
-             std::get<1>(param.param).name;
-    });
-
-TEST(PlatformWatchTest, DescriptorsNotHadAreNeverOwned) {
-  EXPECT_EQ(RyWatchOwned(-1, -1, -1), 0u);
-  const int queue = RyWatchOpen();
-  ASSERT_GE(queue, 0);
-  // A queue without a probe: only its kind can be looked at.
-  EXPECT_EQ(RyWatchOwned(queue, -1, -1), kRyWatchOwnsQueue);
-  close(queue);
-}
-
-// A probe's number taken by a readiness set of the host's that has
-// something ready: its answer is not taken for the probe's.
-TEST(PlatformWatchTest, AProbeNumberTakenByAnotherSetDoesNotAnswerForIt) {
-  const int queue = RyWatchOpen();
-  ASSERT_GE(queue, 0);
-  int held = -1;
-  const int probe = RyWatchOpenProbe(queue, &held);
-  ASSERT_GE(probe, 0);
-  const int set = epoll_create1(EPOLL_CLOEXEC);
-  int pipe_ends[2];
-  ASSERT_EQ(pipe2(pipe_ends, O_CLOEXEC), 0);
-  epoll_event interest{};
-  interest.events = EPOLLOUT;  // a pipe's write end is ready at once
-  interest.data.u64 = 7;
-  ASSERT_EQ(epoll_ctl(set, EPOLL_CTL_ADD, pipe_ends[1], &interest), 0);
-  ASSERT_EQ(dup3(set, probe, O_CLOEXEC), probe);
-  close(set);
-  EXPECT_EQ(RyWatchProbePending(probe), -1);
-  for (const int fd : {probe, held, queue, pipe_ends[0], pipe_ends[1]})
-    close(fd);
-}
-
-TEST(PlatformWatchTest, TrustsLocalFileSystemsOnly) {
-  TempTree tree;
-  // The temporary directory is on a local disk or in memory on the machines
-  // the tests run on; /proc is neither.
-  EXPECT_TRUE(RyWatchSeesAllChanges(tree.Root().c_str()));
-  EXPECT_FALSE(RyWatchSeesAllChanges("/proc/self"));
-  EXPECT_FALSE(RyWatchSeesAllChanges(tree.Path("missing").c_str()));
-  EXPECT_FALSE(RyWatchSeesAllChanges(nullptr));
-  struct stat st;
-  const std::string link = tree.Path("link");
-  ASSERT_EQ(symlink(tree.Root().c_str(), link.c_str()), 0);
-  ASSERT_EQ(RyLinkStat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(RyLinkStat(tree.Path("missing").c_str(), &st), -1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //                                  first=that of the chain's first link
 //   language APP LANG COUNTRY KEY  language=the text of GetLanguage's
 //                                  translator ("" for no country)
+//   locale                         ryx::LocaleFromEnvironment()
+//   env-explain APP KEY...         as explain, for the environment's locale
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,18 @@ void PrintAnswer(const std::string& label, const ryx::FallbackAnswer& answer) {
 
 int Run(const std::vector<std::string>& c) {
   if (c.empty()) return 0;
+  if (c[0] == "locale") {
+    std::printf("%s\n", ryx::LocaleFromEnvironment().c_str());
+    return 0;
+  }
+  if (c[0] == "env-explain" && c.size() >= 2) {
+    const ryx::FallbackTranslator f =
+        ryx::FallbackTranslator::FromEnvironment(c[1].c_str());
+    for (std::size_t i = 2; i < c.size(); ++i) {
+      PrintAnswer(c[i], f.Explain(c[i].c_str()));
+    }
+    return 0;
+  }
   if (c.size() < 3) {
     std::fprintf(stderr, "plus probe: %s needs APP LOCALE\n", c[0].c_str());
     return 2;

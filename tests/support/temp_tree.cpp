@@ -80,10 +80,11 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
-void SetModificationTime(const std::string& path, long seconds) {
+void SetModificationTime(const std::string& path, long seconds,
+                         long nanoseconds) {
   struct timespec times[2];
   times[0].tv_sec = seconds;
-  times[0].tv_nsec = 0;
+  times[0].tv_nsec = nanoseconds;
   times[1] = times[0];
   if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
     throw std::runtime_error("utimensat failed on " + path);

@@ -43,8 +43,10 @@ class TempTree {
 
 // Reads a whole file; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
-// Sets a file's modification time to `seconds` since the epoch.
-void SetModificationTime(const std::string& path, long seconds);
+// Sets a file's modification (and access) time to `seconds` and
+// `nanoseconds` since the epoch.
+void SetModificationTime(const std::string& path, long seconds,
+                         long nanoseconds = 0);
 
 struct ChildResult {
   int exitCode = -1;  // the exit status, or 128 + signal number

@@ -161,6 +161,38 @@ TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
       << r.err;
 }
 
+// --pot keeps the template of the keys found, each with its places and use;
+// sources without a key give a header alone, and the file is replaced.
+TEST(ExtractTest, PotHoldsTheKeysFoundWithTheirPlaces) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/show.cpp", kHost);
+  tree.WriteFile("src/none.cpp", "int f() { return 0; }\n");
+  tree.WriteFile("out/keys.pot", "old");
+  const ChildResult r =
+      tool.Run({"extract", "--resources", tree.Path("res"), "--pot",
+                tree.Path("out/keys.pot"), "App", "show.cpp"},
+               {}, "src");
+  EXPECT_EQ(r.exitCode, 1) << r.err;  // the findings are still reported
+  const std::string pot = ryx::test::ReadFile(tree.Path("out/keys.pot"));
+  for (const char* entry :
+       {"#. ryxlate-use:text\n#: show.cpp:5\nmsgid \"Greeting\"\n",
+        "#. ryxlate-use:button\n#: show.cpp:9\nmsgid \"Help\"\n",
+        "#: show.cpp:12\nmsgid \"MissingText\"\n"}) {
+    EXPECT_NE(pot.find(entry), std::string::npos) << entry << pot;
+  }
+  EXPECT_EQ(pot.find("NotOurs"), std::string::npos);
+  const ChildResult none =
+      tool.Run({"extract", "--resources", tree.Path("res"), "--pot",
+                tree.Path("out/keys.pot"), "App", "none.cpp"},
+               {}, "src");
+  EXPECT_EQ(none.exitCode, 1) << none.err;  // every key is unused
+  EXPECT_EQ(
+      ryx::test::ReadFile(tree.Path("out/keys.pot")).rfind("msgid \"\"\n", 0),
+      0u);
+}
+
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // after "extract"

@@ -153,6 +153,39 @@ TEST(GetTest, LeavesNoLogUnlessAskedAndSaysWhenNoDirectoryIsFound) {
   }
 }
 
+// Without LOCALE (two arguments, or "-"), the locale is the user's, with and
+// without --resources.
+TEST(GetTest, TheLocaleLeftOutComesFromTheEnvironment) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteResources(tree, "resources");
+  const std::map<std::string, std::string> french = {
+      {"LANG", "fr_CA.UTF-8@euro"}};
+  struct {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    const char* out;
+  } const cases[] = {
+      {{"get", "App", "Greeting"}, french, "Greeting=Allo\n"},
+      {{"get", "--fallback", "App", "-", "Greeting", "OnlyEn"},
+       {{"LC_ALL", "fr_FR"}},
+       "Greeting=Bonjour\nOnlyEn=en\n"},
+      {{"get", "--resources", tree.Path("resources"), "App", "Greeting"},
+       french,
+       "Greeting=Allo\n"},
+      {{"get", "App", "Greeting"}, {{"LANG", "C"}}, "Greeting=Hello\n"},
+      // Three arguments: the second is LOCALE, whatever the environment.
+      {{"get", "App", "fr", "Greeting"},
+       {{"LANG", "de_DE"}},
+       "Greeting=Bonjour\n"},
+  };
+  for (const auto& c : cases) {
+    const ChildResult r = tool.Run(c.args, c.env, ".");
+    EXPECT_EQ(r.exitCode, 0) << c.args.back() << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[2];
+  }
+}
+
 TEST(ExplainTest, NamesTheBundleFileAtTheEndOfTheFallbackChain) {
   TempTree tree;
   ToolRunner tool(tree);

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "gate/findings.h"
+#include "gate/reports.h"
+#include "gate/status_page.h"
 #include "gate/template_checks.h"
+#include "rules/log_text.h"
 #include "support/temp_tree.h"
 #include "view/file_contents.h"
 #include "view/locale_view.h"
+#include "view/log_summary.h"
 
 namespace {
 
@@ -73,6 +77,120 @@ TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {
   std::ostringstream none;
   ryxtool::PrintFindings(none, {}, true);
   EXPECT_EQ(nlohmann::json::parse(none.str()), nlohmann::json::array());
+}
+
+// Workflow commands: "%", CR and LF encoded everywhere, ":" and "," in the
+// properties too, other control characters shown as escapes, so that a text
+// can neither end its command early nor start one of its own.
+TEST(FindingsTest, GithubCommandsEscapeWhatTheRunnerWouldRead) {
+  const std::vector<Finding> findings = {
+      {"a.lang", 3, Severity::kError, "lang-value-without-key", "plain", ""},
+      {"dir,x/b:c%.properties", 7, Severity::kWarning, "duplicate-key",
+       "100% sure: a, b\r\n::error file=x::forged\x1b[31m", "A"},
+      {"b.properties", 0, Severity::kNote, "no-reference", "tab\there", ""},
+  };
+  std::ostringstream out;
+  ryxtool::PrintGithubCommands(out, findings);
+  EXPECT_EQ(out.str(),
+            "::error file=a.lang,line=3,title=lang-value-without-key::plain\n"
+            "::warning file=dir%2Cx/b%3Ac%25.properties,line=7,"
+            "title=duplicate-key::100%25 sure: a, "
+            "b%0D%0A::error file=x::forged\\x1b[31m\n"
+            "::notice file=b.properties,title=no-reference::tab\\there\n");
+}
+
+// The status page without a browser: texts escaped (markup, bytes that are
+// not UTF-8, control characters), bars at their percent, nothing active.
+TEST(StatusPageTest, EscapesTextsAndDrawsBarsWithoutScript) {
+  ryxtool::PageLocale fr;
+  fr.locale = "fr";
+  fr.files = {"res/App_fr.properties"};
+  fr.referenceKeys = 3;
+  fr.translated = 2;
+  fr.percent = 66.6;
+  fr.missing = {"<script>alert(1)</script>", "bad\xFF\tkey"};
+  fr.findings["missing-key"] = {Severity::kWarning, 2};
+  ryxtool::PageApplication app;
+  app.application = "A&B";
+  app.referenceFiles = {"res/App.properties"};
+  app.referenceKeys = 3;
+  app.locales = {fr};
+  app.findings = fr.findings;
+  const std::string page = ryxtool::StatusPage({app}, "res", 1800000000);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  for (const char* part :
+       {"&lt;script&gt;alert(1)&lt;/script&gt;", "bad\xEF\xBF\xBD\\tkey",
+        "<h2>A&amp;B</h2>", "style=\"width: 66.6%\"", "2 missing keys",
+        "<code>missing-key</code> warning &times; 2",
+        "<time datetime=\"2027-01-15T08:00:00Z\">"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+}
+
+// --- the log read back ------------------------------------------------------
+
+// Every byte but the backslash comes back from the library's log form.
+TEST(LogSummaryTest, DecodingUndoesTheLibrarysEscapes) {
+  std::string every;
+  for (int c = 1; c < 256; ++c) {
+    if (c != '\\') every += static_cast<char>(c);
+  }
+  EXPECT_EQ(ryxtool::DecodeLogText(ryx::LogText(every)), every);
+  const std::pair<const char*, const char*> kept[] = {
+      {"\\x41", "\\x41"},  // not a control character: not an escape
+      {"\\x1", "\\x1"},   {"\\xZZ", "\\xZZ"}, {"end\\", "end\\"},
+      {"\\q", "\\q"},     {"\\\\t", "\\\t"},
+  };
+  for (const auto& [log, text] : kept) {
+    EXPECT_EQ(ryxtool::DecodeLogText(log), text) << log;
+  }
+}
+
+TEST(LogSummaryTest, ParsesBothSidesRecordsAndNothingElse) {
+  struct {
+    const char* line;
+    const char* application;  // null: no record
+    const char* locale;
+    const char* key;
+  } const cases[] = {
+      {"/r/App_fr_CA.properties key not found: Greet", "App", "fr_CA", "Greet"},
+      {"App.properties key not found: a key not found: b", "App", "",
+       "a key not found: b"},
+      {"/r/App_fr.properties key not found: x\\ny\r", "App", "fr", "x\ny"},
+      {"FR-ca (My App) key not found: K", "My App", "FR-ca", "K"},
+      {"FR () key not found: K", "", "FR", "K"},
+      {"notes.txt key not found: K", nullptr, nullptr, nullptr},
+      {" key not found: K", nullptr, nullptr, nullptr},
+      {"FR(App) key not found: K", nullptr, nullptr, nullptr},
+      {"No \"FR (App)\" files found, trying EN.", nullptr, nullptr, nullptr},
+      {"", nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto record = ryxtool::ParseMissingKeyLine(c.line);
+    ASSERT_EQ(record.has_value(), c.application != nullptr) << c.line;
+    if (!record) continue;
+    EXPECT_EQ(record->application, c.application) << c.line;
+    EXPECT_EQ(record->locale, c.locale) << c.line;
+    EXPECT_EQ(record->key, c.key) << c.line;
+  }
+}
+
+// A line over the limit is skipped whole, also when it spans reads; the
+// lines around it still count.
+TEST(LogSummaryTest, SkipsLinesOverTheLimitWhole) {
+  TempTree tree;
+  const std::string line = "/r/A_fr.properties key not found: K\n";
+  tree.WriteFile("t.log", line + "/r/A_fr.properties key not found: " +
+                              std::string(ryxtool::LogSummary::kMaxLine, 'x') +
+                              "\n" + line +
+                              "/r/A_fr.properties key not found: k");
+  ryxtool::LogSummary summary;
+  std::string error;
+  ASSERT_TRUE(summary.ReadFile(tree.Path("t.log"), error)) << error;
+  EXPECT_EQ(summary.Lines(), 4u);
+  EXPECT_EQ(summary.LongLines(), 1u);
+  ASSERT_EQ(summary.Groups().size(), 1u);
+  EXPECT_EQ(summary.Groups()[0].count, 3u);
 }
 
 TEST(FindingsTest, ExitStatusCountsWarningsOnlyWhenStrict) {

@@ -7,7 +7,7 @@ const std::vector<const Command*>& Commands() {
   static const std::vector<const Command*> all = {
       &kGetCommand,     &kCheckCommand,  &kExplainCommand, &kDumpCommand,
       &kFormatCommand,  &kStatsCommand,  &kExportCommand,  &kImportCommand,
-      &kConvertCommand, &kPseudoCommand, &kExtractCommand};
+      &kConvertCommand, &kPseudoCommand, &kExtractCommand, &kLogCommand};
   return all;
 }
 

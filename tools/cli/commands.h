@@ -22,6 +22,7 @@ extern const Command kImportCommand;
 extern const Command kConvertCommand;
 extern const Command kPseudoCommand;
 extern const Command kExtractCommand;
+extern const Command kLogCommand;
 
 // Every command, in the order of the overview.
 const std::vector<const Command*>& Commands();

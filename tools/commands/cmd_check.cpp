@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "gate/file_checks.h"
 #include "gate/findings.h"
+#include "gate/reports.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -54,7 +55,20 @@ bool CheckFile(const std::string& file, const std::string& kind,
   return true;
 }
 
-int CheckFiles(const Invocation& in) {
+// The form of the report: --format, else --json, else text; false when
+// --format names no form, or --json comes with another.
+bool ReportFormatOf(const Invocation& in, ReportFormat& format) {
+  format = in.Has("--json") ? ReportFormat::kJson : ReportFormat::kText;
+  const std::string* named = in.Value("--format");
+  if (named == nullptr) return true;
+  ReportFormat given = ReportFormat::kText;
+  if (!ParseReportFormat(*named, given)) return false;
+  if (in.Has("--json") && given != ReportFormat::kJson) return false;
+  format = given;
+  return true;
+}
+
+int CheckFiles(const Invocation& in, ReportFormat format) {
   const std::string as = in.Has("--as") ? *in.Value("--as") : "";
   if (in.Has("--as") && as != "lang" && as != "properties") {
     return UsageError("check",
@@ -83,13 +97,13 @@ int CheckFiles(const Invocation& in) {
     }
     failed = !CheckFile(file, kind, findings) || failed;
   }
-  PrintFindings(std::cout, findings, in.Has("--json"));
+  PrintReport(std::cout, findings, format);
   std::cout.flush();
   if (failed) return kExitUsage;
   return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
-int CheckResources(const Invocation& in) {
+int CheckResources(const Invocation& in, ReportFormat format) {
   const std::string& resources = *in.Value("--resources");
   if (in.Has("--as"))
     return UsageError("check", "--as does not go with --resources");
@@ -110,13 +124,20 @@ int CheckResources(const Invocation& in) {
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
-  PrintFindings(std::cout, findings, in.Has("--json"));
+  PrintReport(std::cout, findings, format);
   std::cout.flush();
   return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
 int RunCheck(const Invocation& in) {
-  return in.Has("--resources") ? CheckResources(in) : CheckFiles(in);
+  ReportFormat format = ReportFormat::kText;
+  if (!ReportFormatOf(in, format)) {
+    return UsageError("check",
+                      "--format takes text, json, sarif or github (and "
+                      "--json goes only with json)");
+  }
+  return in.Has("--resources") ? CheckResources(in, format)
+                               : CheckFiles(in, format);
 }
 
 }  // namespace
@@ -124,10 +145,10 @@ int RunCheck(const Invocation& in) {
 extern const Command kCheckCommand = {
     "check",
     "lint \".lang\" and \".properties\" files, or a whole tree",
-    {"[--json] [--strict] [--as lang|properties] FILE...",
+    {"[--json] [--format FORMAT] [--strict] [--as lang|properties] FILE...",
      "--resources DIR [--reference LOCALE] "
-     "[--typed-form insert-variable|insert-variable-va] [--json] [--strict] "
-     "[APP...]"},
+     "[--typed-form insert-variable|insert-variable-va] [--json] "
+     "[--format FORMAT] [--strict] [APP...]"},
     "Reads each FILE with the library's own reader. Its problems are\n"
     "errors, with the library's texts; what the reader takes silently\n"
     "(a \\u escape, a duplicate key, a \"!\" or \":\" line, an empty\n"
@@ -147,6 +168,13 @@ extern const Command kCheckCommand = {
       "one JSON array of {\"file\", \"line\", \"severity\", \"code\", "
       "\"message\"} (and \"key\"); \"line\" 0 when a finding concerns no "
       "single line"},
+     {"--format", "FORMAT",
+      "text (the default): the lines above (FILE:LINE: as compilers write "
+      "them); json: as "
+      "--json; sarif: a SARIF 2.1.0 log for code-scanning services; github: "
+      "workflow commands (::warning file=FILE,line=LINE::...) for CI runners; "
+      "--json goes with json only",
+      ValueCompletion::kWords, "text json sarif github"},
      {"--strict", nullptr, "warnings fail the check too"},
      {"--as", "lang|properties", "the kind of every FILE, whatever its suffix",
       ValueCompletion::kWords, "lang properties"},

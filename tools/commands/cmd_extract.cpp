@@ -7,6 +7,7 @@
 #include <set>
 
 #include "cli/commands.h"
+#include "exchange/atomic_file.h"
 #include "exchange/source_keys.h"
 #include "gate/findings.h"
 #include "gate/reference_texts.h"
@@ -97,9 +98,16 @@ int RunExtract(const Invocation& in) {
     return kExitUsage;
   }
   std::vector<SourceKey> keys;
-  if (!ExtractSourceKeys(sources, keys, error)) {
+  const std::string* potPath = in.Value("--pot");
+  std::string pot;
+  if (!ExtractSourceKeys(sources, keys, error,
+                         potPath != nullptr ? &pot : nullptr)) {
     std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n",
                  error.c_str());
+    return kExitUsage;
+  }
+  if (potPath != nullptr && !WriteFileAtomically(*potPath, pot, error)) {
+    std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
     return kExitUsage;
   }
   const bool dictionary = view.kind == LocaleKind::kDictionary;
@@ -163,7 +171,7 @@ int RunExtract(const Invocation& in) {
 extern const Command kExtractCommand = {
     kCommand,
     "the keys a host's sources use, against the reference",
-    {"--resources DIR [--json] APP SOURCE..."},
+    {"--resources DIR [--json] [--pot OUT.pot] APP SOURCE..."},
     "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
     "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
     "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
@@ -178,7 +186,12 @@ extern const Command kExtractCommand = {
       ValueCompletion::kDirectory},
      {"--json", nullptr,
       "one JSON array of {\"file\", \"line\", \"severity\", \"code\", "
-      "\"message\", \"key\"}"}},
+      "\"message\", \"key\"}"},
+     {"--pot", "OUT.pot",
+      "also write the template of the keys found to OUT.pot (xgettext's "
+      "output: each key as a msgid, with its places and its use), replaced "
+      "in one step",
+      ValueCompletion::kFile}},
     "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
     "source cannot be read by xgettext (its messages are shown) or the\n"
     "reference cannot be found.\n",

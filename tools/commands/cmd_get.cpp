@@ -26,9 +26,8 @@ std::optional<long long> ParseCount(const std::string& text) {
 }
 
 int RunGet(const Invocation& in) {
-  const Args& args = in.Arguments();
-  if (args.size() < 3) {
-    return UsageError("get", "needs APP, LOCALE and at least one KEY");
+  if (in.Arguments().size() < 2) {
+    return UsageError("get", "needs APP and at least one KEY");
   }
   std::optional<long long> count;
   if (const std::string* given = in.Value("--count")) {
@@ -37,7 +36,22 @@ int RunGet(const Invocation& in) {
       return UsageError("get",
                         "--count needs a whole number, not '" + *given + "'");
   }
-  if (int status = 0; RerunLookup(in, status)) return status;
+  // "get APP KEY" and "get APP - KEY..." take the user's locale, read here
+  // so that a re-run with --resources sees the same one.
+  Args args = in.Arguments();
+  if (args.size() == 2) args.insert(args.begin() + 1, "-");
+  if (args[1] == "-") args[1] = ryx::LocaleFromEnvironment();
+  if (!in.context().resourcesGiven) {
+    if (const std::string* dir = in.Value("--resources")) {
+      return RerunWithResources("get", *dir, args,
+                                in.OptionsExcept("--resources"));
+    }
+    // A directory the library's search finds is served by a child too, so
+    // that the library's log stays out of the user's directories.
+    const int status =
+        RerunWithFoundResources("get", args, in.OptionsExcept("--resources"));
+    if (status >= 0) return status;
+  }
   const std::string& app = args[0];
   const std::string& locale = args[1];
   if (app.empty()) return UsageError("get", "the application name is empty");
@@ -86,11 +100,16 @@ int RunGet(const Invocation& in) {
 extern const Command kGetCommand = {
     "get",
     "the texts of keys as a host gets them",
-    {"[--resources DIR] [--fallback] [--count N] APP LOCALE KEY..."},
+    {"[--resources DIR] [--fallback] [--count N] APP LOCALE KEY...",
+     "[--resources DIR] [--fallback] [--count N] APP KEY"},
     "Prints KEY=TEXT for each KEY as a host program APP gets it for\n"
     "LOCALE (such as fr, fr-CA or fr_CA; \"\" means en): from the\n"
     "\".properties\" bundle that serves the locale, else from the\n"
-    "\".lang\" dictionary files (falling back to English).\n",
+    "\".lang\" dictionary files (falling back to English).\n"
+    "With two arguments they are APP and KEY; with three or more the\n"
+    "second is LOCALE. LOCALE \"-\", or none, is the user's locale as\n"
+    "ryx::LocaleFromEnvironment reads it (LANGUAGE, LC_ALL,\n"
+    "LC_MESSAGES, LANG, in gettext's order; C and POSIX mean en).\n",
     {kLookupResourcesOption,
      {"--fallback", nullptr,
       "key by key, as libRyXlatePlus's FallbackTranslator gets it: from the "

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "exchange/atomic_file.h"
+#include "gate/status_page.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "system/process.h"
@@ -134,6 +138,81 @@ nlohmann::ordered_json Json(const ApplicationStats& a) {
           {"locales", locales}};
 }
 
+// The page's model of `a`, with the gate's findings of its tree check.
+PageApplication PageOf(const ApplicationStats& a,
+                       const std::vector<Finding>& findings) {
+  PageApplication page;
+  page.application = a.application;
+  page.reference = a.reference.locale;
+  page.referenceFiles = a.reference.files;
+  page.referenceKeys = a.reference.entries.size();
+  auto add = [](std::map<std::string, CodeCount>& counts, const Finding& f) {
+    CodeCount& c = counts[f.code];
+    c.severity = f.severity;
+    ++c.count;
+  };
+  for (const Finding& f : findings) add(page.findings, f);
+  for (const LocaleStats& s : a.locales) {
+    PageLocale l;
+    l.locale = s.locale;
+    l.dictionary = s.kind == LocaleKind::kDictionary;
+    l.files = s.files;
+    l.referenceKeys = s.referenceKeys;
+    l.translated = s.translated;
+    l.empty = s.empty;
+    l.same = s.same;
+    l.percent = s.Percent();
+    l.missing = s.missing;
+    l.stale = s.extra;
+    for (const Finding& f : findings) {
+      if (std::find(s.files.begin(), s.files.end(), f.file) != s.files.end())
+        add(l.findings, f);
+    }
+    page.locales.push_back(std::move(l));
+  }
+  return page;
+}
+
+// When the page says it was made: SOURCE_DATE_EPOCH when set (reproducible
+// builds), else now.
+std::time_t MadeAt() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (*epoch != '\0' && *end == '\0' && seconds >= 0)
+      return static_cast<std::time_t>(seconds);
+  }
+  return std::time(nullptr);
+}
+
+// Writes the status page of `all` to `path`; false with a message when it
+// cannot.
+bool WritePage(const std::vector<ApplicationStats>& all,
+               const std::string& resources, const std::string* reference,
+               const std::string& path) {
+  std::vector<PageApplication> pages;
+  for (const ApplicationStats& a : all) {
+    TreeCheckOptions options;
+    options.resources = resources;
+    options.reference = reference;
+    options.applications = {a.application};
+    std::vector<Finding> findings;
+    std::string error;
+    if (!CheckTree(options, findings, error)) {
+      std::fprintf(stderr, "ryxlate stats: %s\n", error.c_str());
+      return false;
+    }
+    pages.push_back(PageOf(a, findings));
+  }
+  std::string error;
+  if (!WriteFileAtomically(path, StatusPage(pages, resources, MadeAt()),
+                           error)) {
+    std::fprintf(stderr, "ryxlate stats: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 // The resource directory of the command: --resources, else the one the
 // library's search finds for this executable.
 bool ResourceDirectory(const Invocation& in, std::string& directory) {
@@ -160,6 +239,8 @@ int RunStats(const Invocation& in) {
           "--min-percent takes a number from 0 to 100, not '" + text + "'");
     }
   }
+  if (in.Has("--html") && in.Has("--json"))
+    return UsageError("stats", "--html and --json do not go together");
   const std::string* requested = in.Value("--reference");
   std::string resources;
   if (!ResourceDirectory(in, resources)) {
@@ -208,7 +289,9 @@ int RunStats(const Invocation& in) {
     for (const LocaleStats& s : a.locales)
       below = below || (hasMinimum && s.Below(minimum));
   }
-  if (in.Has("--json")) {
+  if (const std::string* html = in.Value("--html")) {
+    if (!WritePage(all, resources, requested, *html)) return kExitUsage;
+  } else if (in.Has("--json")) {
     nlohmann::ordered_json out;
     if (all.size() == 1) {
       out = Json(all.front());
@@ -234,8 +317,8 @@ int RunStats(const Invocation& in) {
 extern const Command kStatsCommand = {
     "stats",
     "how complete each locale of an application is",
-    {"[--resources DIR] [--reference LOCALE] [--json] [--min-percent N] "
-     "[APP...]"},
+    {"[--resources DIR] [--reference LOCALE] [--json] [--html OUT.html] "
+     "[--min-percent N] [APP...]"},
     "For each locale of APP (default: every application of the tree)\n"
     "other than the reference, one row, sorted by locale: the percent\n"
     "translated with a bar, the reference's keys translated, missing\n"
@@ -247,6 +330,12 @@ extern const Command kStatsCommand = {
      {"--json", nullptr,
       "{\"application\", \"reference\", \"locales\": [...]} (an array of "
       "them for several applications)"},
+     {"--html", "OUT.html",
+      "write the status page to OUT.html instead: one self-contained HTML "
+      "file (no script, nothing fetched) with a bar and the counts per "
+      "locale, its missing and stale keys and the gate's findings by code, "
+      "and when it was made (SOURCE_DATE_EPOCH when set)",
+      ValueCompletion::kFile},
      {"--min-percent", "N", "exit 1 when a locale has less than N percent"}},
     "",
     RunStats};

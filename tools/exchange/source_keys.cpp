@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "system/process.h"
 
@@ -182,7 +184,8 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
 }
 
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
-                       std::vector<SourceKey>& keys, std::string& error) {
+                       std::vector<SourceKey>& keys, std::string& error,
+                       std::string* pot) {
   const std::string xgettext = FindProgram("xgettext");
   if (xgettext.empty()) {
     error = "xgettext is not installed (it comes with gettext)";
@@ -227,7 +230,23 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
   std::fputs(messages.c_str(),
              stderr);  // its warnings, such as an unterminated literal
   std::error_code ec;
-  if (!std::filesystem::exists(output, ec)) return true;  // no key at all
+  if (!std::filesystem::exists(output, ec)) {  // no key at all
+    if (pot != nullptr) {
+      *pot =
+          "msgid \"\"\nmsgstr \"\"\n"
+          "\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    }
+    return true;
+  }
+  if (pot != nullptr) {
+    std::ifstream in(output, std::ios::binary);
+    pot->assign(std::istreambuf_iterator<char>(in),
+                std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      error = "cannot read xgettext's output";
+      return false;
+    }
+  }
   if (!ReadKeys(output, keys)) {
     error = "cannot read xgettext's output";
     return false;

@@ -46,9 +46,12 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 // with `error` set (xgettext's own messages included) when xgettext cannot
 // be run, fails, or reports a source it could not read, such as one that is
 // not UTF-8. xgettext's warnings go to standard error. Runs child
-// processes; not for several threads at once.
+// processes; not for several threads at once. With `pot`, xgettext's
+// output, the template of the keys with their places, is kept there (a
+// header alone when no source has a key).
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
-                       std::vector<SourceKey>& keys, std::string& error);
+                       std::vector<SourceKey>& keys, std::string& error,
+                       std::string* pot = nullptr);
 
 }  // namespace ryxtool
 
