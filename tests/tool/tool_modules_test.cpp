@@ -51,7 +51,7 @@ TEST(FindingsTest, TextFollowsTheCompilersConvention) {
       "x\n"
       "a.lang:3: note: a Label after a Label\n"
       "b.properties:7: warning: key 'A' again; this line wins [duplicate-key]\n"
-      "b.properties: warning: tab\\there [missing-key]\n");
+      "b.properties: warning: key 'Greeting': tab\\there [missing-key]\n");
 }
 
 TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {

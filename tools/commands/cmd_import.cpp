@@ -57,6 +57,77 @@ class TypedFormMarks {
   std::map<std::string, FileCheck> m_Files;
 };
 
+// Where the keys of a file's units come from when it does not name them (a
+// PO file through a converter that drops msgctxt, an XLIFF file with ids
+// only): the entries of the reference and of the locale.
+class KeyFinder {
+ public:
+  KeyFinder(const std::string& resources,
+            std::initializer_list<const LocaleView*> views)
+      : m_Resources(resources) {
+    for (const LocaleView* v : views) {
+      if (v == nullptr) continue;
+      for (const ServedEntry& e : v->entries) m_Entries.push_back({false, &e});
+      for (const ServedEntry& e : v->buttons) m_Entries.push_back({true, &e});
+    }
+  }
+
+  // The units `unit` stands for, with their keys: the entry at one of its
+  // places (a file and line as export writes them), else the key one of its
+  // places names (line 0), else its own key when the tree has it, else every
+  // key of the reference `reference` whose text is its source. None when
+  // nothing matches.
+  std::vector<ExchangeUnit> Resolve(const ExchangeUnit& unit,
+                                    const LocaleView* reference) const {
+    for (const TextPlace& place : unit.places) {
+      if (place.line == 0) continue;
+      for (const auto& [button, e] : m_Entries) {
+        if (e->line == place.line &&
+            BelowTree(m_Resources, e->file) == place.file)
+          return {Keyed(unit, e->key, button)};
+      }
+    }
+    const std::string prefix = kButtonContextPrefix;
+    for (const TextPlace& place : unit.places) {
+      if (place.line != 0) continue;
+      const bool button = place.file.compare(0, prefix.size(), prefix) == 0;
+      const std::string key =
+          button ? place.file.substr(prefix.size()) : place.file;
+      if (Has(key, button)) return {Keyed(unit, key, button)};
+    }
+    if (!unit.key.empty() && Has(unit.key, unit.button)) return {unit};
+    std::vector<ExchangeUnit> found;
+    if (reference != nullptr) {
+      for (const ServedEntry& e : reference->entries) {
+        if (e.value == unit.source) found.push_back(Keyed(unit, e.key, false));
+      }
+      for (const ServedEntry& e : reference->buttons) {
+        if (e.value == unit.source) found.push_back(Keyed(unit, e.key, true));
+      }
+    }
+    return found;
+  }
+
+ private:
+  static ExchangeUnit Keyed(const ExchangeUnit& unit, const std::string& key,
+                            bool button) {
+    ExchangeUnit keyed = unit;
+    keyed.key = key;
+    keyed.button = button;
+    keyed.keyKnown = true;
+    return keyed;
+  }
+  bool Has(const std::string& key, bool button) const {
+    for (const auto& [b, e] : m_Entries) {
+      if (b == button && ryx::AsciiEquals(e->key, key)) return true;
+    }
+    return false;
+  }
+
+  const std::string& m_Resources;
+  std::vector<std::pair<bool, const ServedEntry*>> m_Entries;
+};
+
 int RunImport(const Invocation& in) {
   const std::string* resourcesGiven = in.Value("--resources");
   if (resourcesGiven == nullptr)
@@ -86,13 +157,16 @@ int RunImport(const Invocation& in) {
   const bool read = *format == "po" ? ReadPoFile(input, catalogue, error)
                                     : ReadXliffFile(input, catalogue, error);
   if (!read) return FormatError(error);
-  if (catalogue.application != app) {
+  // A file that names no application or locale (as converters write them)
+  // is taken for the ones given.
+  if (!catalogue.application.empty() && catalogue.application != app) {
     return FormatError(input + ": the file is for the application '" +
                        catalogue.application + "', not '" + app + "'");
   }
   // A PO file names its locale in gettext's spelling, which keeps no "-".
   const bool po = *format == "po";
-  if (!ryx::AsciiEquals(
+  if (!catalogue.targetLocale.empty() &&
+      !ryx::AsciiEquals(
           po ? PoLanguage(catalogue.targetLocale) : catalogue.targetLocale,
           po ? PoLanguage(locale) : locale)) {
     return FormatError(input + ": the file is for the locale '" +
@@ -113,10 +187,35 @@ int RunImport(const Invocation& in) {
     return FormatError(error);
   const std::string shown = BelowTree(resources, target.path);
 
+  // Units whose key the file does not name get it from the tree.
+  std::vector<ExchangeUnit> resolved;
+  const KeyFinder finder(
+      resources, {haveReference ? &reference : nullptr, &target.served});
+  for (const ExchangeUnit& u : catalogue.units) {
+    if (u.keyKnown || !u.translated) {
+      resolved.push_back(u);
+      continue;
+    }
+    std::vector<ExchangeUnit> keyed =
+        finder.Resolve(u, haveReference ? &reference : nullptr);
+    // A unit with places came through a converter, and its id (if any) is
+    // no key; one with neither is refused too. Else its id is a new key.
+    if (keyed.empty() && (u.key.empty() || !u.places.empty())) {
+      return FormatError(
+          input + ":" + std::to_string(u.line) +
+          (*format == "po" ? ": the message \"" + u.source + "\" has no msgctxt"
+                           : ": the unit \"" + u.key + "\" has no resname") +
+          ", and neither its places nor its text match a key of the "
+          "reference; nothing is written");
+    }
+    if (keyed.empty()) keyed.push_back(u);
+    resolved.insert(resolved.end(), keyed.begin(), keyed.end());
+  }
+
   // The last unit of a key wins, as in the files themselves.
   std::vector<const ExchangeUnit*> units;
   std::map<std::pair<bool, std::string>, std::size_t> byKey;
-  for (const ExchangeUnit& u : catalogue.units) {
+  for (const ExchangeUnit& u : resolved) {
     if (!u.translated) continue;
     const auto [it, added] =
         byKey.emplace(std::make_pair(u.button, FoldedKey(u.key)), units.size());
@@ -135,7 +234,7 @@ int RunImport(const Invocation& in) {
   for (const ExchangeUnit* u : units) {
     if (u->button && !target.dictionary) {
       findings.push_back(
-          {input, 0, Severity::kWarning, "button-in-bundle",
+          {input, u->line, Severity::kWarning, "button-in-bundle",
            "a bundle holds no buttons; the label of " + u->key + " is left out",
            u->key});
       continue;
@@ -159,18 +258,28 @@ int RunImport(const Invocation& in) {
     }
     if (entryForm == TypedForm::kUnknown && ref != nullptr)
       entryForm = marks.At(ref->file, ref->line);
-    for (const TemplateProblem& problem : CompareTemplates(
-             ref != nullptr ? ref->value : u->source, u->target, entryForm)) {
+    const std::string& against = ref != nullptr ? ref->value : u->source;
+    std::vector<TemplateProblem> problems =
+        CompareTemplates(against, u->target, entryForm);
+    for (TemplateProblem& problem : CompareTextEdges(against, u->target))
+      problems.push_back(std::move(problem));
+    for (const TemplateProblem& problem : problems) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && force) severity = Severity::kWarning;
       if (severity == Severity::kError) refused = true;
       findings.push_back(
-          {input, 0, severity, problem.code, problem.message, u->key});
+          {input, u->line, severity, problem.code, problem.message, u->key});
     }
     if (!edit.Set(u->key, u->button, u->target, error)) {
       refused = true;
-      findings.push_back({input, 0, Severity::kError, "unwritable-text",
+      findings.push_back({input, u->line, Severity::kError, "unwritable-text",
                           error + " (" + shown + ")", u->key});
+    } else if (now == nullptr && haveReference && ref == nullptr) {
+      findings.push_back(
+          {input, u->line, Severity::kNote, "new-key",
+           std::string(u->button ? "button" : "key") + " '" + u->key +
+               "' is not in the reference; it is added to " + shown,
+           u->key});
     }
   }
   PrintFindings(std::cout, findings, false);

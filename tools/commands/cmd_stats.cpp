@@ -258,6 +258,7 @@ int RunStats(const Invocation& in) {
 
   IgnoreDiagnostics ignore;
   std::vector<ApplicationStats> all;
+  std::vector<std::string> noReference;  // the reasons, one per application
   for (const std::string& app : applications) {
     if (std::find(known.begin(), known.end(), app) == known.end()) {
       return UsageError("stats",
@@ -267,7 +268,11 @@ int RunStats(const Invocation& in) {
     a.application = app;
     std::string error;
     if (!ReadReference(resources, app, requested, a.reference, error, ignore)) {
-      return UsageError("stats", error);
+      // A named reference locale must exist; an application without a
+      // default one is noted and passed over, as check does.
+      if (requested != nullptr) return UsageError("stats", error);
+      noReference.push_back(error);
+      continue;
     }
     for (const std::string& locale : LocalesOf(resources, app)) {
       for (const LocaleKind kind :
@@ -284,6 +289,9 @@ int RunStats(const Invocation& in) {
     all.push_back(std::move(a));
   }
 
+  if (all.empty()) return UsageError("stats", noReference.front());
+  for (const std::string& why : noReference)
+    std::fprintf(stderr, "ryxlate stats: note: %s; not counted\n", why.c_str());
   bool below = false;
   for (const ApplicationStats& a : all) {
     for (const LocaleStats& s : a.locales)

@@ -7,6 +7,7 @@
 
 #include "exchange/entry_writing.h"
 #include "exchange/exchange_tree.h"
+#include "exchange/properties_writing.h"
 #include "exchange/text_charset.h"
 #include "rules/ascii_case.h"
 #include "rules/dictionary_names.h"
@@ -184,8 +185,11 @@ bool NewEntryLines(const ImportTarget& d, const std::string& key, bool button,
         !EscapePropertiesValue(text, escaped, emptyLineAfter, error)) {
       return false;
     }
+    const std::string codes = KeyOnlyCodeList(key);
+    if (!codes.empty()) out.push_back("# ryxlate: disable=" + codes);
     out.push_back(key + "=" + escaped);
     if (emptyLineAfter) out.push_back("");
+    if (!codes.empty()) out.push_back("# ryxlate: enable=" + codes);
     return true;
   }
   std::vector<std::string> keyLines, valueLines;

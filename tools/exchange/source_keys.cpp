@@ -107,6 +107,8 @@ const char* UseTag(KeyUse use) {
   switch (use) {
     case KeyUse::kText:
       return "text";
+    case KeyUse::kPlural:
+      return "plural";
     case KeyUse::kButton:
       return "button";
     case KeyUse::kDirectory:
@@ -133,7 +135,8 @@ std::string ExtractedComments(po_message_t message) {
 std::vector<KeyUse> UsesOf(po_message_t message) {
   const std::string text = ExtractedComments(message);
   std::vector<KeyUse> uses;
-  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+  for (KeyUse use :
+       {KeyUse::kText, KeyUse::kPlural, KeyUse::kButton, KeyUse::kDirectory}) {
     if (text.find(std::string(kUseTag) + UseTag(use) + "\n") !=
         std::string::npos) {
       uses.push_back(use);
@@ -172,8 +175,19 @@ bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
 std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
   switch (use) {
     case KeyUse::kText:
-      return {"--keyword=Translate:1,1t", "--keyword=Translate:3,4t",
-              "--keyword=PromptTranslate:3,4t", "--keyword=Format:2,2t"};
+      // FallbackTranslator's Translate(key) is the first form; its
+      // Format(key, {inserts...}) takes the key first, however many
+      // inserts the braces hold.
+      return {"--keyword=Translate:1,1t",
+              "--keyword=Translate:3,4t",
+              "--keyword=PromptTranslate:3,4t",
+              "--keyword=Format:2,2t",
+              "--keyword=Format:1",
+              "--keyword=Explain:1,1t"};
+    case KeyUse::kPlural:
+      return {"--keyword=TranslatePlural:2,3t",
+              "--keyword=TranslatePlural:1,2t", "--keyword=FormatPlural:1",
+              "--keyword=ExplainPlural:1,2t"};
     case KeyUse::kButton:
       return {"--keyword=ButtonTranslate:1,1t",
               "--keyword=ButtonTranslate:3,3t"};
@@ -183,8 +197,43 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
   return {};
 }
 
+bool IsKeywordSpec(const std::string& spec) {
+  const std::size_t colon = spec.rfind(':');
+  const bool hasArgument = colon != std::string::npos &&
+                           colon + 1 < spec.size() && spec[colon + 1] >= '0' &&
+                           spec[colon + 1] <= '9';
+  const std::string name = hasArgument ? spec.substr(0, colon) : spec;
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool word = c == '_' || (c >= 'a' && c <= 'z') ||
+                      (c >= 'A' && c <= 'Z') || (i > 0 && c >= '0' && c <= '9');
+    const bool scope = c == ':' && i + 1 < name.size() && name[i + 1] == ':';
+    if (scope) {
+      ++i;
+      continue;
+    }
+    if (!word) return false;
+  }
+  if (name.back() == ':') return false;
+  if (!hasArgument) return true;
+  // N, or N,Mt.
+  const std::string argument = spec.substr(colon + 1);
+  std::size_t i = 0;
+  const auto number = [&] {
+    const std::size_t start = i;
+    while (i < argument.size() && argument[i] >= '0' && argument[i] <= '9') ++i;
+    return i > start && argument[start] != '0';
+  };
+  if (!number()) return false;
+  if (i == argument.size()) return true;
+  if (argument[i++] != ',' || !number()) return false;
+  return i + 1 == argument.size() && argument[i] == 't';
+}
+
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
                        std::vector<SourceKey>& keys, std::string& error,
+                       const std::vector<std::string>& textKeywords,
                        std::string* pot) {
   const std::string xgettext = FindProgram("xgettext");
   if (xgettext.empty()) {
@@ -207,10 +256,18 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
                                    "--from-code=UTF-8", "--no-wrap", "-k"};
   // Every keyword tags its keys with their use, so that one run (and one
   // read of its output) tells texts, buttons and directories apart.
-  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+  for (KeyUse use :
+       {KeyUse::kText, KeyUse::kPlural, KeyUse::kButton, KeyUse::kDirectory}) {
     for (const std::string& option : XgettextKeywordOptions(use)) {
       argv.push_back(option + ",\"" + kUseTag + UseTag(use) + "\"");
     }
+  }
+  for (const std::string& spec : textKeywords) {
+    const bool hasArgument =
+        spec.find(':') != std::string::npos && spec.back() != ':' &&
+        spec[spec.rfind(':') + 1] >= '0' && spec[spec.rfind(':') + 1] <= '9';
+    argv.push_back("--keyword=" + spec + (hasArgument ? "," : ":1,") + "\"" +
+                   kUseTag + UseTag(KeyUse::kText) + "\"");
   }
   argv.insert(argv.end(), {"-o", output, "--"});
   argv.insert(argv.end(), sources.begin(), sources.end());

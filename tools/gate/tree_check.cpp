@@ -8,6 +8,7 @@
 
 #include "RyXlatePlus.h"
 #include "gate/file_checks.h"
+#include "gate/stale_texts.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
 #include "rules/dictionary_names.h"
@@ -93,8 +94,11 @@ class Comparison {
     for (const ServedEntry& e : view.entries) {
       const ServedEntry* r = reference.Find(e.key);
       if (r == nullptr || e.value.empty()) continue;
-      for (const TemplateProblem& p :
-           CompareTemplates(r->value, e.value, FormOf(e, r))) {
+      std::vector<TemplateProblem> problems =
+          CompareTemplates(r->value, e.value, FormOf(e, r));
+      for (TemplateProblem& p : CompareTextEdges(r->value, e.value))
+        problems.push_back(std::move(p));
+      for (const TemplateProblem& p : problems) {
         Add({e.file, e.line, p.severity, p.code,
              p.message + " (reference: " + Quoted(r->value) + ")", e.key});
       }
@@ -131,7 +135,8 @@ class Comparison {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
              std::string(what) + " " + Quoted(e.key) +
                  " is not in the reference (" + LocaleName(reference.locale) +
-                 "): obsolete or misspelt?",
+                 "): obsolete, misspelt, or new here and still to be added "
+                 "to the reference?",
              e.key});
       }
     }
@@ -331,6 +336,12 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     }
     const LocaleView& reference = references[i];
     comparison.CheckReference(reference);
+    LocaleView referenceBefore;
+    std::string ignored;
+    const bool haveBefore =
+        !options.before.empty() &&
+        ReadReference(options.before, app, options.reference, referenceBefore,
+                      ignored, ignore);
     for (const std::string& locale : LocalesOf(options.resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
@@ -342,6 +353,20 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
             ryx::AsciiEquals(locale, reference.locale))
           continue;
         comparison.Compare(reference, view);
+        LocaleView before;
+        if (!haveBefore ||
+            !ViewLocale(options.before, app, locale, kind, before, ignore))
+          continue;
+        for (const StaleText& stale :
+             StaleTexts(referenceBefore, reference, before, view)) {
+          findings.push_back({stale.entry->file, stale.entry->line,
+                              Severity::kWarning, "stale-translation",
+                              "the reference text changed since " +
+                                  options.since + " (it was " +
+                                  Quoted(stale.before) +
+                                  ") and the translation did not",
+                              stale.entry->key});
+        }
       }
     }
   }
@@ -353,6 +378,7 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
         });
     if (!reported) findings.push_back(std::move(f));
   }
+  options.codes.Apply(findings, files);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gate/file_checks.h"
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "view/locale_view.h"
@@ -61,6 +62,12 @@ struct TreeCheckOptions {
   const std::string* reference = nullptr;  // the --reference locale, or null
   TypedForm form = TypedForm::kUnknown;    // the --typed-form, or unknown
   std::vector<std::string> applications;  // none: every application of the tree
+  CodeChoice codes;                       // which findings are reported
+  // With `before` (a directory holding the tree as it was at the revision
+  // `since`), stale-translation (warning) for every translation whose
+  // reference text changed since while it did not (stale_texts.h).
+  std::string before;
+  std::string since;
 };
 
 // Appends the findings of the tree to `findings`. False with `error` set
