@@ -36,6 +36,7 @@ void LinkLibrariesBeside(const std::string& copy) {
   if (!fs::exists(link)) fs::create_directory_symlink(RYX_LIBRARY_DIR, link);
 #else
   (void)copy;
+  throw std::runtime_error("RYX_LIBRARY_DIR not set by the build");
 #endif
 }
 
