@@ -86,6 +86,10 @@ for p in "${libs[@]}"; do
 done
 grep -q '^ getProductVersion@RYXLATE_1.0 ' "$work/control-libryxlate1/symbols" \
   || fail "no symbols file with the versioned symbols"
+# Every library's symbols carry its version node, libryi18n's too.
+grep -q '^ RYI18N_1.0@RYI18N_1.0 ' "$work/control-libryi18n1/symbols" \
+  || fail "libryi18n's symbols are not versioned"
+if grep -h '@Base"' "$work"/control-*/symbols; then fail "unversioned symbols"; fi
 # Binaries are stripped; their debug information is in the -dbgsym packages.
 for f in "$libdir/libRyXlate.so.1" "$libdir/libRyXlatePlus.so.1" "$libdir/libryi18n.so.1" \
          "$root/usr/bin/ryxlate"; do
