@@ -171,10 +171,9 @@ int OpenStream(Stream& stream, const char* path, std::ios_base::openmode mode,
     } while (fd < 0 && errno == EINTR);
   }
   if (fd >= 0 && regularOnly) {
+    // O_NONBLOCK may stay: it has no effect on a regular file.
     struct stat st;
-    const int status = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-        ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       fd = -1;
     }

@@ -58,7 +58,7 @@ int ChildSees(int fd, const std::string& path) {
   const std::string number = std::to_string(fd);
   // The check runs in a program of its own, which gets what sh got.
   const char* script = R"sh([ "$(readlink "/proc/self/fd/$1")" = "$2" ])sh";
-  const char* argv[] = {"sh",          "-c",         script, "sh",
+  const char* argv[] = {"sh",           "-c",         script, "sh",
                         number.c_str(), path.c_str(), nullptr};
   pid_t child = -1;
   if (::posix_spawn(&child, "/bin/sh", nullptr, nullptr,
@@ -102,15 +102,16 @@ Function Next(const char* name) {
 // find these before the C library's.
 extern "C" {
 
-__attribute__((visibility("default"))) ssize_t read(int fd, void* buffer, size_t size) {
+__attribute__((visibility("default"))) ssize_t read(int fd, void* buffer,
+                                                    size_t size) {
   static const auto next = Next<ssize_t (*)(int, void*, size_t)>("read");
   CheckUse(fd);
   return next(fd, buffer, size);
 }
 
-__attribute__((visibility("default"))) ssize_t write(int fd, const void* buffer, size_t size) {
-  static const auto next =
-      Next<ssize_t (*)(int, const void*, size_t)>("write");
+__attribute__((visibility("default"))) ssize_t write(int fd, const void* buffer,
+                                                     size_t size) {
+  static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
   CheckUse(fd);
   return next(fd, buffer, size);
 }
@@ -218,8 +219,7 @@ const UseCase kUseCases[] = {
     {"OutputStream", "stream.txt",
      [](TempTree& tree) {
        std::ofstream out;
-       RyOfstreamOpen(out, tree.Path("stream.txt").c_str(),
-                      std::ios_base::app);
+       RyOfstreamOpen(out, tree.Path("stream.txt").c_str(), std::ios_base::app);
        out << "second line\n" << std::flush;
        return std::string(out.good() ? "written" : "failed");
      },
@@ -247,10 +247,10 @@ TEST_P(InheritedDescriptorsCaseTest, NoProgramStartedDuringTheUseGetsTheFile) {
   EXPECT_EQ(g_findings.childFailed, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Uses, InheritedDescriptorsCaseTest, ::testing::ValuesIn(kUseCases),
-    [](const ::testing::TestParamInfo<UseCase>& param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Uses, InheritedDescriptorsCaseTest,
+                         ::testing::ValuesIn(kUseCases),
+                         [](const ::testing::TestParamInfo<UseCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
