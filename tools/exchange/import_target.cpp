@@ -29,7 +29,7 @@ bool ReadEntries(const std::string& path, bool dictionary,
 }
 
 bool ReadWhole(const std::string& path, std::string& content) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (f == nullptr) return false;
   char buffer[65536];
   std::size_t n;

@@ -76,7 +76,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content,
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     error = "cannot create a temporary file in " + dir + ": " +
             std::strerror(errno);
