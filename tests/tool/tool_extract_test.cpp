@@ -121,6 +121,57 @@ TEST(ExtractTest, JsonAndABundleReference) {
                 "]\n");
 }
 
+// The companion library's calls, and a host's own macro named with
+// --keyword: a plural message is used with all its forms key[variant].
+TEST(ExtractTest, TheCompanionLibrarysCallsAndAHostsKeywordsAreKnown) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties",
+                 "files[one]=%0 file\nfiles[other]=%0 files\n"    // 1, 2
+                 "rows=%0 rows\nrows[one]=one row\n"              // 3, 4
+                 "Greeting=Hello\nWelcome=Hi %0\nHelp=Help\n"     // 5-7
+                 "Macro=m\nSecond=s\nPages[other]=p\nLeft=x\n");  // 8-11
+  tree.WriteFile(
+      "src/plus.cpp",
+      "#define T(k) t->Translate(k)\n"                                // 1
+      "void f(CRyXlate* t, ryx::FallbackTranslator& fb, long n) {\n"  // 2
+      "  ryx::TranslatePlural(t, \"files\", n);\n"                    // 3
+      "  fb.TranslatePlural(\"rows\", n);\n"                          // 4
+      "  fb.Translate(\"Greeting\");\n"                               // 5
+      "  fb.Format(\"Welcome\", {\"Ann\", \"Bob\"});\n"               // 6
+      "  fb.Explain(\"Help\");\n"                                     // 7
+      "  fb.FormatPlural(\"Pages\", n, {});\n"                        // 8
+      "  ryx::TranslatePlural(t, \"nothing\", n);\n"                  // 9
+      "  T(\"Macro\"); MSG(1, \"Second\"); MSG(2, \"Left\", 3);\n"    // 10
+      "}\n");
+  const std::vector<std::string> base = {"extract", "--resources", "res"};
+  const auto run = [&](std::vector<std::string> options) {
+    std::vector<std::string> argv = base;
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"App", "src/plus.cpp"});
+    return tool.Run(argv);
+  };
+  const std::string bundle = "res/App.properties";
+  ChildResult r = run({"--keyword", "T", "--keyword", "MSG:2,2t"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"src/plus.cpp:9: warning: the plural message 'nothing' is "
+                   "not in " +
+                       bundle + " [undefined-key]",
+                   bundle + ":11: warning: the key 'Left' is used by no "
+                            "source [unused-key]"}));
+  // Without the keywords, the host's macro keys are unused.
+  r = run({});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("'Macro' is used by no source"), std::string::npos)
+      << r.out;
+  for (const char* bad : {"", "1T", "T:", "T:0", "T:2,x", "T:1,2", "a-b"}) {
+    r = run({"--keyword", bad});
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("--keyword takes NAME"), std::string::npos) << r.err;
+  }
+}
+
 // One text passed as a key and as a button: each use is checked in its own
 // kind, and the finding says that the places are listed together.
 TEST(ExtractTest, ATextUsedAsKeyAndButtonIsCheckedAsBoth) {
@@ -162,6 +213,33 @@ TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
   EXPECT_NE(r.err.find("--help.cpp:1: warning: Empty msgid."),
             std::string::npos)
       << r.err;
+}
+
+// Names with spaces or a line end, or like the tool's own names for the
+// sources, are reported whole.
+TEST(ExtractTest, SourceNamesStayWhole) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  const std::vector<std::string> names = {"a b.cpp", "line\nend.cpp",
+                                          "ryx-source-0"};
+  std::vector<std::string> args = {"extract", "--resources", tree.Path("res"),
+                                   "App"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    tree.WriteFile("src/" + names[i], std::string(i, '\n') +
+                                          "void f() { t->Translate(\"K" +
+                                          std::to_string(i) + "\"); }\n");
+    args.push_back(names[i]);
+  }
+  const ChildResult r = tool.Run(args, {}, "src");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string expected = names[i] + ":" + std::to_string(i + 1) +
+                                 ": warning: the key 'K" + std::to_string(i) +
+                                 "'";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << r.out;
+  }
+  EXPECT_EQ(r.out.find("ryx-source-1"), std::string::npos) << r.out;
 }
 
 // --pot keeps the template of the keys found, each with its places and use;

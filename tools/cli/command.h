@@ -78,6 +78,9 @@ class Invocation {
   // The value of the option's last occurrence, or null when it was not
   // given; throws as Has does.
   const std::string* Value(std::string_view option) const;
+  // The values of every occurrence of the option, in their order; throws
+  // as Has does.
+  std::vector<std::string> Values(std::string_view option) const;
   // The arguments that are not options, in their order.
   const std::vector<std::string>& Arguments() const { return m_Arguments; }
   // The options given, with their values, except `left` (for a re-run).

@@ -44,6 +44,15 @@ const std::string* Invocation::Value(std::string_view option) const {
   return last;
 }
 
+std::vector<std::string> Invocation::Values(std::string_view option) const {
+  Declared(option);
+  std::vector<std::string> values;
+  for (const auto& given : m_Given) {
+    if (given.first == option) values.push_back(given.second);
+  }
+  return values;
+}
+
 std::vector<std::string> Invocation::OptionsExcept(
     std::string_view left) const {
   std::vector<std::string> out;
