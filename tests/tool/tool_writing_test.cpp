@@ -8,9 +8,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -185,6 +187,75 @@ TEST(ToolWritingTest, AFullDiskFailsTheCommandAndLeavesTheOldFile) {
   }
   EXPECT_TRUE(Hidden(full).empty());
   EXPECT_TRUE(Hidden(full + "/res").empty());
+}
+
+TEST(ToolWritingTest, AFileSizeLimitFailsTheWriteAndLeavesTheOldFile) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  std::string big;
+  for (int i = 0; i < 4000; ++i) big += "k" + std::to_string(i) + "=value\n";
+  tree.WriteFile("big.properties", big);
+  tree.WriteFile("out.properties", "old=1\n");
+  const ChildResult r =
+      RunChild({"/bin/sh", "-c",
+                "ulimit -f 8; exec \"$0\" convert --from java-properties "
+                "big.properties out.properties",
+                tool.Path()},
+               {}, tree.Path("."));
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_TRUE(Contains(r.err, "File too large")) << r.err;
+  EXPECT_EQ(ReadFile(tree.Path("out.properties")), "old=1\n");
+  EXPECT_TRUE(Hidden(tree.Path(".")).empty());
+}
+
+TEST(ToolWritingTest, ASignalEndingAWriteLeavesNoTemporaryFile) {
+  struct Case {
+    int signal;
+    bool ignoredAtStart;  // as for a job in the background
+  };
+  const std::vector<Case> cases = {
+      {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGINT, true}};
+  for (const Case& c : cases) {
+    TempTree tree;
+    ToolRunner tool(tree);
+    WriteBundleTree(tree);
+    tree.WriteFile("a.po", Po("fr", Message("A", "a", "imported")));
+    const std::string file = tree.Path("res/App_fr.properties");
+    const std::string before = ReadFile(file);
+    // The import holds with its temporary file written until "go" exists.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+      if (::chdir(tree.Path(".").c_str()) != 0 ||
+          ::setenv("RYXLATE_DEBUG_HOLD_BEFORE_REPLACE", "go", 1) != 0)
+        ::_exit(126);
+      ::execl(tool.Path().c_str(), tool.Path().c_str(), "import", "--resources",
+              "res", "--format", "po", "App", "fr", "a.po",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 3000 && Hidden(tree.Path("res")).empty(); ++i)
+      ::usleep(10000);
+    EXPECT_EQ(Hidden(tree.Path("res")).size(), 1u) << c.signal;
+    ASSERT_EQ(::kill(pid, c.signal), 0);
+    if (c.ignoredAtStart) {
+      ::usleep(100000);
+      tree.WriteFile("go", "");
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.ignoredAtStart) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(ReadFile(file), "A=imported\nB=y\n");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+          << c.signal << " " << status;
+      EXPECT_EQ(ReadFile(file), before) << c.signal;
+    }
+    EXPECT_TRUE(Hidden(tree.Path("res")).empty()) << c.signal;
+  }
 }
 
 TEST(ToolImportTest, ConcurrentImportsKeepEveryChange) {

@@ -44,8 +44,12 @@ using VerifyWritten =
 //
 // False with `error` ("cannot write PATH: REASON", or the reason `verify`
 // gave) on any failure; the target is then as it was and no temporary file
-// remains. Opens everything close-on-exec; safe to call from several threads
-// for different paths.
+// remains. A write past the file size limit is such a failure ("File too
+// large"). The first call installs handlers for SIGHUP, SIGINT, SIGQUIT and
+// SIGTERM (those not ignored at the time) that remove the temporary files
+// being written and end the process by the signal; the target is then
+// either the old file or the whole new one. Opens everything close-on-exec;
+// safe to call from several threads for different paths.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string& error,
                          const VerifyWritten& verify = nullptr);
