@@ -2,6 +2,7 @@
 // ryxlate extract: keys of a small C++ host, found by xgettext, against the
 // application's reference.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -270,6 +271,40 @@ TEST(ExtractTest, PotHoldsTheKeysFoundWithTheirPlaces) {
   EXPECT_EQ(
       ryx::test::ReadFile(tree.Path("out/keys.pot")).rfind("msgid \"\"\n", 0),
       0u);
+}
+
+// The program the tool runs gets no descriptor the tool did not mean to
+// give it: each one on "/dev/null" above standard input is the tool's own.
+TEST(ExtractTest, XgettextInheritsNoStrayDescriptor) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
+  // Lists its descriptors on "/dev/null" that its parent, the tool, lacks.
+  const std::string fake = tree.Path("bin/xgettext");
+  const std::string out = tree.Path(".");
+  tree.WriteFile(
+      "bin/xgettext",
+      "#!/bin/sh\n"
+      "find /proc/$$/fd -mindepth 1 -lname /dev/null -printf '%f\\n' | sort "
+      ">" +
+          out +
+          "/mine\n"
+          "find /proc/$PPID/fd -mindepth 1 -lname /dev/null -printf '%f\\n' | "
+          "sort >" +
+          out +
+          "/tools\n"
+          "comm -23 " +
+          out + "/mine " + out + "/tools | grep -vx 0 >" + out +
+          "/stray\n"
+          "exit 1\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const ChildResult r =
+      tool.Run({"extract", "--resources", "res", "App", "src/ok.cpp"},
+               {{"PATH", tree.Path("bin") + ":/usr/bin:/bin"}});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  ASSERT_FALSE(ryx::test::ReadFile(tree.Path("mine")).empty());
+  EXPECT_EQ(ryx::test::ReadFile(tree.Path("stray")), "");
 }
 
 struct FailureCase {

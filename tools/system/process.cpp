@@ -55,6 +55,17 @@ std::vector<std::string> ChildEnvironment(
   return env;
 }
 
+// In a child about to exec: descriptor `fd` (close-on-exec) is given to
+// the program as `to`. dup2 leaves the flag of a descriptor moved onto
+// itself, as when the tool started with that standard one closed.
+void KeepAs(int fd, int to) {
+  if (fd == to) {
+    ::fcntl(fd, F_SETFD, 0);
+  } else {
+    ::dup2(fd, to);
+  }
+}
+
 // Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
 // error goes there.
 ExitStatus Run(const std::vector<std::string>& argv,
@@ -83,10 +94,12 @@ ExitStatus Run(const std::vector<std::string>& argv,
   }
   if (pid == 0) {
     ::close(report[0]);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, 0);
-    if (errorFd >= 0) ::dup2(errorFd, 2);
-    if (outputFd >= 0) ::dup2(outputFd, 1);
+    // Every descriptor opened here closes on exec but the three given as
+    // standard ones: the child gets nothing else of the tool's.
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull >= 0) KeepAs(devNull, 0);
+    if (errorFd >= 0) KeepAs(errorFd, 2);
+    if (outputFd >= 0) KeepAs(outputFd, 1);
     ::execve(args[0], args.data(), envp.data());
     int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
