@@ -209,6 +209,18 @@ TEST(ToolWritingTest, AFileSizeLimitFailsTheWriteAndLeavesTheOldFile) {
   EXPECT_TRUE(Hidden(tree.Path(".")).empty());
 }
 
+TEST(ToolWritingTest, ATargetNameNearTheLongestAllowedIsWritten) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  const std::string name = std::string(240, 'n') + ".properties";
+  const ChildResult r =
+      tool.Run({"convert", "--from", "java-properties", "in.properties", name});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(tree.Path(name)), "k=v\n");
+  EXPECT_TRUE(Hidden(tree.Path(".")).empty());
+}
+
 TEST(ToolWritingTest, ASignalEndingAWriteLeavesNoTemporaryFile) {
   struct Case {
     int signal;

@@ -271,7 +271,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
   const std::size_t slash = target.rfind('/');
   const std::string name =
       slash == std::string::npos ? target : target.substr(slash + 1);
-  TempFile temp(dir + "/." + name + ".");
+  // Named after the target, cut so that a target name near the longest a
+  // directory holds still leaves room for the dot and the number.
+  TempFile temp(dir + "/." + name.substr(0, 200) + ".");
   if (!temp.Ok()) return failErrno(errno);
   if (exists) {
     // Owner and group first: a change of owner clears the set-ID bits.
