@@ -221,6 +221,37 @@ TEST(ToolWritingTest, ATargetNameNearTheLongestAllowedIsWritten) {
   EXPECT_TRUE(Hidden(tree.Path(".")).empty());
 }
 
+TEST(ToolWritingTest, APathNamingADescriptorIsWrittenThroughIt) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  // Into a pipe (the runner's).
+  const ChildResult piped =
+      tool.Run({"export", "--resources", "res", "--format", "pot", "-o",
+                "/dev/stdout", "App"});
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out.rfind("msgid \"\"\n", 0), 0u) << piped.out;
+  // Into a file the shell opened to append, which keeps what it held.
+  struct Case {
+    std::string redirect;
+    std::string out;
+  };
+  const std::vector<Case> cases = {{">>acc", "/dev/stdout"},
+                                   {"2>>acc", "/dev/stderr"},
+                                   {"5>>acc", "/dev/fd/5"}};
+  for (const Case& c : cases) {
+    tree.WriteFile("acc", "before\n");
+    const ChildResult r =
+        RunChild({"/bin/sh", "-c",
+                  "exec \"$0\" convert --from java-properties in.properties " +
+                      c.out + " " + c.redirect,
+                  tool.Path()},
+                 {}, tree.Path("."));
+    EXPECT_EQ(r.exitCode, 0) << c.out << r.err;
+    EXPECT_EQ(ReadFile(tree.Path("acc")), "before\nk=v\n") << c.out;
+  }
+}
+
 TEST(ToolWritingTest, ASignalEndingAWriteLeavesNoTemporaryFile) {
   struct Case {
     int signal;

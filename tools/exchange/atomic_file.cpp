@@ -186,6 +186,27 @@ bool WriteInPlace(const std::string& target, std::string_view content,
   return written;
 }
 
+// The descriptor of this process that `path` names ("/dev/stdout",
+// "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"), else -1. Such a path is
+// written through the descriptor, as the shell opened it: a pipe stays a
+// pipe, a file opened to append is appended to.
+int DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  const std::string prefixes[] = {
+      "/dev/fd/", "/proc/self/fd/",
+      "/proc/" + std::to_string(::getpid()) + "/fd/"};
+  for (const std::string& prefix : prefixes) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string number = path.substr(prefix.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+      return -1;
+    return std::stoi(number);
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes,
@@ -226,6 +247,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
     return false;
   };
   const auto failErrno = [&fail](int err) { return fail(std::strerror(err)); };
+
+  const int fd = DescriptorNamed(path);
+  if (fd >= 0) {
+    if (verify) return fail("not a regular file");
+    if (fd == STDOUT_FILENO) {
+      std::cout.flush();
+      if (std::fflush(stdout) != 0) return failErrno(errno);
+    }
+    if (::fcntl(fd, F_GETFD) < 0) return failErrno(errno);
+    return WriteAll(fd, content) || failErrno(errno);
+  }
 
   // The file that is replaced: `path`, or the final target of its links.
   std::string target = path;

@@ -34,7 +34,10 @@ using VerifyWritten =
 // owner, group and permission bits (0666 less the umask for a new file), is
 // flushed to disk, shown to `verify` (when given) and renamed over the
 // target. What is not a regular file (a device such as "/dev/null", a FIFO)
-// is written in place.
+// is written in place. A path naming a descriptor of this process
+// ("/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N") is written
+// through that descriptor, at its offset: a pipe stays a pipe, a file the
+// shell opened to append keeps what it held.
 //
 // Refused, with nothing written: a file with more than one hard link
 // (replacing it would part it from its other names), a read-only file (no
