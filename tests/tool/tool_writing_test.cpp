@@ -115,17 +115,30 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
   EXPECT_EQ(RunWithStdout(tree, tool, "/dev/null", get).exitCode, 0);
 }
 
-// Mounts a small tmpfs on `dir` in a mount namespace of this process alone
-// (gone with it); false with `why` where that is not allowed.
-bool MountPrivateTmpfs(const std::string& dir, std::string& why) {
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0) {
-    why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-    return false;
+// A small tmpfs on a directory, in a mount namespace of this process alone,
+// unmounted when it goes (so that the tree below can be removed).
+class PrivateTmpfs {
+ public:
+  explicit PrivateTmpfs(const std::string& dir) : m_Dir(dir) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0) {
+      m_Why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
   }
-  return true;
-}
+  ~PrivateTmpfs() {
+    if (m_Why.empty()) ::umount2(m_Dir.c_str(), MNT_DETACH);
+  }
+  PrivateTmpfs(const PrivateTmpfs&) = delete;
+  PrivateTmpfs& operator=(const PrivateTmpfs&) = delete;
+
+  // Empty when it is mounted, else why not.
+  const std::string& Why() const { return m_Why; }
+
+ private:
+  std::string m_Dir;
+  std::string m_Why;
+};
 
 // Fills the file system of `dir` to its last byte.
 void Fill(const std::string& dir) {
@@ -144,8 +157,8 @@ TEST(ToolWritingTest, AFullDiskFailsTheCommandAndLeavesTheOldFile) {
   TempTree tree;
   ToolRunner tool(tree);
   const std::string full = tree.MakeDir("full");
-  std::string why;
-  if (!MountPrivateTmpfs(full, why)) GTEST_SKIP() << why;
+  const PrivateTmpfs mounted(full);
+  if (!mounted.Why().empty()) GTEST_SKIP() << mounted.Why();
   WriteBundleTree(tree, "full/res");
   const std::string longText(8192, 'n');
   tree.WriteFile("fr.po", Po("fr", Message("A", "a", longText)));
