@@ -80,6 +80,8 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
   ToolRunner tool(tree);
   WriteBundleTree(tree);
   tree.WriteFile("res/App_de.properties", "A=x\nZ=only here\n");
+  tree.WriteFile("translate.log",
+                 "[ERR ] 2027-01-01 res/App_fr.properties key not found: K\n");
   const std::vector<std::string> get = {"get", "--resources", "res",
                                         "App", "fr",          "A"};
   struct Case {
@@ -102,6 +104,7 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
       {{"dump", "--resources", "res", "App", "fr"}, true},
       {{"stats", "--resources", "res"}, true},
       {{"check", "--resources", "res"}, true},
+      {{"log", "translate.log"}, true},
       {{"--help"}, true},
   };
   for (const Case& c : cases) {
@@ -109,7 +112,11 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
                               ? RunWithStdout(tree, tool, "/dev/full", c.args)
                               : tool.Run(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args.back() << r.err;
-    EXPECT_TRUE(Contains(r.err, "cannot write")) << c.args[0] << r.err;
+    // Said once, by the command or at the end.
+    const std::size_t said = r.err.find("cannot write");
+    EXPECT_NE(said, std::string::npos) << c.args[0] << r.err;
+    EXPECT_EQ(r.err.find("cannot write", said + 1), std::string::npos)
+        << c.args[0] << r.err;
   }
   // The same commands with somewhere to write succeed.
   EXPECT_EQ(RunWithStdout(tree, tool, "/dev/null", get).exitCode, 0);

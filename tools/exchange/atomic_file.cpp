@@ -335,6 +335,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
   return true;
 }
 
+namespace {
+// A loss WriteStandardOutput told its caller of, who reports it.
+bool g_StandardOutputLossTold = false;
+}  // namespace
+
 bool WriteStandardOutput(std::string_view content, std::string& error) {
   errno = 0;
   const bool ok = std::fwrite(content.data(), 1, content.size(), stdout) ==
@@ -343,6 +348,7 @@ bool WriteStandardOutput(std::string_view content, std::string& error) {
   if (!ok) {
     error = std::string("cannot write to standard output: ") +
             std::strerror(errno != 0 ? errno : EIO);
+    g_StandardOutputLossTold = true;
   }
   return ok;
 }
@@ -369,7 +375,9 @@ bool FinishStandardOutput(std::string& error) {
     ok = false;
     err = errno;
   }
-  if (!ok) {
+  if (!ok && g_StandardOutputLossTold) {
+    error.clear();
+  } else if (!ok) {
     // The reason of a write that failed earlier is known only to the
     // stream that made it.
     error = "cannot write to standard output";

@@ -66,7 +66,9 @@ bool WriteOutput(const std::string& path, std::string_view content,
                  std::string& error);
 
 // Flushes std::cout and stdout and closes standard output. False with
-// `error` when anything the process wrote there was lost. Call once, last.
+// `error` when anything the process wrote there was lost; `error` is empty
+// when a loss was already told by WriteStandardOutput (its caller reports
+// it). Call once, last.
 bool FinishStandardOutput(std::string& error);
 
 // An exclusive advisory lock (flock) on a directory, held for the object's
