@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -286,6 +287,8 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
   tree.WriteFile("res/App.properties", "Greeting=Hello\n");
   tree.WriteFile("src/latin1.cpp", "void f() { t->Translate(\"caf\xE9\"); }\n");
   tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
+  tree.WriteFile("src/line\nend.cpp",
+                 "void f() { t->Translate(\"Greeting\"); }\n");
   const std::string res = tree.Path("res");
   const FailureCase cases[] = {
       {"not UTF-8",
@@ -302,6 +305,9 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
       {"no source",
        {"--resources", res, "App"},
        "needs APP and at least one SOURCE"},
+      {"a template naming a source with a line end",
+       {"--resources", res, "--pot", "out.pot", "App", "src/line\nend.cpp"},
+       "the source \"src/line\\nend.cpp\" has a line end"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,6 +318,7 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("out.pot")));
 }
 
 // The descriptors from 3 up that a fake xgettext (listing its own) was

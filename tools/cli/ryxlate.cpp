@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   // command, whatever it found.
   std::string error;
   if (!ryxtool::FinishStandardOutput(error)) {
-    std::fprintf(stderr, "ryxlate: %s\n", error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "ryxlate: %s\n", error.c_str());
     status = ryxtool::kExitUsage;
   }
   return status;
