@@ -82,6 +82,7 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
   tree.WriteFile("res/App_de.properties", "A=x\nZ=only here\n");
   tree.WriteFile("translate.log",
                  "[ERR ] 2027-01-01 res/App_fr.properties key not found: K\n");
+  tree.WriteFile("show.cpp", "void f() { t->Translate(\"A\"); }\n");
   const std::vector<std::string> get = {"get", "--resources", "res",
                                         "App", "fr",          "A"};
   struct Case {
@@ -103,6 +104,9 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
       {get, true},
       {{"dump", "--resources", "res", "App", "fr"}, true},
       {{"stats", "--resources", "res"}, true},
+      {{"stats", "--resources", "res", "--html", "-"}, true},
+      {{"extract", "--resources", "res", "--pot", "-", "App", "show.cpp"},
+       true},
       {{"check", "--resources", "res"}, true},
       {{"log", "translate.log"}, true},
       {{"--help"}, true},
@@ -269,6 +273,45 @@ TEST(ToolWritingTest, APathNamingADescriptorIsWrittenThroughIt) {
                  {}, tree.Path("."));
     EXPECT_EQ(r.exitCode, 0) << c.out << r.err;
     EXPECT_EQ(ReadFile(tree.Path("acc")), "before\nk=v\n") << c.out;
+  }
+}
+
+// "-" as the file to write is standard output for every command that takes
+// one; no file of that name is made. A template there has standard output
+// to itself, the findings going to standard error.
+TEST(ToolWritingTest, DashAsTheFileWritesStandardOutput) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  tree.WriteFile("show.cpp", "void f() { t->Translate(\"A\"); }\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;  // what standard output starts with
+    std::string err;  // what standard error holds
+  };
+  const std::vector<Case> cases = {
+      {{"export", "--resources", "res", "--format", "pot", "-o", "-", "App"},
+       0,
+       "msgid \"\"\n",
+       ""},
+      {{"stats", "--resources", "res", "--html", "-"},
+       0,
+       "<!DOCTYPE html>",
+       ""},
+      {{"extract", "--resources", "res", "--pot", "-", "App", "show.cpp"},
+       1,
+       "# SOME DESCRIPTIVE TITLE",
+       "the key 'B' is used by no source"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ChildResult r = tool.Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    EXPECT_FALSE(Contains(r.out, "unused-key")) << r.out;
+    EXPECT_FALSE(fs::exists(tree.Path("-")));
   }
 }
 

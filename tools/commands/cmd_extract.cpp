@@ -118,7 +118,7 @@ int RunExtract(const Invocation& in) {
                  error.c_str());
     return kExitUsage;
   }
-  if (potPath != nullptr && !WriteFileAtomically(*potPath, pot, error)) {
+  if (potPath != nullptr && !WriteOutput(*potPath, pot, error)) {
     std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
     return kExitUsage;
   }
@@ -190,8 +190,11 @@ int RunExtract(const Invocation& in) {
   unused(view.entries, usedTexts, "key");
   unused(view.buttons, usedButtons, "button");
 
-  PrintFindings(std::cout, findings, in.Has("--json"));
-  std::cout.flush();
+  // A template on standard output leaves it to the template alone.
+  const bool potOnStdout = potPath != nullptr && *potPath == "-";
+  std::ostream& report = potOnStdout ? std::cerr : std::cout;
+  PrintFindings(report, findings, in.Has("--json"));
+  report.flush();
   return FindingsExitStatus(findings, true);
 }
 
@@ -223,7 +226,8 @@ extern const Command kExtractCommand = {
      {"--pot", "OUT.pot",
       "also write the template of the keys found to OUT.pot (xgettext's "
       "output: each key as a msgid, with its places and its use), replaced "
-      "in one step",
+      "in one step; \"-\": to standard output, the findings then to "
+      "standard error",
       ValueCompletion::kFile},
      {"--keyword", "NAME[:ARG]",
       "also a host's own function or macro NAME that takes a text's key, "

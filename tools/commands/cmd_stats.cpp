@@ -209,8 +209,7 @@ bool WritePage(const std::vector<ApplicationStats>& all,
     pages.push_back(PageOf(a, findings));
   }
   std::string error;
-  if (!WriteFileAtomically(path, StatusPage(pages, resources, MadeAt()),
-                           error)) {
+  if (!WriteOutput(path, StatusPage(pages, resources, MadeAt()), error)) {
     std::fprintf(stderr, "ryxlate stats: %s\n", error.c_str());
     return false;
   }
@@ -344,7 +343,8 @@ extern const Command kStatsCommand = {
       "{\"application\", \"reference\", \"locales\": [...]} (an array of "
       "them for several applications)"},
      {"--html", "OUT.html",
-      "write the status page to OUT.html instead: one self-contained HTML "
+      "write the status page to OUT.html (\"-\": standard output) instead: "
+      "one self-contained HTML "
       "file (no script, nothing fetched) with a bar and the counts per "
       "locale, its missing and stale keys and the gate's findings by code, "
       "and when it was made (SOURCE_DATE_EPOCH when set)",
