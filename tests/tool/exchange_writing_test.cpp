@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,60 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
 
   EXPECT_FALSE(
       ryxtool::WriteFileAtomically(tree.Path("missing/f"), "x", error));
+}
+
+// The errno the stand-in lock call fails with: the first call (the one
+// that does not wait) with g_FirstLockErrno, a later one with
+// g_LockErrno.
+int g_FirstLockErrno = 0;
+int g_LockErrno = 0;
+int g_LockCalls = 0;
+
+int RefusingLock(int, int) {
+  errno = g_LockCalls++ == 0 ? g_FirstLockErrno : g_LockErrno;
+  return -1;
+}
+
+// A file system that gives no lock (NFS and its kin) lets the caller go on
+// without one; any other failure does not.
+TEST(DirectoryLockTest, TellsAFileSystemWithoutLocksFromOtherFailures) {
+  TempTree tree;
+  const std::string dir = tree.MakeDir("res");
+  {
+    const ryxtool::DirectoryLock held(dir);
+    EXPECT_TRUE(held.Held()) << held.Error();
+    EXPECT_FALSE(held.Unsupported());
+  }
+  struct Case {
+    int first;  // the failure of the call that does not wait
+    int then;   // the failure of the waiting call after EWOULDBLOCK
+    bool unsupported;
+    bool waited;
+  };
+  const Case cases[] = {
+      {ENOLCK, 0, true, false},          {EBADF, 0, true, false},
+      {EINVAL, 0, true, false},          {EOPNOTSUPP, 0, true, false},
+      {EWOULDBLOCK, ENOLCK, true, true}, {EIO, 0, false, false},
+      {EWOULDBLOCK, EIO, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::strerror(c.first) + std::string(" then ") +
+                 std::strerror(c.then));
+    g_FirstLockErrno = c.first;
+    g_LockErrno = c.then;
+    g_LockCalls = 0;
+    bool waited = false;
+    const ryxtool::DirectoryLock lock(
+        dir, [&waited] { waited = true; }, RefusingLock);
+    EXPECT_FALSE(lock.Held());
+    EXPECT_EQ(lock.Unsupported(), c.unsupported);
+    EXPECT_EQ(waited, c.waited);
+    const int shown = c.first == EWOULDBLOCK ? c.then : c.first;
+    EXPECT_EQ(lock.Error(), "cannot lock " + dir + ": " + std::strerror(shown));
+  }
+  const ryxtool::DirectoryLock missing(tree.Path("none"));
+  EXPECT_FALSE(missing.Held());
+  EXPECT_FALSE(missing.Unsupported());
 }
 
 TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {

@@ -277,7 +277,14 @@ int RunImport(const Invocation& in) {
     std::fprintf(stderr, "ryxlate import: waiting for another import into %s\n",
                  resources.c_str());
   });
-  if (!lock.Held()) return FormatError(lock.Error());
+  if (!lock.Held()) {
+    if (!lock.Unsupported()) return FormatError(lock.Error());
+    // Such as NFS, which locks only descriptors open for writing.
+    std::fprintf(stderr,
+                 "ryxlate import: note: %s; going on without the lock (the "
+                 "file is read again before it is replaced)\n",
+                 lock.Error().c_str());
+  }
   constexpr int kAttempts = 5;
   for (int attempt = 1;; ++attempt) {
     // Again: the tree as it is now, after the change that was seen.

@@ -387,21 +387,25 @@ bool FinishStandardOutput(std::string& error) {
 }
 
 DirectoryLock::DirectoryLock(const std::string& directory,
-                             const std::function<void()>& waiting) {
+                             const std::function<void()>& waiting,
+                             LockCall lockCall) {
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
     return;
   }
-  int status = ::flock(fd, LOCK_EX | LOCK_NB);
+  int status = lockCall(fd, LOCK_EX | LOCK_NB);
   if (status != 0 && errno == EWOULDBLOCK) {
     if (waiting) waiting();
     do {
-      status = ::flock(fd, LOCK_EX);
+      status = lockCall(fd, LOCK_EX);
     } while (status != 0 && errno == EINTR);
   }
   if (status != 0) {
-    m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
+    const int err = errno;
+    m_Unsupported =
+        err == ENOLCK || err == EBADF || err == EINVAL || err == EOPNOTSUPP;
+    m_Error = "cannot lock " + directory + ": " + std::strerror(err);
     ::close(fd);
     return;
   }

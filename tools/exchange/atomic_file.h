@@ -5,6 +5,8 @@
 #ifndef RYXLATE_TOOLS_ATOMIC_FILE_H_
 #define RYXLATE_TOOLS_ATOMIC_FILE_H_
 
+#include <sys/file.h>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -71,24 +73,35 @@ bool WriteOutput(const std::string& path, std::string_view content,
 // it). Call once, last.
 bool FinishStandardOutput(std::string& error);
 
+// The call that takes a lock, as flock(2) (the default); another one only
+// in tests, to stand for a file system that refuses locks.
+using LockCall = int (*)(int fd, int operation);
+
 // An exclusive advisory lock (flock) on a directory, held for the object's
 // life, so that tools that rewrite files below it take turns. Blocks until
 // the lock is free; `waiting` is called once if it has to wait.
 class DirectoryLock {
  public:
   DirectoryLock(const std::string& directory,
-                const std::function<void()>& waiting = nullptr);
+                const std::function<void()>& waiting = nullptr,
+                LockCall lockCall = ::flock);
   ~DirectoryLock();
   DirectoryLock(const DirectoryLock&) = delete;
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
   // False when the directory could not be opened or locked; `Error()` says
-  // why.
+  // why ("cannot lock DIR: REASON").
   bool Held() const { return m_Fd >= 0; }
+  // True when the lock was not held because the directory's file system
+  // does not give one (ENOLCK, EBADF, EINVAL, EOPNOTSUPP: on NFS a lock
+  // needs a descriptor open for writing, which a directory cannot have);
+  // the caller may go on without it.
+  bool Unsupported() const { return m_Unsupported; }
   const std::string& Error() const { return m_Error; }
 
  private:
   int m_Fd = -1;
+  bool m_Unsupported = false;
   std::string m_Error;
 };
 
