@@ -127,6 +127,16 @@ void ReadAll(int outFd, int errFd, ChildResult& result, pid_t pid,
   }
 }
 
+// In a child about to exec: makes `fd` (close-on-exec) its descriptor
+// `number`, one that the program inherits.
+void InheritAs(int fd, int number) {
+  if (fd == number) {
+    ::fcntl(fd, F_SETFD, 0);
+  } else {
+    ::dup2(fd, number);
+  }
+}
+
 }  // namespace
 
 ChildResult RunInTree(const TempTree& tree, const std::string& executable,
@@ -157,22 +167,22 @@ ChildResult RunChild(const std::vector<std::string>& argv,
     envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
 
+  // Close-on-exec, so that a child another thread starts meanwhile does
+  // not get them either.
   int outPipe[2];
   int errPipe[2];
-  if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+  if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    ::dup2(outPipe[1], 1);
-    ::dup2(errPipe[1], 2);
-    ::close(outPipe[0]);
-    ::close(errPipe[0]);
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, 0);
+    // Only the standard descriptors reach the program; the others close
+    // at exec.
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    InheritAs(outPipe[1], 1);
+    InheritAs(errPipe[1], 2);
+    if (devNull >= 0) InheritAs(devNull, 0);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::execve(args[0], args.data(), envp.data());
     ::_exit(127);
