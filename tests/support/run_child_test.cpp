@@ -36,9 +36,9 @@ TEST(RunChildTest, TheChildGetsOnlyItsStandardDescriptors) {
   std::set<int> expected = InheritableDescriptors();
   expected.insert({0, 1, 2});
   // ls lists the shell's descriptors, not its own.
-  const ChildResult r = RunChild(
-      {"/bin/sh", "-c", "ls /proc/$$/fd; readlink /proc/$$/fd/0"}, {},
-      tree.Root());
+  const ChildResult r =
+      RunChild({"/bin/sh", "-c", "ls /proc/$$/fd; readlink /proc/$$/fd/0"}, {},
+               tree.Root());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::istringstream lines(r.out);
   std::set<int> held;

@@ -3,7 +3,6 @@
 // reference texts (pseudo_text.h).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -28,10 +27,9 @@ constexpr char kHeader[] = "# Pseudo-translation of ";
 bool MayReplace(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return true;
-  std::ifstream in(path, std::ios::binary);
-  std::string first;
-  std::getline(in, first);
-  return first.rfind(kHeader, 0) == 0;
+  std::string bytes;
+  std::string reason;
+  return ReadWholeFile(path, bytes, reason) && bytes.rfind(kHeader, 0) == 0;
 }
 
 bool ParsePercent(const std::string& text, unsigned& percent) {

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "exchange/atomic_file.h"
 #include "system/process.h"
@@ -376,11 +374,9 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     return true;
   }
   if (pot != nullptr) {
-    std::ifstream in(output, std::ios::binary);
-    pot->assign(std::istreambuf_iterator<char>(in),
-                std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      error = "cannot read xgettext's output";
+    std::string reason;
+    if (!ReadWholeFile(output, *pot, reason)) {
+      error = "cannot read xgettext's output: " + reason;
       return false;
     }
     // Its places under the sources' own names.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
@@ -240,14 +239,12 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
 
 bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
                    std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the file";
+  std::string bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, bytes, reason)) {
+    error = path + ": cannot read the file: " + reason;
     return false;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string bytes = content.str();
   pugi::xml_document doc;
   // parse_ws_pcdata keeps a text of white space alone.
   const pugi::xml_parse_result parsed = doc.load_buffer(
