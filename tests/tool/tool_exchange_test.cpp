@@ -850,6 +850,13 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
       {"sub.xlf", "xliff",
        xliff(unit("A", "<ph id=\"1\">&lt;a title=\"<sub>x</sub>\"&gt;</ph>")),
        2, fr, "holds <sub>"},
+      // Tools group units, and groups nest.
+      {"group.xlf", "xliff",
+       xliff("<group id=\"g\">" + unit("A", "Salut") +
+             "<group id=\"h\"><group>" + unit("C", "Enregistrer") +
+             "</group></group></group>" + unit("B", "Ouvre {0}")),
+       0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
+       "2 text(s) changed, 1 added"},
       {"needs-translation.xlf", "xliff",
        xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
        "no text changed"},

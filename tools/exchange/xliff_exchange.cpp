@@ -8,6 +8,7 @@
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
+#include <vector>
 
 #include "rules/utf8.h"
 
@@ -127,6 +128,25 @@ bool FlattenContent(const pugi::xml_node& parent, bool inCode,
     }
   }
   return true;
+}
+
+// The <trans-unit> elements below `parent` in document order, those that
+// tools group (<group>, nested as deep as they like) included.
+std::vector<pugi::xml_node> TransUnits(const pugi::xml_node& parent) {
+  std::vector<pugi::xml_node> units;
+  std::vector<pugi::xml_node> pending;  // the next sibling to visit, per level
+  pending.push_back(parent.first_child());
+  while (!pending.empty()) {
+    const pugi::xml_node n = pending.back();
+    if (!n) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back() = n.next_sibling();
+    if (Named(n, "trans-unit")) units.push_back(n);
+    if (Named(n, "group")) pending.push_back(n.first_child());
+  }
+  return units;
 }
 
 // The places of a unit's location context groups, as PO-to-XLIFF
@@ -290,10 +310,8 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
   catalogue.sourceLocale = file.attribute("source-language").value();
   catalogue.targetLocale = file.attribute("target-language").value();
   catalogue.units.clear();
-  const pugi::xml_node body = file.child("body");
   LineCounter lines(bytes);
-  for (pugi::xml_node tu = body.child("trans-unit"); tu;
-       tu = tu.next_sibling("trans-unit")) {
+  for (const pugi::xml_node tu : TransUnits(file.child("body"))) {
     const unsigned long line = lines.At(tu.offset_debug());
     const pugi::xml_attribute resname = tu.attribute("resname");
     const pugi::xml_attribute id = tu.attribute("id");

@@ -24,7 +24,9 @@ namespace ryxtool {
 bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
                     std::string& error);
 
-// Reads the XLIFF file at `path` into `catalogue`. A unit is translated when
+// Reads the XLIFF file at `path` into `catalogue`, every <trans-unit> of the
+// <body> in document order, those within <group> elements (at any depth)
+// included. A unit is translated when
 // its <target> has text, or is empty with the state "translated", "final"
 // or "signed-off". False with a message naming the file (and the line) when
 // it cannot be read, is not well-formed, is no XLIFF 1.2 document with one
