@@ -57,6 +57,12 @@ ChildResult RunIn(TempTree& tree, std::vector<std::string> argv) {
 
 std::string TestData() { return RYX_TEST_DATA_DIR; }
 
+std::string Repeated(const std::string& part, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += part;
+  return all;
+}
+
 // The examples, whose MyApp has bundles (es, fr, fr_CA) and English, German
 // and Austrian dictionary files.
 const std::vector<std::string> kExampleLocales = {"fr", "fr-CA", "es", "de",
@@ -857,6 +863,11 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
              "</group></group></group>" + unit("B", "Ouvre {0}")),
        0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
        "2 text(s) changed, 1 added"},
+      // As deep as a file goes, without running out of stack.
+      {"deep-g.xlf", "xliff",
+       xliff(unit(
+           "A", Repeated("<g>", 200000) + "Salut" + Repeated("</g>", 200000))),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
       {"needs-translation.xlf", "xliff",
        xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
        "no text changed"},

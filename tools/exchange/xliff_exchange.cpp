@@ -104,9 +104,22 @@ bool Named(const pugi::xml_node& node, const char* name) {
 // text around them kept. Anything else (<x>, <bx>, <ex> have no native code;
 // <sub> is a text of its own) cannot be carried: false with `refused` naming
 // the element.
-bool FlattenContent(const pugi::xml_node& parent, bool inCode,
-                    std::string& text, std::string& refused) {
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+bool FlattenContent(const pugi::xml_node& parent, std::string& text,
+                    std::string& refused) {
+  // Walked without recursion: tools nest <g> as deep as a file goes.
+  struct Level {
+    pugi::xml_node next;  // the next child to visit
+    bool inCode;          // within a <ph>, <bpt>, <ept> or <it>
+  };
+  std::vector<Level> levels{{parent.first_child(), false}};
+  while (!levels.empty()) {
+    const pugi::xml_node n = levels.back().next;
+    if (!n) {
+      levels.pop_back();
+      continue;
+    }
+    const bool inCode = levels.back().inCode;
+    levels.back().next = n.next_sibling();
     switch (n.type()) {
       case pugi::node_pcdata:
       case pugi::node_cdata:
@@ -120,7 +133,7 @@ bool FlattenContent(const pugi::xml_node& parent, bool inCode,
           refused = std::string("<") + n.name() + ">";
           return false;
         }
-        if (!FlattenContent(n, inCode || code, text, refused)) return false;
+        levels.push_back({n.first_child(), inCode || code});
         break;
       }
       default:  // comment, processing instruction
@@ -358,13 +371,13 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
       return false;
     };
     if (!ryx::IsUtf8(unit.key.data(), unit.key.size())) return notUtf8("key");
-    if (!FlattenContent(source, false, unit.source, refused))
+    if (!FlattenContent(source, unit.source, refused))
       return unreadable("<source>");
     if (!ryx::IsUtf8(unit.source.data(), unit.source.size()))
       return notUtf8("<source>");
     const pugi::xml_node target = tu.child("target");
     if (target) {
-      if (!FlattenContent(target, false, unit.target, refused))
+      if (!FlattenContent(target, unit.target, refused))
         return unreadable("<target>");
       if (!ryx::IsUtf8(unit.target.data(), unit.target.size()))
         return notUtf8("<target>");
