@@ -905,6 +905,20 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "charset=CHARSET\\n\"\n\n" +
            Message("A", "Hello", "Bonjour \xE9t\xE9"),
        2, fr, "is not valid in the file's character set UTF-8"},
+      // A character set iconv does not know: ASCII is ASCII in all of them.
+      {"unknown-charset.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut"),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"unknown-charset-8bit.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut") + "\n" +
+           Message("B", "Open {0}", "\xE9t\xE9 {0}"),
+       2, fr,
+       "unknown-charset-8bit.po:11: unknown character set conversion from "
+       "X-NO-SUCH-SET"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},

@@ -3,11 +3,13 @@
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "exchange/text_charset.h"
@@ -274,10 +276,22 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
       unit.line = line;
       std::string text;
       const auto utf8 = [&](const char* in, std::string& out) {
-        // A UTF-8 file's texts are taken as they are, and checked.
-        if (ConvertText(in, charset, "UTF-8", out, error) &&
-            ryx::IsUtf8(out.data(), out.size()))
+        // ASCII reads alike in every character set a PO file can be in
+        // (its keywords are ASCII), even one iconv does not know, as
+        // gettext's own tools take it. A UTF-8 file's texts are taken as
+        // they are, and checked.
+        const std::string_view bytes = in;
+        if (std::all_of(bytes.begin(), bytes.end(),
+                        [](unsigned char c) { return c < 0x80; })) {
+          out.assign(bytes.data(), bytes.size());
           return true;
+        }
+        std::string why;
+        if (!ConvertText(in, charset, "UTF-8", out, why)) {
+          error = where + ": " + why;
+          return false;
+        }
+        if (ryx::IsUtf8(out.data(), out.size())) return true;
         error = where + ": the text \"" + std::string(in) +
                 "\" is not valid in the file's character set " + charset;
         return false;
