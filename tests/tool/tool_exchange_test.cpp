@@ -910,7 +910,9 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
        "charset=X-NO-SUCH-SET\\n\"\n\n" +
            Message("A", "Hello", "Salut"),
-       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+       0, "A=Salut\nB=Ouvrir {0}\n",
+       "unknown-charset.po: Charset \"X-NO-SUCH-SET\" is not a portable "
+       "encoding name. Message conversion"},
       {"unknown-charset-8bit.po", "po",
        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
        "charset=X-NO-SUCH-SET\\n\"\n\n" +

@@ -60,10 +60,15 @@ void Append(const char* file, std::size_t line, const char* message) {
 void XError(int severity, po_message_t, const char* file, std::size_t line,
             std::size_t, int, const char* message) {
   if (severity == PO_SEVERITY_WARNING) {
-    std::fprintf(stderr, "ryxlate: warning: %s%s%s",
+    // gettext breaks its messages into lines; a warning here is one line.
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    for (char& c : text) {
+      if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "ryxlate: warning: %s%s%s\n",
                  file != nullptr ? file : "", file != nullptr ? ": " : "",
-                 message != nullptr ? message : "");
-    std::fputc('\n', stderr);
+                 text.c_str());
     return;
   }
   Append(file, line, message);
