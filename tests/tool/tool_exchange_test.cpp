@@ -921,6 +921,12 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        2, fr,
        "unknown-charset-8bit.po:11: unknown character set conversion from "
        "X-NO-SUCH-SET"},
+      // Lines are counted right where white space leads a keyword.
+      {"spaced.po", "po",
+       Po("fr",
+          "msgctxt \"A\"\n  msgid \"Hello\"\nmsgstr \"Salut\"\n\n"
+          "msgctxt \"B\"\nmsgid\t\"Open {0}\"\nmsgstr \"Ouvre\"\n"),
+       0, "A=Salut\nB=Ouvre\n", "spaced.po:12: warning: key 'B'"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},

@@ -172,7 +172,14 @@ std::vector<unsigned long> MsgidLines(const std::string& path) {
       continue;
     }
     ++number;
-    if (line.compare(0, 6, "msgid ") == 0) lines.push_back(number);
+    // gettext lets white space come before a keyword and between it and
+    // its string.
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 5, "msgid") == 0 &&
+        line.size() > start + 5 &&
+        (line[start + 5] == ' ' || line[start + 5] == '\t' ||
+         line[start + 5] == '"'))
+      lines.push_back(number);
     line.clear();
   } while (c != EOF);
   std::fclose(f);
