@@ -868,6 +868,15 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        xliff(unit(
            "A", Repeated("<g>", 200000) + "Salut" + Repeated("</g>", 200000))),
        0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      // One key twice (letter case aside): the same text is taken once,
+      // two texts leave no way to tell which is meant.
+      {"twice-same.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"twice.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Coucou")), 1, fr,
+       "twice.xlf:5: error: key 'a' is translated twice, differently: here "
+       "and at line 4 ('A')"},
       {"needs-translation.xlf", "xliff",
        xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
        "no text changed"},

@@ -212,7 +212,11 @@ int RunImport(const Invocation& in) {
     resolved.insert(resolved.end(), keyed.begin(), keyed.end());
   }
 
-  // The last unit of a key wins, as in the files themselves.
+  // One translation a key (ASCII case ignored, as the tree's keys): units
+  // that repeat it are taken once; two that differ leave no way to tell
+  // which is meant, and nothing is written.
+  std::vector<Finding> findings;
+  bool refused = false;
   std::vector<const ExchangeUnit*> units;
   std::map<std::pair<bool, std::string>, std::size_t> byKey;
   for (const ExchangeUnit& u : resolved) {
@@ -221,15 +225,20 @@ int RunImport(const Invocation& in) {
         byKey.emplace(std::make_pair(u.button, FoldedKey(u.key)), units.size());
     if (added) {
       units.push_back(&u);
-    } else {
-      units[it->second] = &u;
+    } else if (units[it->second]->target != u.target) {
+      const ExchangeUnit& first = *units[it->second];
+      refused = true;
+      findings.push_back(
+          {input, u.line, Severity::kError, "duplicate-key",
+           std::string(u.button ? "button" : "key") + " '" + u.key +
+               "' is translated twice, differently: here and at line " +
+               std::to_string(first.line) + " ('" + first.key + "')",
+           u.key});
     }
   }
 
   const bool force = in.Has("--force");
-  std::vector<Finding> findings;
   TypedFormMarks marks;
-  bool refused = false;
   ImportEdit edit(target);
   for (const ExchangeUnit* u : units) {
     if (u->button && !target.dictionary) {
@@ -344,7 +353,8 @@ extern const Command kImportCommand = {
      {"--reference", "LOCALE",
       "check the texts against LOCALE's, as export --reference showed them "
       "(default: the default reference, else FILE's source texts)"}},
-    "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
+    "Exit 1 when a text is refused or FILE translates one key twice,\n"
+    "differently (nothing is written then), 2 when FILE is\n"
     "no valid PO or XLIFF file, or is for another application or locale,\n"
     "or the tree has no file of the --reference locale.\n",
     RunImport};
