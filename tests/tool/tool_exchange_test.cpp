@@ -682,6 +682,7 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   EXPECT_TRUE(Contains(r.out, "[typed-mismatch]") || Contains(r.out, "error:"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "[placeholder-missing]")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "--force writes texts")) << r.err;
   EXPECT_EQ(ReadFile(path), fr);
   EXPECT_EQ(Take(tree.Path("res")).size(), 2u);  // no temporary file left
 
@@ -975,6 +976,8 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
                                     c.format, "App", "fr", c.name});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
+    // --force lets only texts that fail the template checks by.
+    EXPECT_FALSE(Contains(r.err, "--force")) << r.err;
     EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), c.written);
   }
 }

@@ -238,6 +238,7 @@ int RunImport(const Invocation& in) {
   }
 
   const bool force = in.Has("--force");
+  bool forcible = false;  // refused by a template check, which --force lets by
   TypedFormMarks marks;
   ImportEdit edit(target);
   for (const ExchangeUnit* u : units) {
@@ -275,7 +276,7 @@ int RunImport(const Invocation& in) {
     for (const TemplateProblem& problem : problems) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && force) severity = Severity::kWarning;
-      if (severity == Severity::kError) refused = true;
+      if (severity == Severity::kError) refused = forcible = true;
       findings.push_back(
           {input, u->line, severity, problem.code, problem.message, u->key});
     }
@@ -296,7 +297,8 @@ int RunImport(const Invocation& in) {
   if (refused) {
     std::fprintf(
         stderr, "ryxlate import: %s is left as it was%s\n", shown.c_str(),
-        force ? "" : " (--force writes texts that fail the template checks)");
+        forcible ? " (--force writes texts that fail the template checks)"
+                 : "");
     return kExitProblems;
   }
   if (edit.Empty()) {
