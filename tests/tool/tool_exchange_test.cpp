@@ -937,6 +937,15 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
           "msgctxt \"A\"\n  msgid \"Hello\"\nmsgstr \"Salut\"\n\n"
           "msgctxt \"B\"\nmsgid\t\"Open {0}\"\nmsgstr \"Ouvre\"\n"),
        0, "A=Salut\nB=Ouvre\n", "spaced.po:12: warning: key 'B'"},
+      // Sequences of five bytes (past U+10FFFF) are no UTF-8 to gettext,
+      // XML or the peers, even in a file that names no character set.
+      {"five-bytes.po", "po",
+       "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr "
+       "\"Bon\xF9\x98\x91\x98\x98jour\"\n",
+       2, fr, "five-bytes.po:2: the text"},
+      {"five-bytes.xlf", "xliff",
+       xliff(unit("A", "Bon\xF9\x98\x91\x98\x98jour")), 2, fr,
+       "five-bytes.xlf:4: the <target> of \"A\" is not UTF-8"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "exchange/text_charset.h"
-#include "rules/utf8.h"
+#include "exchange/text_encoding.h"
 
 namespace ryxtool {
 
@@ -205,7 +205,7 @@ bool TextToUtf8(const char* in, const std::string& charset,
     error = where + ": " + why;
     return false;
   }
-  if (ryx::IsUtf8(out.data(), out.size())) return true;
+  if (IsUnicodeUtf8(out)) return true;
   error = where + ": the text \"" + std::string(bytes) +
           "\" is not valid in the file's character set " + charset;
   return false;

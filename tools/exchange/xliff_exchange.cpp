@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "rules/utf8.h"
+#include "exchange/text_encoding.h"
 
 namespace ryxtool {
 
@@ -370,17 +370,15 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
               unit.key + "\" is not UTF-8";
       return false;
     };
-    if (!ryx::IsUtf8(unit.key.data(), unit.key.size())) return notUtf8("key");
+    if (!IsUnicodeUtf8(unit.key)) return notUtf8("key");
     if (!FlattenContent(source, unit.source, refused))
       return unreadable("<source>");
-    if (!ryx::IsUtf8(unit.source.data(), unit.source.size()))
-      return notUtf8("<source>");
+    if (!IsUnicodeUtf8(unit.source)) return notUtf8("<source>");
     const pugi::xml_node target = tu.child("target");
     if (target) {
       if (!FlattenContent(target, unit.target, refused))
         return unreadable("<target>");
-      if (!ryx::IsUtf8(unit.target.data(), unit.target.size()))
-        return notUtf8("<target>");
+      if (!IsUnicodeUtf8(unit.target)) return notUtf8("<target>");
       // approved="yes" or a final state takes the target as it is, even
       // empty; otherwise its text, unless a state or approved="no" says it
       // is a draft.
