@@ -163,6 +163,22 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
   EXPECT_TRUE(Contains(ReadFile(tree.Path("App_fr.po")), "msgid \"ring \\a\""))
       << r.err;
 
+  // Nor can either carry a sequence of five bytes, which the library reads.
+  tree.WriteFile("res/Wide.properties", "Greeting=Hello\n");
+  tree.WriteFile("res/Wide_fr.properties",
+                 "Greeting=Bon\xF9\x98\x91\x98\x98jour\n");
+  for (const char* format : {"po", "xliff"}) {
+    SCOPED_TRACE(format);
+    r = tool.Run({"export", "--resources", "res", "--format", format, "-o",
+                  "wide", "Wide", "fr"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err,
+                         "key \"Greeting\" (Wide.properties:1, "
+                         "Wide_fr.properties:1)"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(tree.Path("wide")));
+  }
+
   r = tool.Run(
       {"export", "--resources", "res", "--format", "po", "Nobody", "fr"});
   EXPECT_EQ(r.exitCode, 2);

@@ -215,6 +215,7 @@ bool TextToUtf8(const char* in, const std::string& charset,
 
 bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
                  bool asTemplate, std::string& error) {
+  if (!CatalogueIsUnicode(catalogue, error)) return false;
   PoErrors errors;
   s_errors = &errors;
   PoFile file(po_file_create());

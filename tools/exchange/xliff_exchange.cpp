@@ -209,6 +209,7 @@ void HeaderFields(const std::string& header, ExchangeCatalogue& catalogue) {
 
 bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
                     std::string& error) {
+  if (!CatalogueIsUnicode(catalogue, error)) return false;
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";

@@ -19,8 +19,9 @@ namespace ryxtool {
 
 // Writes `catalogue` to `path` ("-" for standard output). False with a
 // message in `error` when a text holds a character XML cannot carry (a
-// control character other than tab, line feed and carriage return) or the
-// file cannot be written; nothing is written then.
+// control character other than tab, line feed and carriage return) or is
+// not UTF-8 as CatalogueIsUnicode has it, nothing being written then; or
+// when the file cannot be written.
 bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
                     std::string& error);
 
