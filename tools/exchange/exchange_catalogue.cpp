@@ -9,7 +9,8 @@ bool CatalogueIsUnicode(const ExchangeCatalogue& catalogue,
                         std::string& error) {
   for (const std::string* name :
        {&catalogue.application, &catalogue.sourceLocale,
-        &catalogue.targetLocale, &catalogue.lastTranslator, &catalogue.bugsTo}) {
+        &catalogue.targetLocale, &catalogue.lastTranslator,
+        &catalogue.bugsTo}) {
     if (!IsUnicodeUtf8(*name)) {
       error = "the name \"" + *name + "\" is not UTF-8";
       return false;
