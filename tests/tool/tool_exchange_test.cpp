@@ -962,6 +962,11 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
       {"five-bytes.xlf", "xliff",
        xliff(unit("A", "Bon\xF9\x98\x91\x98\x98jour")), 2, fr,
        "five-bytes.xlf:4: the <target> of \"A\" is not UTF-8"},
+      // Made for a reference text that has changed since.
+      {"old-source.po", "po", Po("fr", Message("A", "Hi", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n",
+       "old-source.po:8: warning: key 'A': the translation was made for the "
+       "reference text 'Hi', which is now 'Hello'"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},

@@ -273,6 +273,15 @@ int RunImport(const Invocation& in) {
         CompareTemplates(against, u->target, entryForm);
     for (TemplateProblem& problem : CompareTextEdges(against, u->target))
       problems.push_back(std::move(problem));
+    // A translation made for a reference text that has changed since the
+    // file was written, as check --since reports one.
+    if (ref != nullptr && u->source != ref->value) {
+      problems.push_back(
+          {Severity::kWarning, "stale-translation",
+           "the translation was made for the reference text '" + u->source +
+               "', which is now '" + ref->value +
+               "' (a file exported with --reference is imported with it)"});
+    }
     for (const TemplateProblem& problem : problems) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && force) severity = Severity::kWarning;
