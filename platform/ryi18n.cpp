@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -185,22 +185,6 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
   return begin;
 }
 
-void* RyAllocateLarge(std::size_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (bytes < kHugePage) return std::calloc(1, bytes);
-  // Whole huge pages, so that none is shared with other blocks.
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  if (rounded < bytes) return nullptr;
-  void* block = std::aligned_alloc(kHugePage, rounded);
-  if (block == nullptr) return nullptr;
-  // Only a hint: without huge pages the block is used as it is.
-  madvise(block, rounded, MADV_HUGEPAGE);
-  std::memset(block, 0, rounded);
-  return block;
-}
-
-void RyFreeLarge(void* block) { std::free(block); }
-
 namespace {
 
 // What readdir told of an entry: a directory, not one, or to be asked of
@@ -230,32 +214,56 @@ int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb) {
   if (dir == nullptr || cb == nullptr) return -1;
   DIR* handle = ::opendir(dir);
   if (handle == nullptr) return -1;
-  std::vector<std::pair<std::string, EntryKind>> entries;
+  // The names side by side in one buffer, each with its NUL, and a small
+  // record per entry holding its first sixteen bytes as two numbers that
+  // order as the bytes do: sorting moves records, not strings, and compares
+  // whole names only where those bytes are equal.
+  struct Entry {
+    uint64_t head[2];
+    std::size_t offset;
+    EntryKind kind;
+  };
+  std::string names;
+  std::vector<Entry> entries;
   try {
     while (const dirent* entry = ::readdir(handle)) {
       const char* name = entry->d_name;
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      entries.emplace_back(name, KindOf(*entry));
+      const std::size_t length = std::strlen(name);
+      unsigned char head[16] = {};
+      std::memcpy(head, name, std::min<std::size_t>(length, sizeof head));
+      Entry record{{0, 0}, names.size(), KindOf(*entry)};
+      for (unsigned i = 0; i < sizeof head; ++i) {
+        record.head[i / 8] = record.head[i / 8] << 8 | head[i];
+      }
+      entries.push_back(record);
+      names.append(name, length + 1);
     }
   } catch (...) {
     ::closedir(handle);
     throw;
   }
   ::closedir(handle);
+  const char* const base = names.data();
   std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [base](const Entry& a, const Entry& b) {
+              if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+              if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+              return std::strcmp(base + a.offset, base + b.offset) < 0;
+            });
   std::string path(dir);
   if (path.empty() || path.back() != '/') path += '/';
   const std::size_t prefix = path.size();
-  for (const auto& [name, kind] : entries) {
-    bool isDirectory = kind == EntryKind::kDirectory;
-    if (kind == EntryKind::kUnknown) {
+  for (const Entry& entry : entries) {
+    const char* name = base + entry.offset;
+    bool isDirectory = entry.kind == EntryKind::kDirectory;
+    if (entry.kind == EntryKind::kUnknown) {
       path.resize(prefix);
       path += name;
       struct stat st;
       isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
-    cb->process(name.c_str(), isDirectory);
+    cb->process(name, isDirectory);
   }
   return 0;
 }

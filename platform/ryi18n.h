@@ -63,15 +63,6 @@ inline constexpr int kRyTrimBoth = 3;
 RYI18N_API char* RyUTF8Trim(char* text, int mode, std::size_t length,
                             const char* extra);
 
-// Zero-filled memory of `bytes` bytes (not 0) for a large table that lives
-// long: a block of two megabytes or more is aligned to them and the kernel is
-// asked to back it with huge pages, so that a table searched at random
-// misses the address cache less often. Comes from malloc's heap like any
-// other block. Returns null when memory is short; RyFreeLarge frees it.
-RYI18N_API void* RyAllocateLarge(std::size_t bytes);
-// Frees a block of RyAllocateLarge; null does nothing.
-RYI18N_API void RyFreeLarge(void* block);
-
 // The callback of RyTraverseDirectory.
 class RYI18N_API CRyTraverseCallback {
  public:

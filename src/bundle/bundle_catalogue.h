@@ -19,7 +19,7 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
-#include <boost/unordered_map.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -141,14 +141,15 @@ class RYXLATE_API BundleLocales {
   // parent passed on the way are then remembered as references to its file.
   // Null when nothing serves the locale; then nothing is added.
   BundleBase<T>* findBundle(const std::string& locale, bool fallback);
-  // Adds `entry` unless its locale is present already; returns the entry now
-  // in the map under that locale (an entry not added is deleted).
-  BundleBase<T>* addEntry(std::unique_ptr<BundleBase<T>> entry);
 
   const std::string& getName() const { return m_Name; }
   CpaLock& getLock() { return m_Lock; }
 
  private:
+  template <class U>
+  friend BundleBase<U>* AddEntry(BundleLocales<U>& locales,
+                                 std::unique_ptr<BundleBase<U>> entry);
+
   std::string m_Name;
   LocaleMap m_Locales;
   CpaLock m_Lock;
@@ -163,9 +164,9 @@ template <class T>
 class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, '\0'>;
-  using NameMap =
-      boost::unordered_map<NameKey, BundleLocales<T>*, SeededKeyHash<NameKey>,
-                           SeededKeyEqual<NameKey>>;
+  using NameMap = boost::unordered_flat_map<NameKey, BundleLocales<T>*,
+                                            SeededKeyHash<NameKey>,
+                                            SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;
@@ -179,15 +180,28 @@ class RYXLATE_API Bundles {
   // (fr_CA: fr-CA), unless that locale is taken.
   void insertFile(const std::string& directory, const std::string& fileName,
                   const std::string& name, const std::string& locale);
-  // The entries of bundle `name`, or null.
-  BundleLocales<T>* findLocales(const char* name) const;
 
   typename NameMap::const_iterator begin() const { return m_Names.begin(); }
   typename NameMap::const_iterator end() const { return m_Names.end(); }
 
  private:
+  template <class U>
+  friend BundleLocales<U>* FindLocales(const Bundles<U>& catalogue,
+                                       const char* name);
+
   NameMap m_Names;
 };
+
+// Adds `entry` to `locales` unless its locale is present already; returns
+// the entry now in the map under that locale (an entry not added is
+// deleted). Throws std::bad_alloc, deleting the entry.
+template <class T>
+BundleBase<T>* AddEntry(BundleLocales<T>& locales,
+                        std::unique_ptr<BundleBase<T>> entry);
+
+// The entries of bundle `name` (not null) in `catalogue`, or null.
+template <class T>
+BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name);
 
 }  // namespace bnd
 

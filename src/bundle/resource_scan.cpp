@@ -29,8 +29,9 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
     bnd::BundleFile<CRyXlate>* file =
         locales->findBundle(std::string(ryx::kDefaultSourceLocale), false)
             ->getBundleFile();
-    locales->addEntry(std::make_unique<bnd::BundleRef<CRyXlate>>(
-        file->getName(), "", file, true));
+    bnd::AddEntry<CRyXlate>(
+        *locales, std::make_unique<bnd::BundleRef<CRyXlate>>(file->getName(),
+                                                             "", file, true));
   }
 }
 

@@ -129,6 +129,31 @@ TEST(PlatformTest, TraversalReportsEntriesInNameOrderWithoutDescending) {
   EXPECT_TRUE(none.entries.empty());
 }
 
+TEST(PlatformTest, TraversalOrdersNamesByAllTheirBytes) {
+  // Names equal in their first sixteen bytes and beyond, a name that begins
+  // another, and bytes above 0x7F, which order after ASCII.
+  const std::vector<std::string> sorted = {"App",
+                                           "App_de.properties",
+                                           "App_de.properties.old",
+                                           "App_de.propertiez",
+                                           "App_de_CH.properties",
+                                           "Long_bundle_name_fr-CA.properties",
+                                           "Long_bundle_name_fr.properties",
+                                           "Long_bundle_name_fr_CA.properties",
+                                           "Z",
+                                           "\xC3\xA9t\xC3\xA9_fr.properties",
+                                           "\xC3\xA9t\xC3\xA9_fr.propertiesx"};
+  TempTree tree;
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+    tree.WriteFile(*it, "");
+  }
+  Collector collector;
+  ASSERT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : collector.entries) names.push_back(entry.first);
+  EXPECT_EQ(names, sorted);
+}
+
 TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
   TempTree tree;
   const std::string file = tree.WriteFile("f.lang", "text");

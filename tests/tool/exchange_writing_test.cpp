@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/atomic_file.h"
 #include "exchange/entry_writing.h"
 #include "exchange/line_rewrite.h"
 #include "exchange/text_charset.h"
@@ -198,12 +199,12 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
     why = "refused " + ReadFile(temp);
     return false;
   };
-  EXPECT_FALSE(ryxtool::ReplaceFileAtomically(path, "new\n", error, refuse));
+  EXPECT_FALSE(ryxtool::WriteFileAtomically(path, "new\n", error, refuse));
   EXPECT_EQ(error, "refused new\n");
   EXPECT_EQ(ReadFile(path), "old\n");
   EXPECT_EQ(Names(tree.Path("d")), std::vector<std::string>{"f.properties"});
 
-  ASSERT_TRUE(ryxtool::ReplaceFileAtomically(path, "new\n", error)) << error;
+  ASSERT_TRUE(ryxtool::WriteFileAtomically(path, "new\n", error)) << error;
   EXPECT_EQ(ReadFile(path), "new\n");
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -211,7 +212,7 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
   EXPECT_EQ(Names(tree.Path("d")), std::vector<std::string>{"f.properties"});
 
   EXPECT_FALSE(
-      ryxtool::ReplaceFileAtomically(tree.Path("missing/f"), "x", error));
+      ryxtool::WriteFileAtomically(tree.Path("missing/f"), "x", error));
 }
 
 TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {

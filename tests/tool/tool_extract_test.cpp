@@ -212,6 +212,33 @@ TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
       << r.err;
 }
 
+// Names with spaces or a line end, or like the tool's own names for the
+// sources, are reported whole.
+TEST(ExtractTest, SourceNamesStayWhole) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  const std::vector<std::string> names = {"a b.cpp", "line\nend.cpp",
+                                          "ryx-source-0"};
+  std::vector<std::string> args = {"extract", "--resources", tree.Path("res"),
+                                   "App"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    tree.WriteFile("src/" + names[i], std::string(i, '\n') +
+                                          "void f() { t->Translate(\"K" +
+                                          std::to_string(i) + "\"); }\n");
+    args.push_back(names[i]);
+  }
+  const ChildResult r = tool.Run(args, {}, "src");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string expected = names[i] + ":" + std::to_string(i + 1) +
+                                 ": warning: the key 'K" + std::to_string(i) +
+                                 "'";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << r.out;
+  }
+  EXPECT_EQ(r.out.find("ryx-source-1"), std::string::npos) << r.out;
+}
+
 // --pot keeps the template of the keys found, each with its places and use;
 // sources without a key give a header alone, and the file is replaced.
 TEST(ExtractTest, PotHoldsTheKeysFoundWithTheirPlaces) {

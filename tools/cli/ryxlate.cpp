@@ -3,12 +3,18 @@
 // programs that use libRyXlate. See `ryxlate --help`.
 #include "RyXlate.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/help.h"
+#include "exchange/atomic_file.h"
 
 using ryxtool::Args;
 
@@ -77,9 +83,25 @@ int Main(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = Main(Args(argv + 1, argv + argc));
+#ifdef __GLIBC__
+  // A command holds whole files of up to millions of entries and frees
+  // them file by file. Large blocks taken from the heap and kept there when
+  // freed are reused for the next file, where blocks of their own would be
+  // mapped and faulted in anew each time (docs/benchmarks.md: a quarter
+  // less time on a file of a million entries, and linear in its size).
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
+  int status = Main(Args(argv + 1, argv + argc));
   // Gives back the dictionary cache's translators, so that the tool leaves
   // nothing behind it.
   CRyXlate::FreeCache();
+  // Output lost on its way (a full disk, a closed pipe) is a failure of the
+  // command, whatever it found.
+  std::string error;
+  if (!ryxtool::FinishStandardOutput(error)) {
+    std::fprintf(stderr, "ryxlate: %s\n", error.c_str());
+    status = ryxtool::kExitUsage;
+  }
   return status;
 }

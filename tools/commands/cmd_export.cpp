@@ -22,11 +22,10 @@ namespace {
 constexpr char kCommand[] = "export";
 
 // The units of the reference's `entries` (texts or buttons) with the
-// translations of `targets` (null for a template).
+// translations of `target` (null for a template).
 void AddUnits(const std::string& resources,
-              const std::vector<ServedEntry>& entries,
-              const std::vector<ServedEntry>* targets, bool buttons,
-              ExchangeCatalogue& catalogue) {
+              const std::vector<ServedEntry>& entries, const LocaleView* target,
+              bool buttons, ExchangeCatalogue& catalogue) {
   for (const ServedEntry& ref : entries) {
     ExchangeUnit unit;
     unit.key = ref.key;
@@ -34,8 +33,8 @@ void AddUnits(const std::string& resources,
     unit.source = ref.value;
     unit.places.push_back({BelowTree(resources, ref.file), ref.line});
     unit.placeholders = ListPlaceholders(ref.value);
-    if (targets != nullptr) {
-      if (const ServedEntry* t = FindServed(*targets, ref.key)) {
+    if (target != nullptr) {
+      if (const ServedEntry* t = FindServed(*target, buttons, ref.key)) {
         unit.target = t->value;
         unit.translated = true;
         if (t->file != ref.file || t->line != ref.line) {
@@ -57,11 +56,9 @@ ExchangeCatalogue Catalogue(const std::string& resources,
   catalogue.application = reference.application;
   catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
   catalogue.targetLocale = locale;
-  AddUnits(resources, reference.entries,
-           target != nullptr ? &target->entries : nullptr, false, catalogue);
+  AddUnits(resources, reference.entries, target, false, catalogue);
   if (target == nullptr || target->kind == LocaleKind::kDictionary) {
-    AddUnits(resources, reference.buttons,
-             target != nullptr ? &target->buttons : nullptr, true, catalogue);
+    AddUnits(resources, reference.buttons, target, true, catalogue);
   }
   return catalogue;
 }

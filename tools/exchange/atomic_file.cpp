@@ -2,11 +2,16 @@
 #include "exchange/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace ryxtool {
@@ -22,8 +27,8 @@ class TempFile {
     for (unsigned n = 0; n < 100; ++n) {
       std::string candidate =
           prefix + std::to_string(::getpid()) + "." + std::to_string(n);
-      m_Fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    0666);
+      m_Fd = ::open(candidate.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       if (m_Fd >= 0) {
         m_Path = std::move(candidate);
         return;
@@ -68,33 +73,207 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// A device, a FIFO or the like: written where it is, as a shell's ">" would.
+bool WriteInPlace(const std::string& target, std::string_view content,
+                  int& err) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  const bool written = WriteAll(fd, content);
+  err = errno;
+  if (::close(fd) != 0 && written) {
+    err = errno;
+    return false;
+  }
+  return written;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content,
-                         std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes,
+                   std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
-  const std::string name =
-      slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto fail = [&error, &path](int err) {
-    error = "cannot write " + path + ": " + std::strerror(err);
+  return slash == std::string::npos ? "."
+         : slash == 0               ? "/"
+                                    : path.substr(0, slash);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         std::string& error, const VerifyWritten& verify) {
+  const auto fail = [&error, &path](const std::string& reason) {
+    error = "cannot write " + path + ": " + reason;
     return false;
   };
-  TempFile temp(dir + "/." + name + ".");
-  if (!temp.Ok()) return fail(errno);
+  const auto failErrno = [&fail](int err) { return fail(std::strerror(err)); };
+
+  // The file that is replaced: `path`, or the final target of its links.
+  std::string target = path;
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 &&
-      ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
-    return fail(errno);
+  bool exists = false;
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (S_ISLNK(old.st_mode)) {
+      char* real = ::realpath(path.c_str(), nullptr);
+      if (real == nullptr) {
+        return fail(std::string("the symbolic link cannot be followed (") +
+                    std::strerror(errno) + ")");
+      }
+      target = real;
+      std::free(real);
+      if (::stat(target.c_str(), &old) != 0) return failErrno(errno);
+    }
+    exists = true;
+  } else if (errno != ENOENT) {
+    return failErrno(errno);
+  }
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return failErrno(EISDIR);
+    if (!S_ISREG(old.st_mode)) {
+      if (verify) return fail("not a regular file");
+      int err = 0;
+      return WriteInPlace(target, content, err) || failErrno(err);
+    }
+    if (old.st_nlink > 1) {
+      return fail("the file has " + std::to_string(old.st_nlink) +
+                  " hard links, which replacing it would part; nothing is "
+                  "written (break the links, or write to a copy)");
+    }
+    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o",
+                    static_cast<unsigned>(old.st_mode & 07777));
+      return fail(std::string("the file is read-only (mode ") + mode +
+                  "); nothing is written");
+    }
+  }
+
+  const std::string dir = DirectoryOf(target);
+  const std::size_t slash = target.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? target : target.substr(slash + 1);
+  TempFile temp(dir + "/." + name + ".");
+  if (!temp.Ok()) return failErrno(errno);
+  if (exists) {
+    // Owner and group first: a change of owner clears the set-ID bits.
+    struct stat made {};
+    if (::fstat(temp.Fd(), &made) != 0) return failErrno(errno);
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(temp.Fd(), old.st_uid, old.st_gid) != 0) {
+      return fail("cannot keep its owner and group (" +
+                  std::to_string(old.st_uid) + ":" +
+                  std::to_string(old.st_gid) + "): " + std::strerror(errno) +
+                  "; nothing is written");
+    }
+    if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0) return failErrno(errno);
   }
   if (!WriteAll(temp.Fd(), content) || ::fsync(temp.Fd()) != 0)
-    return fail(errno);
-  if (!temp.Close()) return fail(errno);
-  if (::rename(temp.Path().c_str(), path.c_str()) != 0) return fail(errno);
+    return failErrno(errno);
+  if (!temp.Close()) return failErrno(errno);
+  if (verify && !verify(temp.Path(), error)) return false;
+  if (::rename(temp.Path().c_str(), target.c_str()) != 0)
+    return failErrno(errno);
   temp.Keep();
+  // The rename itself reaches the disk with the directory; the file is
+  // replaced already, so a directory that cannot be flushed is no failure.
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    (void)::fsync(dirFd);
+    ::close(dirFd);
+  }
   return true;
+}
+
+bool WriteStandardOutput(std::string_view content, std::string& error) {
+  errno = 0;
+  const bool ok = std::fwrite(content.data(), 1, content.size(), stdout) ==
+                      content.size() &&
+                  std::fflush(stdout) == 0;
+  if (!ok) {
+    error = std::string("cannot write to standard output: ") +
+            std::strerror(errno != 0 ? errno : EIO);
+  }
+  return ok;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content,
+                 std::string& error) {
+  return path == "-" ? WriteStandardOutput(content, error)
+                     : WriteFileAtomically(path, content, error);
+}
+
+bool FinishStandardOutput(std::string& error) {
+  errno = 0;
+  std::cout.flush();
+  bool ok = !std::cout.bad();
+  int err = errno;
+  if (std::fflush(stdout) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (std::ferror(stdout) != 0) ok = false;
+  // A closed standard output that nothing was written to loses nothing.
+  errno = 0;
+  if (std::fclose(stdout) != 0 && errno != EBADF) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    // The reason of a write that failed earlier is known only to the
+    // stream that made it.
+    error = "cannot write to standard output";
+    if (err != 0) error += std::string(": ") + std::strerror(err);
+  }
+  return ok;
+}
+
+DirectoryLock::DirectoryLock(const std::string& directory,
+                             const std::function<void()>& waiting) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
+    return;
+  }
+  int status = ::flock(fd, LOCK_EX | LOCK_NB);
+  if (status != 0 && errno == EWOULDBLOCK) {
+    if (waiting) waiting();
+    do {
+      status = ::flock(fd, LOCK_EX);
+    } while (status != 0 && errno == EINTR);
+  }
+  if (status != 0) {
+    m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
+    ::close(fd);
+    return;
+  }
+  m_Fd = fd;
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (m_Fd >= 0) ::close(m_Fd);
 }
 
 }  // namespace ryxtool

@@ -2,16 +2,21 @@
 #include "exchange/po_exchange.h"
 
 #include <gettext-po.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "exchange/atomic_file.h"
 #include "exchange/text_charset.h"
 #include "exchange/text_encoding.h"
 
@@ -247,17 +252,38 @@ bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
     }
     po_message_iterator_free(it);
   }
+  // libgettextpo writes to a file name and does not report every failed
+  // write, so the file is made in memory and written from there, checked.
+  const int memory = ::memfd_create("po", MFD_CLOEXEC);
+  if (memory < 0) {
+    s_errors = nullptr;
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string memoryPath = "/proc/self/fd/" + std::to_string(memory);
   volatile bool ok = false;
   if (setjmp(errors.fatal) == 0) {
-    ok = po_file_write(file.get(), path == "-" ? "/dev/stdout" : path.c_str(),
-                       &kHandler) != nullptr &&
+    ok = po_file_write(file.get(), memoryPath.c_str(), &kHandler) != nullptr &&
          errors.text.empty();
   }
   s_errors = nullptr;
+  std::string content;
+  if (ok) {
+    char buffer[65536];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = ::pread(memory, buffer, sizeof buffer, at)) > 0) {
+      content.append(buffer, static_cast<std::size_t>(n));
+      at += n;
+    }
+    ok = n == 0;
+  }
+  ::close(memory);
   if (!ok) {
     error = errors.text.empty() ? "cannot write " + path : errors.text;
+    return false;
   }
-  return ok;
+  return WriteOutput(path, content, error);
 }
 
 bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "exchange/atomic_file.h"
 #include "system/process.h"
 
 namespace ryxtool {
@@ -145,9 +146,62 @@ std::vector<KeyUse> UsesOf(po_message_t message) {
   return uses;
 }
 
+// xgettext sees each source under a name of its own, a link
+// "SCRATCH/ryx-source-N" in the scratch directory: names with spaces or line
+// ends would be split where xgettext lists the places of a key ("#: a
+// b.cpp:1" reads as "a" and "b.cpp:1"), and a name like an option taken for
+// one. `prefix` is "SCRATCH/ryx-source-".
+std::string LinkPrefix(const std::string& scratch) {
+  return scratch + "/ryx-source-";
+}
+
+// `text` with every link name given back its source's name: one pass, so
+// that a source whose own name looks like a link is left alone.
+std::string WithSourceNames(const std::string& text, const std::string& prefix,
+                            const std::vector<std::string>& sources) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t found = text.find(prefix, at);
+    if (found == std::string::npos) break;
+    std::size_t end = found + prefix.size();
+    std::size_t n = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' &&
+           n < sources.size()) {
+      n = n * 10 + static_cast<std::size_t>(text[end] - '0');
+      ++end;
+    }
+    out.append(text, at, found - at);
+    if (end > found + prefix.size() && n < sources.size()) {
+      out += sources[n];
+    } else {
+      out.append(text, found, end - found);
+    }
+    at = end;
+  }
+  out.append(text, at, std::string::npos);
+  return out;
+}
+
+// The source of a place xgettext gives: link N is source N.
+std::string SourceOf(const char* place, const std::string& prefix,
+                     const std::vector<std::string>& sources) {
+  const std::string name = place != nullptr ? place : "";
+  if (name.compare(0, prefix.size(), prefix) == 0 &&
+      name.size() > prefix.size() &&
+      name.find_first_not_of("0123456789", prefix.size()) ==
+          std::string::npos) {
+    const std::size_t n = std::stoul(name.substr(prefix.size()));
+    if (n < sources.size()) return sources[n];
+  }
+  return name;
+}
+
 // Reads xgettext's output. One read per process: libgettextpo keeps the
 // name of the file it read last and forgets the one before.
-bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
+bool ReadKeys(const std::string& path, const std::string& prefix,
+              const std::vector<std::string>& sources,
+              std::vector<SourceKey>& keys) {
   PoFile file(path);
   if (file.Get() == nullptr) return false;
   MessageIterator messages(file.Get());
@@ -159,11 +213,11 @@ bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
     for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i) {
       const size_t line = po_filepos_start_line(place);
       for (KeyUse use : uses) {
-        keys.push_back({id, use, po_filepos_file(place),
-                        line == static_cast<size_t>(-1)
-                            ? 0ul
-                            : static_cast<unsigned long>(line),
-                        uses.size() > 1});
+        keys.push_back(
+            {id, use, SourceOf(po_filepos_file(place), prefix, sources),
+             line == static_cast<size_t>(-1) ? 0ul
+                                             : static_cast<unsigned long>(line),
+             uses.size() > 1});
       }
     }
   }
@@ -251,6 +305,32 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     ~Reset() { g_ScratchForFatalError = nullptr; }
   } reset;
 
+  // Each source as a link in the scratch directory, named to xgettext in a
+  // list of files.
+  const std::string prefix = LinkPrefix(scratch.Path());
+  if (prefix.find_first_of(" \t\n\r") != std::string::npos) {
+    error = "the temporary directory " + scratch.Path() +
+            " has white space in its name, which xgettext's list of places "
+            "cannot carry; set TMPDIR to another";
+    return false;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::absolute(sources[i], ec);
+    if (!ec) {
+      std::filesystem::create_symlink(target, prefix + std::to_string(i), ec);
+    }
+    if (ec) {
+      error = "cannot pass " + sources[i] + " to xgettext: " + ec.message();
+      return false;
+    }
+    list += prefix + std::to_string(i) + "\n";
+  }
+  const std::string listPath = scratch.Path() + "/sources";
+  if (!WriteFileAtomically(listPath, list, error)) return false;
+
   const std::string output = scratch.Path() + "/keys.pot";
   std::vector<std::string> argv = {xgettext, "--language=C++",
                                    "--from-code=UTF-8", "--no-wrap", "-k"};
@@ -269,8 +349,7 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     argv.push_back("--keyword=" + spec + (hasArgument ? "," : ":1,") + "\"" +
                    kUseTag + UseTag(KeyUse::kText) + "\"");
   }
-  argv.insert(argv.end(), {"-o", output, "--"});
-  argv.insert(argv.end(), sources.begin(), sources.end());
+  argv.insert(argv.end(), {"-o", output, "--files-from=" + listPath});
   std::string messages;
   // English messages, so that warnings can be told from errors.
   const ExitStatus status =
@@ -279,6 +358,7 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     error = "cannot run " + xgettext;
     return false;
   }
+  messages = WithSourceNames(messages, prefix, sources);
   const std::vector<std::string> blocks = MessageBlocks(messages);
   if (*status != 0 || std::any_of(blocks.begin(), blocks.end(), IsError)) {
     error = messages + "xgettext could not read the sources";
@@ -303,8 +383,10 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
       error = "cannot read xgettext's output";
       return false;
     }
+    // Its places under the sources' own names.
+    *pot = WithSourceNames(*pot, prefix, sources);
   }
-  if (!ReadKeys(output, keys)) {
+  if (!ReadKeys(output, prefix, sources, keys)) {
     error = "cannot read xgettext's output";
     return false;
   }

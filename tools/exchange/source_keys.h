@@ -33,7 +33,7 @@ enum class KeyUse { kText, kPlural, kButton, kDirectory };
 struct SourceKey {
   std::string key;
   KeyUse use = KeyUse::kText;
-  std::string file;        // as xgettext names it: as given on the command line
+  std::string file;        // as given in `sources`, whole
   unsigned long line = 0;  // where the string literal starts
   // The same text is passed for more than one use; xgettext then lists the
   // places of all uses together, so `line` may be that of another use.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "exchange/atomic_file.h"
 #include "exchange/text_encoding.h"
 
 namespace ryxtool {
@@ -268,23 +269,7 @@ bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
       text += c;
     }
   }
-  if (path == "-") {
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
-    if (!std::cout) {
-      error = "cannot write to standard output";
-      return false;
-    }
-    return true;
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteOutput(path, text, error);
 }
 
 bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,

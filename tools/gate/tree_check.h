@@ -54,7 +54,12 @@ class PluralForms {
   std::vector<Missing> MissingIn(const LocaleView& view) const;
 
  private:
+  auto BaseAt() const {
+    return [this](std::size_t i) -> const std::string& { return m_Bases[i]; };
+  }
+
   std::vector<std::string> m_Bases;  // as first spelled
+  KeyIndex m_BaseIndex;              // their positions
 };
 
 struct TreeCheckOptions {
