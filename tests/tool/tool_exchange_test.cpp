@@ -834,9 +834,14 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
   const auto unit = [](const std::string& key, const std::string& target,
                        const std::string& attributes = "state=\"translated\"",
                        const std::string& unitAttributes = "") {
+    // The source as export wrote it: the reference's text.
+    const std::string source = key == "A"   ? "Hello"
+                               : key == "B" ? "Open {0}"
+                               : key == "C" ? "Save"
+                                            : "x";
     return "<trans-unit id=\"" + key + "\" resname=\"" + key + "\"" +
-           unitAttributes + "><source>x</source><target " + attributes + ">" +
-           target + "</target></trans-unit>";
+           unitAttributes + "><source>" + source + "</source><target " +
+           attributes + ">" + target + "</target></trans-unit>";
   };
   const std::string fr = "A=Bonjour\nB=Ouvrir {0}\n";
   struct Case {
@@ -903,6 +908,11 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
       {"approved-no.xlf", "xliff",
        xliff(unit("A", "Salut", "", " approved=\"no\"")), 0, fr,
        "no text changed"},
+      // Empty, and said to be the translation: written, as check would
+      // report it.
+      {"empty.xlf", "xliff", xliff(unit("A", "")), 0, "A=\nB=Ouvrir {0}\n",
+       "empty.xlf:4: warning: key 'A': the translation is empty: the host "
+       "shows no text [empty-value]"},
       {"approved-yes.xlf", "xliff",
        xliff(unit("A", "Salut", "", " approved=\"yes\"")), 0,
        "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},

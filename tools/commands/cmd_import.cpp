@@ -171,6 +171,11 @@ void ApplyUnits(const std::vector<const ExchangeUnit*>& units,
         CompareTemplates(against, u->target, entryForm);
     for (TemplateProblem& problem : CompareTextEdges(against, u->target))
       problems.push_back(std::move(problem));
+    // As check reports it in the file written.
+    if (u->target.empty() && !against.empty()) {
+      problems.push_back({Severity::kWarning, "empty-value",
+                          "the translation is empty: the host shows no text"});
+    }
     // A translation made for a reference text that has changed since the
     // file was written, as check --since reports one.
     if (ref != nullptr && u->source != ref->value) {
