@@ -15,6 +15,7 @@ packages=(
   libpugixml-dev libxml2-utils locales libseccomp-dev
   python3-jsonschema python3-rfc3987 chromium
   translate-toolkit i18nspector
+  mmdebstrap autopkgtest faketime
 )
 
 missing=()

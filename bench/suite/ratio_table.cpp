@@ -467,8 +467,25 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintAnatomy(results, out);
   PrintColliding(results, out);
   PrintMemory(world, missed, out);
+  // A row without its benchmarks (left out by --benchmark_filter, or not
+  // measurable here) missed no target: it is listed apart.
+  std::vector<std::string> unmeasured;
+  const std::string suffix = ": not measured";
+  auto isUnmeasured = [&](const std::string& m) {
+    return m.size() >= suffix.size() &&
+           m.compare(m.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  for (const std::string& m : missed) {
+    if (isUnmeasured(m)) unmeasured.push_back(m);
+  }
+  missed.erase(std::remove_if(missed.begin(), missed.end(), isUnmeasured),
+               missed.end());
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";
+  if (!unmeasured.empty()) {
+    out << "\nNot measured in this run (no target judged):\n";
+    for (const std::string& m : unmeasured) out << "- " << m << "\n";
+  }
   out.flush();
 }
 

@@ -173,11 +173,19 @@ void Bundles<T>::insertFile(const std::string& directory,
                             const std::string& fileName,
                             const std::string& name,
                             const std::string& locale) {
-  const std::string path = directory + "/" + fileName;
-  BundleLocales<T>* locales = FindLocales(*this, name.c_str());
+  InsertFile(*this, directory, fileName, name, locale);
+}
+
+template <class T>
+void InsertFile(Bundles<T>& catalogue, std::string_view directory,
+                std::string_view fileName, const std::string& name,
+                const std::string& locale) {
+  using NameKey = typename Bundles<T>::NameKey;
+  BundleLocales<T>* locales = FindLocales(catalogue, name.c_str());
   if (locales == nullptr) {
     auto created = std::make_unique<BundleLocales<T>>(name);
-    m_Names.emplace(NameKey(created->getName().c_str()), created.get());
+    catalogue.m_Names.emplace(NameKey(created->getName().c_str()),
+                              created.get());
     locales = created.release();
   }
   BundleBase<T>* file = nullptr;
@@ -188,8 +196,12 @@ void Bundles<T>::insertFile(const std::string& directory,
       },
       [&](std::string_view entry, bool isFile) {
         if (isFile) {
-          file = AddEntry<T>(*locales, std::make_unique<BundleFile<T>>(
-                                           name, std::string(entry), path));
+          auto made = std::make_unique<BundleFile<T>>(name, std::string(entry),
+                                                      std::string());
+          std::string& path = made->m_Path;
+          path.reserve(directory.size() + 1 + fileName.size());
+          path.append(directory).append(1, '/').append(fileName);
+          file = AddEntry<T>(*locales, std::move(made));
         } else {
           AddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
                                     name, std::string(entry),
@@ -212,3 +224,6 @@ template bnd::BundleBase<CRyXlate>* bnd::AddEntry(
     bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
 template bnd::BundleLocales<CRyXlate>* bnd::FindLocales(
     const bnd::Bundles<CRyXlate>&, const char*);
+template void bnd::InsertFile(bnd::Bundles<CRyXlate>&, std::string_view,
+                              std::string_view, const std::string&,
+                              const std::string&);

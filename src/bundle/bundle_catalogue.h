@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -40,6 +41,8 @@ inline constexpr std::size_t kMaxRememberedLocaleLength = 256;
 
 template <class T>
 class RYXLATE_API BundleFile;
+template <class T>
+class RYXLATE_API Bundles;
 
 // A catalogue entry: a bundle name and a locale ("" for the default bundle).
 template <class T>
@@ -91,6 +94,12 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
   CpaLock& getLock() RYX_RETURN_CAPABILITY(m_Lock) { return m_Lock; }
 
  private:
+  // Builds the path in place (one block, no copy).
+  template <class U>
+  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
+                         std::string_view fileName, const std::string& name,
+                         const std::string& locale);
+
   std::string m_Path;
   ryx::Ref<T> m_Translator RYX_GUARDED_BY(m_Lock);
   CpaLock m_Lock;
@@ -188,6 +197,10 @@ class RYXLATE_API Bundles {
   template <class U>
   friend BundleLocales<U>* FindLocales(const Bundles<U>& catalogue,
                                        const char* name);
+  template <class U>
+  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
+                         std::string_view fileName, const std::string& name,
+                         const std::string& locale);
 
   NameMap m_Names;
 };
@@ -202,6 +215,14 @@ BundleBase<T>* AddEntry(BundleLocales<T>& locales,
 // The entries of bundle `name` (not null) in `catalogue`, or null.
 template <class T>
 BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name);
+
+// Bundles::insertFile without copies of its texts: the scan passes the
+// names it reads. Throws std::bad_alloc; the catalogue keeps what was added
+// before.
+template <class T>
+void InsertFile(Bundles<T>& catalogue, std::string_view directory,
+                std::string_view fileName, const std::string& name,
+                const std::string& locale);
 
 }  // namespace bnd
 

@@ -40,7 +40,8 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
 bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
   if (const auto file = ryx::ParseBundleFileName(name)) {
-    getBundles().insertFile(getDirectory(), name, file->bundle, file->locale);
+    bnd::InsertFile(getBundles(), getDirectory(), name, file->bundle,
+                    file->locale);
   }
   return true;
 }

@@ -2,7 +2,10 @@
 // ryxlate extract: keys of a small C++ host, found by xgettext, against the
 // application's reference.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 namespace {
 
 using ryx::test::ChildResult;
+using ryx::test::ReadFile;
 using ryx::test::SplitLines;
 using ryx::test::TempTree;
 using ryx::test::ToolRunner;
@@ -283,6 +287,8 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
   tree.WriteFile("res/App.properties", "Greeting=Hello\n");
   tree.WriteFile("src/latin1.cpp", "void f() { t->Translate(\"caf\xE9\"); }\n");
   tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
+  tree.WriteFile("src/line\nend.cpp",
+                 "void f() { t->Translate(\"Greeting\"); }\n");
   const std::string res = tree.Path("res");
   const FailureCase cases[] = {
       {"not UTF-8",
@@ -299,6 +305,9 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
       {"no source",
        {"--resources", res, "App"},
        "needs APP and at least one SOURCE"},
+      {"a template naming a source with a line end",
+       {"--resources", res, "--pot", "out.pot", "App", "src/line\nend.cpp"},
+       "the source \"src/line\\nend.cpp\" has a line end"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,6 +318,51 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("out.pot")));
+}
+
+// The descriptors from 3 up that a fake xgettext (listing its own) was
+// given, by number, leaving out its listing's own; with its standard input.
+std::map<std::string, std::string> ListedDescriptors(const std::string& list,
+                                                     std::string& input) {
+  std::map<std::string, std::string> listed;
+  for (const std::string& line : SplitLines(ReadFile(list))) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::size_t at = line.rfind(' ', arrow - 1) + 1;
+    const std::string number = line.substr(at, arrow - at);
+    const std::string target = line.substr(arrow + 4);
+    if (number == "0") input = target;
+    if (number.size() > 1 || number[0] > '2') {
+      if (target.rfind("/proc/", 0) != 0) listed[number] = target;
+    }
+  }
+  return listed;
+}
+
+// The program the tool starts gets its standard descriptors and nothing else
+// of the tool's (no file, no pipe, no spare /dev/null): from 3 up it holds
+// what it holds when the test starts it directly.
+TEST(ExtractTest, XgettextInheritsNothingOfTheTools) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/show.cpp", kHost);
+  const std::string fake = tree.WriteFile(
+      "fake/xgettext",
+      "#!/bin/sh\nexec ls -l /proc/self/fd > \"$RYX_FD_LIST\"\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const std::string list = tree.Path("fd-list");
+  const std::map<std::string, std::string> env = {
+      {"PATH", tree.Path("fake") + ":/usr/bin:/bin"}, {"RYX_FD_LIST", list}};
+  ryx::test::RunChild({fake}, env, tree.Root());
+  std::string input;
+  const auto direct = ListedDescriptors(list, input);
+  tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/show.cpp"},
+           env);
+  const auto fromTool = ListedDescriptors(list, input);
+  EXPECT_EQ(input, "/dev/null");
+  EXPECT_EQ(fromTool, direct);
 }
 
 }  // namespace

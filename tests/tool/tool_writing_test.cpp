@@ -8,9 +8,11 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -78,6 +80,8 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
   ToolRunner tool(tree);
   WriteBundleTree(tree);
   tree.WriteFile("res/App_de.properties", "A=x\nZ=only here\n");
+  tree.WriteFile("translate.log",
+                 "[ERR ] 2027-01-01 res/App_fr.properties key not found: K\n");
   const std::vector<std::string> get = {"get", "--resources", "res",
                                         "App", "fr",          "A"};
   struct Case {
@@ -100,6 +104,7 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
       {{"dump", "--resources", "res", "App", "fr"}, true},
       {{"stats", "--resources", "res"}, true},
       {{"check", "--resources", "res"}, true},
+      {{"log", "translate.log"}, true},
       {{"--help"}, true},
   };
   for (const Case& c : cases) {
@@ -107,23 +112,40 @@ TEST(ToolWritingTest, OutputThatCannotBeWrittenFailsTheCommand) {
                               ? RunWithStdout(tree, tool, "/dev/full", c.args)
                               : tool.Run(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args.back() << r.err;
-    EXPECT_TRUE(Contains(r.err, "cannot write")) << c.args[0] << r.err;
+    // Said once, by the command or at the end.
+    const std::size_t said = r.err.find("cannot write");
+    EXPECT_NE(said, std::string::npos) << c.args[0] << r.err;
+    EXPECT_EQ(r.err.find("cannot write", said + 1), std::string::npos)
+        << c.args[0] << r.err;
   }
   // The same commands with somewhere to write succeed.
   EXPECT_EQ(RunWithStdout(tree, tool, "/dev/null", get).exitCode, 0);
 }
 
-// Mounts a small tmpfs on `dir` in a mount namespace of this process alone
-// (gone with it); false with `why` where that is not allowed.
-bool MountPrivateTmpfs(const std::string& dir, std::string& why) {
-  if (::unshare(CLONE_NEWNS) != 0 ||
-      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0) {
-    why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
-    return false;
+// A small tmpfs on a directory, in a mount namespace of this process alone,
+// unmounted when it goes (so that the tree below can be removed).
+class PrivateTmpfs {
+ public:
+  explicit PrivateTmpfs(const std::string& dir) : m_Dir(dir) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k") != 0) {
+      m_Why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
   }
-  return true;
-}
+  ~PrivateTmpfs() {
+    if (m_Why.empty()) ::umount2(m_Dir.c_str(), MNT_DETACH);
+  }
+  PrivateTmpfs(const PrivateTmpfs&) = delete;
+  PrivateTmpfs& operator=(const PrivateTmpfs&) = delete;
+
+  // Empty when it is mounted, else why not.
+  const std::string& Why() const { return m_Why; }
+
+ private:
+  std::string m_Dir;
+  std::string m_Why;
+};
 
 // Fills the file system of `dir` to its last byte.
 void Fill(const std::string& dir) {
@@ -142,8 +164,8 @@ TEST(ToolWritingTest, AFullDiskFailsTheCommandAndLeavesTheOldFile) {
   TempTree tree;
   ToolRunner tool(tree);
   const std::string full = tree.MakeDir("full");
-  std::string why;
-  if (!MountPrivateTmpfs(full, why)) GTEST_SKIP() << why;
+  const PrivateTmpfs mounted(full);
+  if (!mounted.Why().empty()) GTEST_SKIP() << mounted.Why();
   WriteBundleTree(tree, "full/res");
   const std::string longText(8192, 'n');
   tree.WriteFile("fr.po", Po("fr", Message("A", "a", longText)));
@@ -185,6 +207,118 @@ TEST(ToolWritingTest, AFullDiskFailsTheCommandAndLeavesTheOldFile) {
   }
   EXPECT_TRUE(Hidden(full).empty());
   EXPECT_TRUE(Hidden(full + "/res").empty());
+}
+
+TEST(ToolWritingTest, AFileSizeLimitFailsTheWriteAndLeavesTheOldFile) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  std::string big;
+  for (int i = 0; i < 4000; ++i) big += "k" + std::to_string(i) + "=value\n";
+  tree.WriteFile("big.properties", big);
+  tree.WriteFile("out.properties", "old=1\n");
+  const ChildResult r =
+      RunChild({"/bin/sh", "-c",
+                "ulimit -f 8; exec \"$0\" convert --from java-properties "
+                "big.properties out.properties",
+                tool.Path()},
+               {}, tree.Path("."));
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_TRUE(Contains(r.err, "File too large")) << r.err;
+  EXPECT_EQ(ReadFile(tree.Path("out.properties")), "old=1\n");
+  EXPECT_TRUE(Hidden(tree.Path(".")).empty());
+}
+
+TEST(ToolWritingTest, ATargetNameNearTheLongestAllowedIsWritten) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  const std::string name = std::string(240, 'n') + ".properties";
+  const ChildResult r =
+      tool.Run({"convert", "--from", "java-properties", "in.properties", name});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(tree.Path(name)), "k=v\n");
+  EXPECT_TRUE(Hidden(tree.Path(".")).empty());
+}
+
+TEST(ToolWritingTest, APathNamingADescriptorIsWrittenThroughIt) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  // Into a pipe (the runner's).
+  const ChildResult piped =
+      tool.Run({"export", "--resources", "res", "--format", "pot", "-o",
+                "/dev/stdout", "App"});
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out.rfind("msgid \"\"\n", 0), 0u) << piped.out;
+  // Into a file the shell opened to append, which keeps what it held.
+  struct Case {
+    std::string redirect;
+    std::string out;
+  };
+  const std::vector<Case> cases = {{">>acc", "/dev/stdout"},
+                                   {"2>>acc", "/dev/stderr"},
+                                   {"5>>acc", "/dev/fd/5"}};
+  for (const Case& c : cases) {
+    tree.WriteFile("acc", "before\n");
+    const ChildResult r =
+        RunChild({"/bin/sh", "-c",
+                  "exec \"$0\" convert --from java-properties in.properties " +
+                      c.out + " " + c.redirect,
+                  tool.Path()},
+                 {}, tree.Path("."));
+    EXPECT_EQ(r.exitCode, 0) << c.out << r.err;
+    EXPECT_EQ(ReadFile(tree.Path("acc")), "before\nk=v\n") << c.out;
+  }
+}
+
+TEST(ToolWritingTest, ASignalEndingAWriteLeavesNoTemporaryFile) {
+  struct Case {
+    int signal;
+    bool ignoredAtStart;  // as for a job in the background
+  };
+  const std::vector<Case> cases = {
+      {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}, {SIGINT, true}};
+  for (const Case& c : cases) {
+    TempTree tree;
+    ToolRunner tool(tree);
+    WriteBundleTree(tree);
+    tree.WriteFile("a.po", Po("fr", Message("A", "a", "imported")));
+    const std::string file = tree.Path("res/App_fr.properties");
+    const std::string before = ReadFile(file);
+    // The import holds with its temporary file written until "go" exists.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(c.signal, c.ignoredAtStart ? SIG_IGN : SIG_DFL);
+      if (::chdir(tree.Path(".").c_str()) != 0 ||
+          ::setenv("RYXLATE_DEBUG_HOLD_BEFORE_REPLACE", "go", 1) != 0)
+        ::_exit(126);
+      ::execl(tool.Path().c_str(), tool.Path().c_str(), "import", "--resources",
+              "res", "--format", "po", "App", "fr", "a.po",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 3000 && Hidden(tree.Path("res")).empty(); ++i)
+      ::usleep(10000);
+    EXPECT_EQ(Hidden(tree.Path("res")).size(), 1u) << c.signal;
+    ASSERT_EQ(::kill(pid, c.signal), 0);
+    if (c.ignoredAtStart) {
+      ::usleep(100000);
+      tree.WriteFile("go", "");
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (c.ignoredAtStart) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(ReadFile(file), "A=imported\nB=y\n");
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+          << c.signal << " " << status;
+      EXPECT_EQ(ReadFile(file), before) << c.signal;
+    }
+    EXPECT_TRUE(Hidden(tree.Path("res")).empty()) << c.signal;
+  }
 }
 
 TEST(ToolImportTest, ConcurrentImportsKeepEveryChange) {

@@ -113,12 +113,16 @@ int RunCommand(const Command& command, const std::vector<std::string>& args,
   return command.run(in);
 }
 
-bool RerunIfResourcesGiven(const Invocation& in, int& status) {
-  const std::string* directory = in.Value("--resources");
-  if (directory == nullptr || in.context().resourcesGiven) return false;
-  status = RerunWithResources(in.name(), *directory, in.Arguments(),
-                              in.OptionsExcept("--resources"));
-  return true;
+bool RerunLookup(const Invocation& in, int& status) {
+  if (in.context().resourcesGiven) return false;
+  if (const std::string* directory = in.Value("--resources")) {
+    status = RerunWithResources(in.name(), *directory, in.Arguments(),
+                                in.OptionsExcept("--resources"));
+    return true;
+  }
+  status = RerunWithFoundResources(in.name(), in.Arguments(),
+                                   in.OptionsExcept("--resources"));
+  return status >= 0;
 }
 
 }  // namespace ryxtool

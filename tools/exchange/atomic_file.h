@@ -34,7 +34,10 @@ using VerifyWritten =
 // owner, group and permission bits (0666 less the umask for a new file), is
 // flushed to disk, shown to `verify` (when given) and renamed over the
 // target. What is not a regular file (a device such as "/dev/null", a FIFO)
-// is written in place.
+// is written in place. A path naming a descriptor of this process
+// ("/dev/stdout", "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N") is written
+// through that descriptor, at its offset: a pipe stays a pipe, a file the
+// shell opened to append keeps what it held.
 //
 // Refused, with nothing written: a file with more than one hard link
 // (replacing it would part it from its other names), a read-only file (no
@@ -44,8 +47,12 @@ using VerifyWritten =
 //
 // False with `error` ("cannot write PATH: REASON", or the reason `verify`
 // gave) on any failure; the target is then as it was and no temporary file
-// remains. Opens everything close-on-exec; safe to call from several threads
-// for different paths.
+// remains. A write past the file size limit is such a failure ("File too
+// large"). The first call installs handlers for SIGHUP, SIGINT, SIGQUIT and
+// SIGTERM (those not ignored at the time) that remove the temporary files
+// being written and end the process by the signal; the target is then
+// either the old file or the whole new one. Opens everything close-on-exec;
+// safe to call from several threads for different paths.
 bool WriteFileAtomically(const std::string& path, std::string_view content,
                          std::string& error,
                          const VerifyWritten& verify = nullptr);
@@ -59,7 +66,9 @@ bool WriteOutput(const std::string& path, std::string_view content,
                  std::string& error);
 
 // Flushes std::cout and stdout and closes standard output. False with
-// `error` when anything the process wrote there was lost. Call once, last.
+// `error` when anything the process wrote there was lost; `error` is empty
+// when a loss was already told by WriteStandardOutput (its caller reports
+// it). Call once, last.
 bool FinishStandardOutput(std::string& error);
 
 // An exclusive advisory lock (flock) on a directory, held for the object's

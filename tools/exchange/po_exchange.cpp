@@ -165,7 +165,7 @@ std::string HeaderCharset(const char* header) {
 // ones left out.
 std::vector<unsigned long> MsgidLines(const std::string& path) {
   std::vector<unsigned long> lines;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(path.c_str(), "rbe");
   if (f == nullptr) return lines;
   std::string line;
   unsigned long number = 0;

@@ -386,8 +386,22 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     // Its places under the sources' own names.
     *pot = WithSourceNames(*pot, prefix, sources);
   }
+  const std::size_t first = keys.size();
   if (!ReadKeys(output, prefix, sources, keys)) {
     error = "cannot read xgettext's output";
+    return false;
+  }
+  // A template lists places on "#:" comment lines, which a line end in a
+  // source's name would cut: no template rather than one no tool reads.
+  for (std::size_t i = first; pot != nullptr && i < keys.size(); ++i) {
+    const std::string& file = keys[i].file;
+    if (file.find_first_of("\n\r") == std::string::npos) continue;
+    std::string shown;
+    for (const char c : file)
+      shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    error = "the source \"" + shown +
+            "\" has a line end in its name, which the places of a template "
+            "cannot carry; no template is written";
     return false;
   }
   return true;

@@ -52,7 +52,8 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 // not UTF-8. xgettext's warnings go to standard error. Runs child
 // processes; not for several threads at once. With `pot`, xgettext's
 // output, the template of the keys with their places, is kept there (a
-// header alone when no source has a key).
+// header alone when no source has a key); a key found in a source whose
+// name has a line end, which a template cannot name, is then an error.
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
                        std::vector<SourceKey>& keys, std::string& error,
                        const std::vector<std::string>& textKeywords = {},

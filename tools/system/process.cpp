@@ -55,6 +55,16 @@ std::vector<std::string> ChildEnvironment(
   return env;
 }
 
+// In a child about to exec: makes `fd` (close-on-exec) its descriptor
+// `number`, one that the program inherits.
+void InheritAs(int fd, int number) {
+  if (fd == number) {
+    ::fcntl(fd, F_SETFD, 0);
+  } else {
+    ::dup2(fd, number);
+  }
+}
+
 // Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
 // error goes there.
 ExitStatus Run(const std::vector<std::string>& argv,
@@ -83,10 +93,11 @@ ExitStatus Run(const std::vector<std::string>& argv,
   }
   if (pid == 0) {
     ::close(report[0]);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, 0);
-    if (errorFd >= 0) ::dup2(errorFd, 2);
-    if (outputFd >= 0) ::dup2(outputFd, 1);
+    // Only the standard descriptors reach the program.
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull >= 0) InheritAs(devNull, 0);
+    if (errorFd >= 0) InheritAs(errorFd, 2);
+    if (outputFd >= 0) InheritAs(outputFd, 1);
     ::execve(args[0], args.data(), envp.data());
     int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
