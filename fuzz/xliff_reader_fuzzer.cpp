@@ -11,6 +11,7 @@
 #include <string>
 
 #include "exchange/xliff_exchange.h"
+#include "exchange_round_trip.h"
 #include "fuzz_support.h"
 #include "rules/utf8.h"
 
@@ -44,17 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ryxtool::ExchangeCatalogue again;
   Check(ryxtool::ReadXliffFile(out, again, error), "the written file reads",
         error);
-  Check(again.units.size() == read.units.size(), "as many units");
   Check(again.application == read.application &&
             again.targetLocale == read.targetLocale,
         "the application and the locale");
-  for (std::size_t i = 0; i < read.units.size(); ++i) {
-    const ryxtool::ExchangeUnit& a = read.units[i];
-    const ryxtool::ExchangeUnit& b = again.units[i];
-    Check(a.key == b.key && a.button == b.button, "the key", a.key);
-    Check(a.source == b.source, "the source", a.key);
-    Check(a.translated == b.translated, "the translated mark", a.key);
-    if (a.translated) Check(a.target == b.target, "the target", a.key);
-  }
+  ryx::fuzz::CheckSameUnits(read, again);
   return 0;
 }

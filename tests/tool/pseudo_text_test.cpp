@@ -39,6 +39,11 @@ TEST(PseudoTextTest, AccentsBracketsAndPadsAroundPlaceholders) {
       {"On {0,date} at {1,time,short}", 0, "[Öñ {0,date} åŧ {1,time,short}]"},
       {"{0,choice,0#none|1#{0} file} x", 0, "[{0,choice,0#none|1#{0} file} ẋ]"},
       {"a { b", 0, "[å { ƀ]"},
+      // Markup and character references, which a host renders.
+      {"<b>Bold</b> &amp; <a href=\"x\">more</a><br/>", 0,
+       "[<b>Ɓöĺđ</b> &amp; <a href=\"x\">ṁöŕé</a><br/>]"},
+      {"&#160;&#xA0;ok", 0, "[&#160;&#xA0;öķ]"},
+      {"a < b > c, Tom & Jerry; x &; <", 0, "[å < ƀ > ç, Ŧöṁ & Ĵéŕŕý; ẋ &; <]"},
       // White space at the ends stays outside, where a translation has it.
       {" Name: ", 0, " [Ñåṁé:] "},
       {"\nSee below\n", 0, "\n[Šéé ƀéĺöŵ]\n"},

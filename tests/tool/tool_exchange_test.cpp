@@ -57,6 +57,12 @@ ChildResult RunIn(TempTree& tree, std::vector<std::string> argv) {
 
 std::string TestData() { return RYX_TEST_DATA_DIR; }
 
+std::string Repeated(const std::string& part, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += part;
+  return all;
+}
+
 // The examples, whose MyApp has bundles (es, fr, fr_CA) and English, German
 // and Austrian dictionary files.
 const std::vector<std::string> kExampleLocales = {"fr", "fr-CA", "es", "de",
@@ -156,6 +162,22 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Contains(ReadFile(tree.Path("App_fr.po")), "msgid \"ring \\a\""))
       << r.err;
+
+  // Nor can either carry a sequence of five bytes, which the library reads.
+  tree.WriteFile("res/Wide.properties", "Greeting=Hello\n");
+  tree.WriteFile("res/Wide_fr.properties",
+                 "Greeting=Bon\xF9\x98\x91\x98\x98jour\n");
+  for (const char* format : {"po", "xliff"}) {
+    SCOPED_TRACE(format);
+    r = tool.Run({"export", "--resources", "res", "--format", format, "-o",
+                  "wide", "Wide", "fr"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err,
+                         "key \"Greeting\" (Wide.properties:1, "
+                         "Wide_fr.properties:1)"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(tree.Path("wide")));
+  }
 
   r = tool.Run(
       {"export", "--resources", "res", "--format", "po", "Nobody", "fr"});
@@ -676,6 +698,7 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   EXPECT_TRUE(Contains(r.out, "[typed-mismatch]") || Contains(r.out, "error:"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "[placeholder-missing]")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "--force writes texts")) << r.err;
   EXPECT_EQ(ReadFile(path), fr);
   EXPECT_EQ(Take(tree.Path("res")).size(), 2u);  // no temporary file left
 
@@ -811,9 +834,14 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
   const auto unit = [](const std::string& key, const std::string& target,
                        const std::string& attributes = "state=\"translated\"",
                        const std::string& unitAttributes = "") {
+    // The source as export wrote it: the reference's text.
+    const std::string source = key == "A"   ? "Hello"
+                               : key == "B" ? "Open {0}"
+                               : key == "C" ? "Save"
+                                            : "x";
     return "<trans-unit id=\"" + key + "\" resname=\"" + key + "\"" +
-           unitAttributes + "><source>x</source><target " + attributes + ">" +
-           target + "</target></trans-unit>";
+           unitAttributes + "><source>" + source + "</source><target " +
+           attributes + ">" + target + "</target></trans-unit>";
   };
   const std::string fr = "A=Bonjour\nB=Ouvrir {0}\n";
   struct Case {
@@ -850,6 +878,27 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
       {"sub.xlf", "xliff",
        xliff(unit("A", "<ph id=\"1\">&lt;a title=\"<sub>x</sub>\"&gt;</ph>")),
        2, fr, "holds <sub>"},
+      // Tools group units, and groups nest.
+      {"group.xlf", "xliff",
+       xliff("<group id=\"g\">" + unit("A", "Salut") +
+             "<group id=\"h\"><group>" + unit("C", "Enregistrer") +
+             "</group></group></group>" + unit("B", "Ouvre {0}")),
+       0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
+       "2 text(s) changed, 1 added"},
+      // As deep as a file goes, without running out of stack.
+      {"deep-g.xlf", "xliff",
+       xliff(unit(
+           "A", Repeated("<g>", 200000) + "Salut" + Repeated("</g>", 200000))),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      // One key twice (letter case aside): the same text is taken once,
+      // two texts leave no way to tell which is meant.
+      {"twice-same.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"twice.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Coucou")), 1, fr,
+       "twice.xlf:5: error: key 'a' is translated twice, differently: here "
+       "and at line 4 ('A')"},
       {"needs-translation.xlf", "xliff",
        xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
        "no text changed"},
@@ -859,6 +908,11 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
       {"approved-no.xlf", "xliff",
        xliff(unit("A", "Salut", "", " approved=\"no\"")), 0, fr,
        "no text changed"},
+      // Empty, and said to be the translation: written, as check would
+      // report it.
+      {"empty.xlf", "xliff", xliff(unit("A", "")), 0, "A=\nB=Ouvrir {0}\n",
+       "empty.xlf:4: warning: key 'A': the translation is empty: the host "
+       "shows no text [empty-value]"},
       {"approved-yes.xlf", "xliff",
        xliff(unit("A", "Salut", "", " approved=\"yes\"")), 0,
        "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
@@ -887,6 +941,42 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
        "charset=CHARSET\\n\"\n\n" +
            Message("A", "Hello", "Bonjour \xE9t\xE9"),
        2, fr, "is not valid in the file's character set UTF-8"},
+      // A character set iconv does not know: ASCII is ASCII in all of them.
+      {"unknown-charset.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut"),
+       0, "A=Salut\nB=Ouvrir {0}\n",
+       "unknown-charset.po: Charset \"X-NO-SUCH-SET\" is not a portable "
+       "encoding name. Message conversion"},
+      {"unknown-charset-8bit.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut") + "\n" +
+           Message("B", "Open {0}", "\xE9t\xE9 {0}"),
+       2, fr,
+       "unknown-charset-8bit.po:11: unknown character set conversion from "
+       "X-NO-SUCH-SET"},
+      // Lines are counted right where white space leads a keyword.
+      {"spaced.po", "po",
+       Po("fr",
+          "msgctxt \"A\"\n  msgid \"Hello\"\nmsgstr \"Salut\"\n\n"
+          "msgctxt \"B\"\nmsgid\t\"Open {0}\"\nmsgstr \"Ouvre\"\n"),
+       0, "A=Salut\nB=Ouvre\n", "spaced.po:12: warning: key 'B'"},
+      // Sequences of five bytes (past U+10FFFF) are no UTF-8 to gettext,
+      // XML or the peers, even in a file that names no character set.
+      {"five-bytes.po", "po",
+       "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr "
+       "\"Bon\xF9\x98\x91\x98\x98jour\"\n",
+       2, fr, "five-bytes.po:2: the text"},
+      {"five-bytes.xlf", "xliff",
+       xliff(unit("A", "Bon\xF9\x98\x91\x98\x98jour")), 2, fr,
+       "five-bytes.xlf:4: the <target> of \"A\" is not UTF-8"},
+      // Made for a reference text that has changed since.
+      {"old-source.po", "po", Po("fr", Message("A", "Hi", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n",
+       "old-source.po:8: warning: key 'A': the translation was made for the "
+       "reference text 'Hi', which is now 'Hello'"},
       {"fuzzy.po", "po",
        Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
        "no text changed"},
@@ -926,6 +1016,8 @@ TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
                                     c.format, "App", "fr", c.name});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
+    // --force lets only texts that fail the template checks by.
+    EXPECT_FALSE(Contains(r.err, "--force")) << r.err;
     EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), c.written);
   }
 }

@@ -332,6 +332,17 @@ TEST_F(GateTextEdgesTest, EachEndAndTheReplacementCharacterHaveTheirCode) {
             (FoundSet{{file, 5, "warning", "replacement-character"}}));
   EXPECT_EQ(Check({"--disable", "all", "--enable", "replacement-character"}),
             (FoundSet{{file, 5, "warning", "replacement-character"}}));
+  EXPECT_EQ(Check({"--disable", "all", "--enable", "all"}), Check({}));
+  // A misspelt code would leave its findings in without a word.
+  for (const char* option : {"--disable", "--enable"}) {
+    const ChildResult r = ToolRunner(tree).Run(
+        {"check", "--resources", "res", option, "missing-key,newline-mismach"});
+    EXPECT_EQ(r.exitCode, 2) << option;
+    EXPECT_NE(r.err.find("no code is called 'newline-mismach'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 TEST_F(GateTextEdgesTest, CommentsInTheFileSwitchCodesOffAndOn) {

@@ -30,18 +30,30 @@ namespace ryxtool {
 namespace {
 
 // The codes --disable and --enable name, each option given any number of
-// times.
-CodeChoice Choice(const Invocation& in) {
-  CodeChoice choice;
-  for (const std::string& list : in.Values("--disable")) {
-    for (std::string& code : SplitCodes(list))
-      choice.disabled.insert(std::move(code));
+// times. False with `unknown` set to the first name that is neither a code
+// of the gate nor "all": a misspelt code would leave its findings in
+// without a word.
+bool Choice(const Invocation& in, CodeChoice& choice, std::string& unknown) {
+  const auto known = [](const std::string& code) {
+    if (code == "all") return true;
+    for (const GateCode& c : GateCodes()) {
+      if (code == c.code) return true;
+    }
+    return false;
+  };
+  for (const bool enable : {false, true}) {
+    for (const std::string& list :
+         in.Values(enable ? "--enable" : "--disable")) {
+      for (std::string& code : SplitCodes(list)) {
+        if (!known(code)) {
+          unknown = code;
+          return false;
+        }
+        (enable ? choice.enabled : choice.disabled).insert(std::move(code));
+      }
+    }
   }
-  for (const std::string& list : in.Values("--enable")) {
-    for (std::string& code : SplitCodes(list))
-      choice.enabled.insert(std::move(code));
-  }
-  return choice;
+  return true;
 }
 
 // The findings in `format`, or with --summary their counts (as JSON when
@@ -100,7 +112,8 @@ bool ReportFormatOf(const Invocation& in, ReportFormat& format) {
   return true;
 }
 
-int CheckFiles(const Invocation& in, ReportFormat format) {
+int CheckFiles(const Invocation& in, ReportFormat format,
+               const CodeChoice& codes) {
   const std::string as = in.Has("--as") ? *in.Value("--as") : "";
   if (in.Has("--as") && as != "lang" && as != "properties") {
     return UsageError("check",
@@ -131,13 +144,14 @@ int CheckFiles(const Invocation& in, ReportFormat format) {
     }
     failed = !CheckFile(file, kind, findings, checks) || failed;
   }
-  Choice(in).Apply(findings, checks);
+  codes.Apply(findings, checks);
   Print(in, findings, format);
   if (failed) return kExitUsage;
   return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
-int CheckResources(const Invocation& in, ReportFormat format) {
+int CheckResources(const Invocation& in, ReportFormat format,
+                   const CodeChoice& codes) {
   const std::string& resources = *in.Value("--resources");
   if (in.Has("--as"))
     return UsageError("check", "--as does not go with --resources");
@@ -155,7 +169,7 @@ int CheckResources(const Invocation& in, ReportFormat format) {
             *form + "'");
   }
   options.applications = in.Arguments();
-  options.codes = Choice(in);
+  options.codes = codes;
   // --since: the tree as it was at that revision, beside the one of now.
   TempDir before;
   if (const std::string* since = in.Value("--since")) {
@@ -180,8 +194,15 @@ int RunCheck(const Invocation& in) {
                       "--format takes text, json, sarif or github (and "
                       "--json goes only with json)");
   }
-  return in.Has("--resources") ? CheckResources(in, format)
-                               : CheckFiles(in, format);
+  CodeChoice codes;
+  std::string unknown;
+  if (!Choice(in, codes, unknown)) {
+    return UsageError("check", "no code is called '" + unknown +
+                                   "' (the codes are listed in the "
+                                   "documentation; \"all\" names every one)");
+  }
+  return in.Has("--resources") ? CheckResources(in, format, codes)
+                               : CheckFiles(in, format, codes);
 }
 
 }  // namespace
@@ -237,7 +258,8 @@ extern const Command kCheckCommand = {
      {"--disable", "CODE[,CODE]",
       "leave out the warnings and notes of these codes (\"all\": of every "
       "code); a \"# ryxlate: disable=CODE\" comment does so in a file from "
-      "its line on, up to a \"# ryxlate: enable=CODE\" one"},
+      "its line on, up to a \"# ryxlate: enable=CODE\" one; a name that "
+      "is no code is refused"},
      {"--enable", "CODE[,CODE]",
       "report these codes even where --disable or a file's comment leaves "
       "them out"},

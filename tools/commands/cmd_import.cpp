@@ -133,12 +133,13 @@ class KeyFinder {
 
 // The translated units set in `edit`, each checked against the reference
 // (`reference` null: the unit's own source text) and what the target can
-// hold; `refused` when one fails and --force does not let it through.
+// hold; `refused` when one fails and --force does not let it through, and
+// `forcible` too when a template check failed, which --force lets by.
 void ApplyUnits(const std::vector<const ExchangeUnit*>& units,
                 const std::string& input, const ImportTarget& target,
                 const LocaleView* reference, TypedForm form, bool force,
                 const std::string& shown, ImportEdit& edit,
-                std::vector<Finding>& findings, bool& refused) {
+                std::vector<Finding>& findings, bool& refused, bool& forcible) {
   TypedFormMarks marks;
   std::string error;
   for (const ExchangeUnit* u : units) {
@@ -170,10 +171,24 @@ void ApplyUnits(const std::vector<const ExchangeUnit*>& units,
         CompareTemplates(against, u->target, entryForm);
     for (TemplateProblem& problem : CompareTextEdges(against, u->target))
       problems.push_back(std::move(problem));
+    // As check reports it in the file written.
+    if (u->target.empty() && !against.empty()) {
+      problems.push_back({Severity::kWarning, "empty-value",
+                          "the translation is empty: the host shows no text"});
+    }
+    // A translation made for a reference text that has changed since the
+    // file was written, as check --since reports one.
+    if (ref != nullptr && u->source != ref->value) {
+      problems.push_back(
+          {Severity::kWarning, "stale-translation",
+           "the translation was made for the reference text '" + u->source +
+               "', which is now '" + ref->value +
+               "' (a file exported with --reference is imported with it)"});
+    }
     for (const TemplateProblem& problem : problems) {
       Severity severity = problem.severity;
       if (severity == Severity::kError && force) severity = Severity::kWarning;
-      if (severity == Severity::kError) refused = true;
+      if (severity == Severity::kError) refused = forcible = true;
       findings.push_back(
           {input, u->line, severity, problem.code, problem.message, u->key});
     }
@@ -320,7 +335,12 @@ int RunImport(const Invocation& in) {
       resolved.insert(resolved.end(), keyed.begin(), keyed.end());
     }
 
-    // The last unit of a key wins, as in the files themselves.
+    // One translation a key (ASCII case ignored, as the tree's keys):
+    // units that repeat it are taken once; two that differ leave no way to
+    // tell which is meant, and nothing is written.
+    std::vector<Finding> findings;
+    bool refused = false;
+    bool forcible = false;
     std::vector<const ExchangeUnit*> units;
     std::map<std::pair<bool, std::string>, std::size_t> byKey;
     for (const ExchangeUnit& u : resolved) {
@@ -329,24 +349,29 @@ int RunImport(const Invocation& in) {
           std::make_pair(u.button, FoldedKey(u.key)), units.size());
       if (added) {
         units.push_back(&u);
-      } else {
-        units[it->second] = &u;
+      } else if (units[it->second]->target != u.target) {
+        const ExchangeUnit& first = *units[it->second];
+        refused = true;
+        findings.push_back(
+            {input, u.line, Severity::kError, "duplicate-key",
+             std::string(u.button ? "button" : "key") + " '" + u.key +
+                 "' is translated twice, differently: here and at line " +
+                 std::to_string(first.line) + " ('" + first.key + "')",
+             u.key});
       }
     }
 
-    std::vector<Finding> findings;
-    bool refused = false;
     ImportEdit edit(target);
     ApplyUnits(units, input, target, haveReference ? &reference : nullptr, form,
-               force, shown, edit, findings, refused);
+               force, shown, edit, findings, refused, forcible);
     if (refused) {
       PrintFindings(std::cout, findings, false);
       std::cout.flush();
       std::fprintf(stderr, "ryxlate import: %s is left as it was%s\n",
                    shown.c_str(),
-                   force ? ""
-                         : " (--force writes texts that fail the template "
-                           "checks)");
+                   forcible ? " (--force writes texts that fail the template "
+                              "checks)"
+                            : "");
       return kExitProblems;
     }
     if (edit.Empty()) {
@@ -423,7 +448,8 @@ extern const Command kImportCommand = {
      {"--reference", "LOCALE",
       "check the texts against LOCALE's, as export --reference showed them "
       "(default: the default reference, else FILE's source texts)"}},
-    "Exit 1 when a text is refused (nothing is written), 2 when FILE is\n"
+    "Exit 1 when a text is refused or FILE translates one key twice,\n"
+    "differently (nothing is written then), 2 when FILE is\n"
     "no valid PO or XLIFF file, or is for another application or locale,\n"
     "or the tree has no file of the --reference locale.\n",
     RunImport};

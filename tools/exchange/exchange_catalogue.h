@@ -52,6 +52,13 @@ struct ExchangeCatalogue {
   std::vector<ExchangeUnit> units;
 };
 
+// Whether every text of `catalogue` (names, keys, texts, places) is UTF-8
+// as PO and XLIFF files and their tools need it (IsUnicodeUtf8): a tree's
+// ".properties" file may hold sequences of five or six bytes, which neither
+// carries. False with a message naming the key in `error` otherwise. Throws
+// only std::bad_alloc.
+bool CatalogueIsUnicode(const ExchangeCatalogue& catalogue, std::string& error);
+
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_EXCHANGE_CATALOGUE_H_

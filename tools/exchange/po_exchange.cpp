@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -12,11 +13,12 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "exchange/atomic_file.h"
 #include "exchange/text_charset.h"
-#include "rules/utf8.h"
+#include "exchange/text_encoding.h"
 
 namespace ryxtool {
 
@@ -63,10 +65,15 @@ void Append(const char* file, std::size_t line, const char* message) {
 void XError(int severity, po_message_t, const char* file, std::size_t line,
             std::size_t, int, const char* message) {
   if (severity == PO_SEVERITY_WARNING) {
-    std::fprintf(stderr, "ryxlate: warning: %s%s%s",
+    // gettext breaks its messages into lines; a warning here is one line.
+    std::string text = message != nullptr ? message : "";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    for (char& c : text) {
+      if (c == '\n') c = ' ';
+    }
+    std::fprintf(stderr, "ryxlate: warning: %s%s%s\n",
                  file != nullptr ? file : "", file != nullptr ? ": " : "",
-                 message != nullptr ? message : "");
-    std::fputc('\n', stderr);
+                 text.c_str());
     return;
   }
   Append(file, line, message);
@@ -170,17 +177,50 @@ std::vector<unsigned long> MsgidLines(const std::string& path) {
       continue;
     }
     ++number;
-    if (line.compare(0, 6, "msgid ") == 0) lines.push_back(number);
+    // gettext lets white space come before a keyword and between it and
+    // its string.
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 5, "msgid") == 0 &&
+        line.size() > start + 5 &&
+        (line[start + 5] == ' ' || line[start + 5] == '\t' ||
+         line[start + 5] == '"'))
+      lines.push_back(number);
     line.clear();
   } while (c != EOF);
   std::fclose(f);
   return lines;
 }
 
+// `in`, in the character set `charset`, as UTF-8 into `out`. ASCII reads
+// alike in every character set a PO file can be in (its keywords are
+// ASCII), even one iconv does not know, as gettext's own tools take it; a
+// UTF-8 file's texts are taken as they are, and checked. False with a
+// message starting with `where` in `error` otherwise.
+bool TextToUtf8(const char* in, const std::string& charset,
+                const std::string& where, std::string& out,
+                std::string& error) {
+  const std::string_view bytes = in;
+  if (std::all_of(bytes.begin(), bytes.end(),
+                  [](unsigned char c) { return c < 0x80; })) {
+    out.assign(bytes.data(), bytes.size());
+    return true;
+  }
+  std::string why;
+  if (!ConvertText(bytes, charset, "UTF-8", out, why)) {
+    error = where + ": " + why;
+    return false;
+  }
+  if (IsUnicodeUtf8(out)) return true;
+  error = where + ": the text \"" + std::string(bytes) +
+          "\" is not valid in the file's character set " + charset;
+  return false;
+}
+
 }  // namespace
 
 bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
                  bool asTemplate, std::string& error) {
+  if (!CatalogueIsUnicode(catalogue, error)) return false;
   PoErrors errors;
   s_errors = &errors;
   PoFile file(po_file_create());
@@ -266,13 +306,18 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
   // The header comes back as a copy of its own, which the caller frees.
   std::unique_ptr<char, void (*)(void*)> header(
       const_cast<char*>(po_file_domain_header(file.get(), nullptr)), std::free);
-  catalogue.application = HeaderField(header.get(), "Project-Id-Version");
-  if (catalogue.application == "PACKAGE VERSION") catalogue.application.clear();
-  catalogue.targetLocale = HeaderField(header.get(), "Language");
-  catalogue.sourceLocale = HeaderField(header.get(), "X-Source-Language");
-  catalogue.units.clear();
-  // gettext gives the texts in the file's character set.
+  // gettext gives the texts, the header's too, in the file's character set.
   const std::string charset = HeaderCharset(header.get());
+  const auto field = [&](const char* name, std::string& out) {
+    return TextToUtf8(HeaderField(header.get(), name).c_str(), charset, path,
+                      out, error);
+  };
+  if (!field("Project-Id-Version", catalogue.application) ||
+      !field("Language", catalogue.targetLocale) ||
+      !field("X-Source-Language", catalogue.sourceLocale))
+    return false;
+  if (catalogue.application == "PACKAGE VERSION") catalogue.application.clear();
+  catalogue.units.clear();
   const std::vector<unsigned long> msgidLines = MsgidLines(path);
   std::size_t messageIndex = 0;
   const char* const* domains = po_file_domains(file.get());
@@ -298,15 +343,8 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
           path + (line != 0 ? ":" + std::to_string(line) : std::string());
       ExchangeUnit unit;
       unit.line = line;
-      std::string text;
       const auto utf8 = [&](const char* in, std::string& out) {
-        // A UTF-8 file's texts are taken as they are, and checked.
-        if (ConvertText(in, charset, "UTF-8", out, error) &&
-            ryx::IsUtf8(out.data(), out.size()))
-          return true;
-        error = where + ": the text \"" + std::string(in) +
-                "\" is not valid in the file's character set " + charset;
-        return false;
+        return TextToUtf8(in, charset, where, out, error);
       };
       if (context != nullptr) {
         if (!utf8(context, unit.key)) return false;
@@ -329,10 +367,12 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
         return false;
       for (int i = 0; po_filepos_t pos = po_message_filepos(m, i); ++i) {
         const std::size_t at = po_filepos_start_line(pos);
-        unit.places.push_back(
-            {po_filepos_file(pos), at == static_cast<std::size_t>(-1)
-                                       ? 0ul
-                                       : static_cast<unsigned long>(at)});
+        TextPlace place;
+        if (!utf8(po_filepos_file(pos), place.file)) return false;
+        place.line = at == static_cast<std::size_t>(-1)
+                         ? 0ul
+                         : static_cast<unsigned long>(at);
+        unit.places.push_back(std::move(place));
       }
       unit.translated = !unit.target.empty() && !po_message_is_fuzzy(m);
       catalogue.units.push_back(std::move(unit));

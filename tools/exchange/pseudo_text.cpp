@@ -81,6 +81,38 @@ std::vector<bool> Protected(const std::string& text) {
       mark(base + open, i + 1 - open);
     }
   }
+  // Markup and character references ("<b>", "</a>", "<br/>", "&amp;",
+  // "&#160;"): what a host renders as HTML or XML breaks when accented.
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  const auto alnum = [&letter](char c) {
+    return letter(c) || (c >= '0' && c <= '9');
+  };
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<' && (letter(text[i + 1]) || text[i + 1] == '/' ||
+                           text[i + 1] == '!' || text[i + 1] == '?')) {
+      const std::size_t close = text.find_first_of("<>", i + 1);
+      if (close != std::string::npos && text[close] == '>') {
+        mark(base + i, close + 1 - i);
+        i = close;
+      }
+    } else if (text[i] == '&') {
+      std::size_t j = i + 1;
+      if (text[j] == '#') {
+        ++j;
+        if (j < text.size() && (text[j] == 'x' || text[j] == 'X')) ++j;
+      } else if (!letter(text[j])) {
+        continue;
+      }
+      const std::size_t first = j;
+      while (j < text.size() && alnum(text[j])) ++j;
+      if (j > first && j < text.size() && text[j] == ';') {
+        mark(base + i, j + 1 - i);
+        i = j;
+      }
+    }
+  }
   return marks;
 }
 

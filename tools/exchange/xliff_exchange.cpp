@@ -7,9 +7,10 @@
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
+#include <vector>
 
 #include "exchange/atomic_file.h"
-#include "rules/utf8.h"
+#include "exchange/text_encoding.h"
 
 namespace ryxtool {
 
@@ -103,9 +104,22 @@ bool Named(const pugi::xml_node& node, const char* name) {
 // text around them kept. Anything else (<x>, <bx>, <ex> have no native code;
 // <sub> is a text of its own) cannot be carried: false with `refused` naming
 // the element.
-bool FlattenContent(const pugi::xml_node& parent, bool inCode,
-                    std::string& text, std::string& refused) {
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+bool FlattenContent(const pugi::xml_node& parent, std::string& text,
+                    std::string& refused) {
+  // Walked without recursion: tools nest <g> as deep as a file goes.
+  struct Level {
+    pugi::xml_node next;  // the next child to visit
+    bool inCode;          // within a <ph>, <bpt>, <ept> or <it>
+  };
+  std::vector<Level> levels{{parent.first_child(), false}};
+  while (!levels.empty()) {
+    const pugi::xml_node n = levels.back().next;
+    if (!n) {
+      levels.pop_back();
+      continue;
+    }
+    const bool inCode = levels.back().inCode;
+    levels.back().next = n.next_sibling();
     switch (n.type()) {
       case pugi::node_pcdata:
       case pugi::node_cdata:
@@ -119,7 +133,7 @@ bool FlattenContent(const pugi::xml_node& parent, bool inCode,
           refused = std::string("<") + n.name() + ">";
           return false;
         }
-        if (!FlattenContent(n, inCode || code, text, refused)) return false;
+        levels.push_back({n.first_child(), inCode || code});
         break;
       }
       default:  // comment, processing instruction
@@ -127,6 +141,25 @@ bool FlattenContent(const pugi::xml_node& parent, bool inCode,
     }
   }
   return true;
+}
+
+// The <trans-unit> elements below `parent` in document order, those that
+// tools group (<group>, nested as deep as they like) included.
+std::vector<pugi::xml_node> TransUnits(const pugi::xml_node& parent) {
+  std::vector<pugi::xml_node> units;
+  std::vector<pugi::xml_node> pending;  // the next sibling to visit, per level
+  pending.push_back(parent.first_child());
+  while (!pending.empty()) {
+    const pugi::xml_node n = pending.back();
+    if (!n) {
+      pending.pop_back();
+      continue;
+    }
+    pending.back() = n.next_sibling();
+    if (Named(n, "trans-unit")) units.push_back(n);
+    if (Named(n, "group")) pending.push_back(n.first_child());
+  }
+  return units;
 }
 
 // The places of a unit's location context groups, as PO-to-XLIFF
@@ -176,6 +209,7 @@ void HeaderFields(const std::string& header, ExchangeCatalogue& catalogue) {
 
 bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
                     std::string& error) {
+  if (!CatalogueIsUnicode(catalogue, error)) return false;
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -272,10 +306,8 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
   catalogue.sourceLocale = file.attribute("source-language").value();
   catalogue.targetLocale = file.attribute("target-language").value();
   catalogue.units.clear();
-  const pugi::xml_node body = file.child("body");
   LineCounter lines(bytes);
-  for (pugi::xml_node tu = body.child("trans-unit"); tu;
-       tu = tu.next_sibling("trans-unit")) {
+  for (const pugi::xml_node tu : TransUnits(file.child("body"))) {
     const unsigned long line = lines.At(tu.offset_debug());
     const pugi::xml_attribute resname = tu.attribute("resname");
     const pugi::xml_attribute id = tu.attribute("id");
@@ -321,17 +353,15 @@ bool ReadXliffFile(const std::string& path, ExchangeCatalogue& catalogue,
               unit.key + "\" is not UTF-8";
       return false;
     };
-    if (!ryx::IsUtf8(unit.key.data(), unit.key.size())) return notUtf8("key");
-    if (!FlattenContent(source, false, unit.source, refused))
+    if (!IsUnicodeUtf8(unit.key)) return notUtf8("key");
+    if (!FlattenContent(source, unit.source, refused))
       return unreadable("<source>");
-    if (!ryx::IsUtf8(unit.source.data(), unit.source.size()))
-      return notUtf8("<source>");
+    if (!IsUnicodeUtf8(unit.source)) return notUtf8("<source>");
     const pugi::xml_node target = tu.child("target");
     if (target) {
-      if (!FlattenContent(target, false, unit.target, refused))
+      if (!FlattenContent(target, unit.target, refused))
         return unreadable("<target>");
-      if (!ryx::IsUtf8(unit.target.data(), unit.target.size()))
-        return notUtf8("<target>");
+      if (!IsUnicodeUtf8(unit.target)) return notUtf8("<target>");
       // approved="yes" or a final state takes the target as it is, even
       // empty; otherwise its text, unless a state or approved="no" says it
       // is a draft.

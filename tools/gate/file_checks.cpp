@@ -399,7 +399,8 @@ std::vector<std::string> SplitCodes(std::string_view list) {
 bool CodeChoice::Reported(const Finding& finding,
                           const std::map<std::string, FileCheck>& files) const {
   if (finding.severity == Severity::kError) return true;
-  if (enabled.count(finding.code) != 0) return true;
+  if (enabled.count(finding.code) != 0 || enabled.count("all") != 0)
+    return true;
   if (disabled.count(finding.code) != 0 || disabled.count("all") != 0)
     return false;
   const auto file = files.find(finding.file);

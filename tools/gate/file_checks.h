@@ -58,7 +58,7 @@ struct FileCheck {
 // --enable lists over the files' own comments. Errors are always reported.
 struct CodeChoice {
   std::set<std::string> disabled;  // "all" disables every code
-  std::set<std::string> enabled;   // wins over every disable
+  std::set<std::string> enabled;   // wins over every disable; "all" too
 
   // Whether `finding` is reported: its code enabled, else not disabled on
   // the command line nor by a comment of its file (`files`, by the name the

@@ -6,6 +6,7 @@
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/dictionary_names.h"
 #include "rules/log_text.h"
 #include "system/exit_codes.h"
 
@@ -63,7 +64,7 @@ std::string LocaleOfFile(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   const std::string name =
       slash == std::string::npos ? file : file.substr(slash + 1);
-  if (ryx::AsciiEndsWith(name, ".lang")) {
+  if (ryx::AsciiEndsWith(name, ryx::kDictionarySuffix)) {
     if (slash == std::string::npos || slash == 0) return file;
     const std::size_t before = file.rfind('/', slash - 1);
     return file.substr(before == std::string::npos ? 0 : before + 1,

@@ -7,6 +7,7 @@
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/dictionary_names.h"
 #include "system/process.h"
 
 namespace ryxtool {
@@ -23,7 +24,7 @@ std::string Folded(std::string key) {
 
 bool IsTranslationFile(const std::string& name) {
   return ryx::AsciiEndsWith(name, ryx::kBundleSuffix) ||
-         ryx::AsciiEndsWith(name, ".lang");
+         ryx::AsciiEndsWith(name, ryx::kDictionarySuffix);
 }
 
 // Runs git with `args` in `directory`; its output in `output`, else false
