@@ -52,8 +52,8 @@ void CheckRead(int fd) {
 extern "C" __attribute__((visibility("default"))) ssize_t read(int fd,
                                                                void* buffer,
                                                                size_t size) {
-  static const auto next =
-      reinterpret_cast<ssize_t (*)(int, void*, size_t)>(::dlsym(RTLD_NEXT, "read"));
+  static const auto next = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(
+      ::dlsym(RTLD_NEXT, "read"));
   CheckRead(fd);
   return next(fd, buffer, size);
 }
@@ -118,10 +118,9 @@ TEST_P(ToolReadsTest, TheFileIsOpenCloseOnExecWhileRead) {
   EXPECT_EQ(g_inheritable, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, ToolReadsTest, testing::ValuesIn(kCases),
-    [](const testing::TestParamInfo<ReadCase>& param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Reads, ToolReadsTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ReadCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
