@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/atomic_file.h"
 #include "exchange/entry_writing.h"
 #include "exchange/line_rewrite.h"
 #include "exchange/text_charset.h"
@@ -212,6 +213,23 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
 
   EXPECT_FALSE(
       ryxtool::ReplaceFileAtomically(tree.Path("missing/f"), "x", error));
+}
+
+// A rename would put a regular file where a device or a pipe was (the tool
+// runs as root in containers: "-o /dev/full" replaced the device node).
+TEST(AtomicReplaceTest, RefusesToReplaceWhatIsNoRegularFile) {
+  TempTree tree;
+  const std::string fifo = tree.Path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(ryxtool::WriteFileAtomically(fifo, "x", error));
+  EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
+  EXPECT_FALSE(ryxtool::ReplaceFileAtomically(fifo, "x", error));
+  EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Names(tree.Root()), std::vector<std::string>{"pipe"});
 }
 
 TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {

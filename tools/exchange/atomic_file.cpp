@@ -82,11 +82,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content,
     error = "cannot write " + path + ": " + std::strerror(err);
     return false;
   };
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    error = "cannot write " + path + ": not a regular file";
+    return false;
+  }
   TempFile temp(dir + "/." + name + ".");
   if (!temp.Ok()) return fail(errno);
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0 &&
-      ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
+  if (exists && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
     return fail(errno);
   }
   if (!WriteAll(temp.Fd(), content) || ::fsync(temp.Fd()) != 0)

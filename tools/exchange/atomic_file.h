@@ -10,7 +10,9 @@ namespace ryxtool {
 
 // Writes `content` to a temporary file in the directory of `path`, flushes it
 // to disk and renames it to `path`. The new file takes the permission bits of
-// the file it replaces, or 0666 less the umask for a new one. On any failure
+// the file it replaces, or 0666 less the umask for a new one. A `path` that
+// names something other than a regular file (a device, a pipe, a directory)
+// is refused ("cannot write PATH: not a regular file"). On any failure
 // the temporary file is removed, `path` is left as it was and false is
 // returned with `error` set ("cannot write PATH: REASON"). Safe to call from
 // several threads for different paths.

@@ -70,6 +70,10 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content,
   mode_t mode;
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) {
+      error = "cannot write " + path + ": not a regular file";
+      return false;
+    }
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

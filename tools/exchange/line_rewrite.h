@@ -34,7 +34,9 @@ std::string RewriteLines(const std::string& content,
 // same directory, with the old file's permissions (a new file gets the
 // usual ones, 0666 less the umask), flushes it to disk and renames it over
 // `path`; `verify`, when given, reads the temporary file first and may stop
-// the replacement (false, with its reason in `error`). False with `error`
+// the replacement (false, with its reason in `error`). A `path` that names
+// no regular file is refused ("cannot write PATH: not a regular file"), as a
+// rename would put a file in the place of a device or pipe. False with `error`
 // when any step fails; `path` is then as it was and the temporary file is
 // gone.
 using VerifyWritten =
