@@ -34,14 +34,31 @@ install(FILES ${PROJECT_SOURCE_DIR}/completion/ryxlate.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME ryxlate)
 
-# The tool finds the libraries beside it wherever the tree is installed.
+# Run paths. The shared libraries are built in the build tree's own
+# "<libdir>", as they are installed, and every installed binary is linked
+# with its install run path, relative to itself ($ORIGIN): the tool finds the
+# libraries in "../<libdir>", libRyXlate finds libryi18n beside itself and
+# libRyXlatePlus both, also for hosts whose own run path does not reach
+# their dependencies. So the build tree and the install carry the same run
+# paths, with no path of the build machine (two builds at different places
+# are identical) and no empty entry (which the dynamic linker takes for the
+# current directory, as CMake's padding for rewriting at install would give).
+set_target_properties(RyXlate RyXlatePlus ryi18n PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${CMAKE_INSTALL_LIBDIR}")
 file(RELATIVE_PATH _ryx_bin_to_lib
   "/prefix/${CMAKE_INSTALL_BINDIR}" "/prefix/${CMAKE_INSTALL_LIBDIR}")
 set_target_properties(ryxlate PROPERTIES
   INSTALL_RPATH "$ORIGIN/${_ryx_bin_to_lib}")
-# libRyXlate finds libryi18n beside itself, and libRyXlatePlus both, also
-# for hosts whose own run path does not reach their dependencies.
 set_target_properties(RyXlate RyXlatePlus PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The tool lies in the build tree's "tools", one level below its top, as it
+# lies one level below the prefix in a default layout; another layout keeps
+# CMake's build run path.
+get_filename_component(_ryx_bindir_parent "${CMAKE_INSTALL_BINDIR}" DIRECTORY)
+if(_ryx_bindir_parent STREQUAL "" AND NOT IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
+  set_target_properties(ryxlate PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+endif()
+set_target_properties(RyXlate RyXlatePlus ryi18n PROPERTIES
+  BUILD_WITH_INSTALL_RPATH ON)
 
 # CMake package.
 install(EXPORT RyXlateTargets

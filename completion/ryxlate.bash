@@ -13,7 +13,7 @@ _ryxlate_options() {
       echo "--resources --fallback --count --help"
       ;;
     check)
-      echo "--json --format --strict --as --resources --reference --typed-form --help"
+      echo "--json --format --strict --as --resources --reference --typed-form --disable --enable --since --summary --help"
       ;;
     explain | dump)
       echo "--resources --help"
@@ -25,7 +25,7 @@ _ryxlate_options() {
       echo "--resources --reference --json --html --min-percent --help"
       ;;
     export)
-      echo "--resources --format --reference -o --help"
+      echo "--resources --format --reference -o --last-translator --since --bugs-to --help"
       ;;
     import)
       echo "--resources --format --force --typed-form --reference --help"
@@ -37,7 +37,7 @@ _ryxlate_options() {
       echo "--resources --locale --expand --help"
       ;;
     extract)
-      echo "--resources --json --pot --help"
+      echo "--resources --json --pot --keyword --help"
       ;;
     log)
       echo "--json --against --help"
@@ -56,7 +56,7 @@ _ryxlate_value() {
     *" --resources" | *" --against")
       mapfile -t COMPREPLY < <(compgen -d -- "$cur")
       ;;
-    *" --count" | *" --reference" | *" --min-percent" | *" --locale" | *" --expand")
+    *" --count" | *" --reference" | *" --disable" | *" --enable" | *" --since" | *" --min-percent" | *" --last-translator" | *" --bugs-to" | *" --locale" | *" --expand" | *" --keyword")
       : # free text: nothing to offer
       ;;
     "check --format")

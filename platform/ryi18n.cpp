@@ -5,14 +5,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ext/stdio_filebuf.h>
+#include <locale>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +122,89 @@ bool IsValidLocaleName(const std::string& name) {
   });
 }
 
+// The open(2) flags of a file stream's mode, as the streams' own open
+// chooses them; -1 for a mode they refuse.
+int OpenFlags(std::ios_base::openmode mode) {
+  using std::ios_base;
+  struct Choice {
+    ios_base::openmode mode;
+    int flags;
+  };
+  static constexpr Choice kChoices[] = {
+      {ios_base::in, O_RDONLY},
+      {ios_base::out, O_WRONLY | O_CREAT | O_TRUNC},
+      {ios_base::out | ios_base::trunc, O_WRONLY | O_CREAT | O_TRUNC},
+      {ios_base::app, O_WRONLY | O_CREAT | O_APPEND},
+      {ios_base::out | ios_base::app, O_WRONLY | O_CREAT | O_APPEND},
+      {ios_base::in | ios_base::out, O_RDWR},
+      {ios_base::in | ios_base::out | ios_base::trunc,
+       O_RDWR | O_CREAT | O_TRUNC},
+      {ios_base::in | ios_base::app, O_RDWR | O_CREAT | O_APPEND},
+      {ios_base::in | ios_base::out | ios_base::app,
+       O_RDWR | O_CREAT | O_APPEND},
+  };
+  const ios_base::openmode asked =
+      mode & (ios_base::in | ios_base::out | ios_base::trunc | ios_base::app);
+  for (const Choice& choice : kChoices) {
+    if (choice.mode == asked) return choice.flags;
+  }
+  return -1;
+}
+
+// Opens `stream` on `path` as the stream's own open would, but with a
+// descriptor that is close-on-exec from the start: a host thread that forks
+// and executes a program meanwhile does not hand the file to it. The
+// descriptor is opened here and given to the stream's own file buffer, so
+// that is_open, close, rdbuf and moving the stream work as usual.
+// `regularOnly`: anything but a regular file is refused (and a FIFO does
+// not block the open). Returns 0 when opened; otherwise failbit is set.
+template <typename Stream>
+int OpenStream(Stream& stream, const char* path, std::ios_base::openmode mode,
+               mode_t permissions, bool regularOnly) {
+  const int flags = OpenFlags(mode);
+  int fd = -1;
+  if (flags >= 0 && !stream.is_open()) {
+    do {
+      fd = ::open(path,
+                  flags | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0),
+                  permissions);
+    } while (fd < 0 && errno == EINTR);
+  }
+  if (fd >= 0 && regularOnly) {
+    // O_NONBLOCK may stay: it has no effect on a regular file.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) {
+    stream.setstate(std::ios_base::failbit);
+    return -1;
+  }
+  // The new buffer owns the descriptor once it is open; the stream's own
+  // buffer takes its place, keeping the locale the stream gave it.
+  __gnu_cxx::stdio_filebuf<char> opened(fd, mode);
+  if (!opened.is_open()) {
+    ::close(fd);
+    stream.setstate(std::ios_base::failbit);
+    return -1;
+  }
+  std::filebuf& own = *stream.rdbuf();
+  const std::locale locale = own.getloc();
+  own.swap(opened);
+  own.pubimbue(locale);
+  if ((mode & std::ios_base::ate) &&
+      own.pubseekoff(0, std::ios_base::end, mode) ==
+          std::filebuf::pos_type(std::filebuf::off_type(-1))) {
+    own.close();
+    stream.setstate(std::ios_base::failbit);
+    return -1;
+  }
+  stream.clear();
+  return 0;
+}
+
 }  // namespace
 
 int RyStat(const char* path, struct stat* st) {
@@ -129,34 +214,28 @@ int RyStat(const char* path, struct stat* st) {
 
 int RyIfstreamOpen(std::ifstream& stream, const char* path,
                    std::ios_base::openmode mode) {
+  // The path is asked first, so that a device or a FIFO is never opened at
+  // all; the descriptor is asked again, for a file swapped in between.
   if (path == nullptr || !IsReadableFileType(path)) {
     stream.setstate(std::ios_base::failbit);
     return -1;
   }
-  stream.open(path, mode);
-  return stream.is_open() ? 0 : -1;
+  return OpenStream(stream, path, mode | std::ios_base::in, 0666, true);
 }
 
 int RyOfstreamOpen(std::ofstream& stream, const char* path,
                    std::ios_base::openmode mode) {
-  if (path == nullptr) {
-    stream.setstate(std::ios_base::failbit);
-    return -1;
-  }
-  stream.open(path, mode);
-  return stream.is_open() ? 0 : -1;
+  return RyOfstreamOpen(stream, path, mode, 0666);
 }
 
 int RyOfstreamOpen(std::ofstream& stream, const char* path,
                    std::ios_base::openmode mode, int permissions) {
-  if (path != nullptr) {
-    // O_EXCL: only a missing file is made here; an existing one (which may
-    // be a FIFO) is left to the stream as before.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          static_cast<mode_t>(permissions));
-    if (fd >= 0) ::close(fd);
+  if (path == nullptr) {
+    stream.setstate(std::ios_base::failbit);
+    return -1;
   }
-  return RyOfstreamOpen(stream, path, mode);
+  return OpenStream(stream, path, mode | std::ios_base::out,
+                    static_cast<mode_t>(permissions), false);
 }
 
 int RyMakeDir(const char* path, int mode) {
@@ -185,22 +264,6 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
   return begin;
 }
 
-void* RyAllocateLarge(std::size_t bytes) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (bytes < kHugePage) return std::calloc(1, bytes);
-  // Whole huge pages, so that none is shared with other blocks.
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  if (rounded < bytes) return nullptr;
-  void* block = std::aligned_alloc(kHugePage, rounded);
-  if (block == nullptr) return nullptr;
-  // Only a hint: without huge pages the block is used as it is.
-  madvise(block, rounded, MADV_HUGEPAGE);
-  std::memset(block, 0, rounded);
-  return block;
-}
-
-void RyFreeLarge(void* block) { std::free(block); }
-
 namespace {
 
 // What readdir told of an entry: a directory, not one, or to be asked of
@@ -228,34 +291,65 @@ EntryKind KindOf(const dirent& entry) {
 
 int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb) {
   if (dir == nullptr || cb == nullptr) return -1;
-  DIR* handle = ::opendir(dir);
-  if (handle == nullptr) return -1;
-  std::vector<std::pair<std::string, EntryKind>> entries;
+  // Close-on-exec from the open, whatever opendir would choose.
+  const int fd =
+      ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  DIR* handle = ::fdopendir(fd);
+  if (handle == nullptr) {
+    ::close(fd);
+    return -1;
+  }
+  // The names side by side in one buffer, each with its NUL, and a small
+  // record per entry holding its first sixteen bytes as two numbers that
+  // order as the bytes do: sorting moves records, not strings, and compares
+  // whole names only where those bytes are equal.
+  struct Entry {
+    uint64_t head[2];
+    std::size_t offset;
+    EntryKind kind;
+  };
+  std::string names;
+  std::vector<Entry> entries;
   try {
     while (const dirent* entry = ::readdir(handle)) {
       const char* name = entry->d_name;
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      entries.emplace_back(name, KindOf(*entry));
+      const std::size_t length = std::strlen(name);
+      unsigned char head[16] = {};
+      std::memcpy(head, name, std::min<std::size_t>(length, sizeof head));
+      Entry record{{0, 0}, names.size(), KindOf(*entry)};
+      for (unsigned i = 0; i < sizeof head; ++i) {
+        record.head[i / 8] = record.head[i / 8] << 8 | head[i];
+      }
+      entries.push_back(record);
+      names.append(name, length + 1);
     }
   } catch (...) {
     ::closedir(handle);
     throw;
   }
   ::closedir(handle);
+  const char* const base = names.data();
   std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [base](const Entry& a, const Entry& b) {
+              if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+              if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+              return std::strcmp(base + a.offset, base + b.offset) < 0;
+            });
   std::string path(dir);
   if (path.empty() || path.back() != '/') path += '/';
   const std::size_t prefix = path.size();
-  for (const auto& [name, kind] : entries) {
-    bool isDirectory = kind == EntryKind::kDirectory;
-    if (kind == EntryKind::kUnknown) {
+  for (const Entry& entry : entries) {
+    const char* name = base + entry.offset;
+    bool isDirectory = entry.kind == EntryKind::kDirectory;
+    if (entry.kind == EntryKind::kUnknown) {
       path.resize(prefix);
       path += name;
       struct stat st;
       isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
-    cb->process(name.c_str(), isDirectory);
+    cb->process(name, isDirectory);
   }
   return 0;
 }

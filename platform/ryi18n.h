@@ -22,23 +22,31 @@
 // exists, -1 otherwise (also for a null path). Opens no descriptor.
 RYI18N_API int RyStat(const char* path, struct stat* st);
 
-// Opens `stream` on `path` with `mode`. Afterwards failbit or badbit tell that
-// the file could not be opened. A path that names a directory, a FIFO, a device
-// or a socket is refused (failbit set): only regular files are read, so a
-// translator never blocks on a pipe. Returns 0 when opened, -1 otherwise.
+// Opens `stream` (not yet open) on `path` with `mode`, as stream.open would,
+// but its descriptor is close-on-exec from the start, so a program that
+// another thread of the process starts meanwhile does not inherit the file.
+// Afterwards failbit or badbit tell that the file could not be opened; else
+// the stream reads from the file's first byte (from its end with
+// std::ios_base::ate), and is_open, rdbuf and close work as after
+// stream.open. A path that names a directory, a FIFO, a device or a socket
+// is refused (failbit set): only regular files are read, so a translator
+// never blocks on a pipe. Returns 0 when opened, -1 otherwise. Throws only
+// what the stream throws (std::bad_alloc, or failure for a stream whose
+// exception mask asks for it).
 RYI18N_API int RyIfstreamOpen(std::ifstream& stream, const char* path,
                               std::ios_base::openmode mode);
 
-// Opens `stream` on `path` with `mode` (the log uses std::ios_base::app).
+// Opens `stream` on `path` with `mode` (the log uses std::ios_base::app),
+// as stream.open would but close-on-exec, as RyIfstreamOpen does.
 // Returns 0 when opened; the caller may also ask stream.is_open(). A file
 // that does not exist yet is created with the stream's default permission
 // bits, 0666 less the umask.
 RYI18N_API int RyOfstreamOpen(std::ofstream& stream, const char* path,
                               std::ios_base::openmode mode);
 
-// As above, but a file that does not exist yet is first created with the
+// As above, but a file that does not exist yet is created with the
 // permission bits `permissions` (less the umask); an existing file keeps its
-// own and is not opened twice. Example: RyOfstreamOpen(log, path,
+// own. Example: RyOfstreamOpen(log, path,
 // std::ios_base::app, 0644).
 RYI18N_API int RyOfstreamOpen(std::ofstream& stream, const char* path,
                               std::ios_base::openmode mode, int permissions);
@@ -62,15 +70,6 @@ inline constexpr int kRyTrimBoth = 3;
 // its last character. A null text gives null.
 RYI18N_API char* RyUTF8Trim(char* text, int mode, std::size_t length,
                             const char* extra);
-
-// Zero-filled memory of `bytes` bytes (not 0) for a large table that lives
-// long: a block of two megabytes or more is aligned to them and the kernel is
-// asked to back it with huge pages, so that a table searched at random
-// misses the address cache less often. Comes from malloc's heap like any
-// other block. Returns null when memory is short; RyFreeLarge frees it.
-RYI18N_API void* RyAllocateLarge(std::size_t bytes);
-// Frees a block of RyAllocateLarge; null does nothing.
-RYI18N_API void RyFreeLarge(void* block);
 
 // The callback of RyTraverseDirectory.
 class RYI18N_API CRyTraverseCallback {

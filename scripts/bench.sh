@@ -14,7 +14,7 @@ build="${RYX_BENCH_BUILD_DIR:-build-bench}"
 data="${RYX_BENCH_DATA:-$build/bench-data}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DRYXLATE_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target ryx_bench ryx_bench_data
+cmake --build "$build" --target ryx_bench ryx_bench_data tool_scale_bench
 build="$(cd "$build" && pwd)"
 mkdir -p "$data"
 data="$(cd "$data" && pwd)"
@@ -27,6 +27,7 @@ cd "$data"
   --ryx_table="$build/bench-table.md" --benchmark_color=false \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
 echo "bench: table written to $build/bench-table.md"
+status=0
 # The change detection's targets: a request for a cached dictionary
 # translator costs at most 1.3 times the file status queries it has to make.
 floor_rows="$(grep -F '| bare file checks |' "$build/bench-table.md" || true)"
@@ -35,6 +36,12 @@ if [ -n "$floor_rows" ]; then
   echo "$floor_rows"
   if echo "$floor_rows" | grep -qF 'MISSED'; then
     echo "bench: a target against the bare file checks is missed" >&2
-    exit 1
+    status=1
   fi
 fi
+# The tool's commands (stats, export, check, import) on one large application
+# and on a large tree, two sizes each: prints the ratio of the times over the
+# ratio of the sizes and fails when one exceeds 1.3.
+"$build/bench/tool_scale_bench" --ryx_check=1.3 --ryx_runs=5 \
+  --benchmark_color=false || status=1
+exit "$status"

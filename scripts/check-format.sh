@@ -8,11 +8,13 @@
 #
 # Every directory of C++ sources: the library, its public headers, the
 # platform layer, the tool, the tests, the fuzz targets, the benchmarks and
-# the example host.
+# the example host. The guides' inputs (examples/docs/) are shown as they are
+# written, and left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dirs=(include platform src tools tests fuzz bench examples plus)
-mapfile -t files < <(git ls-files -- "${dirs[@]/%//*.h}" "${dirs[@]/%//*.cpp}")
+mapfile -t files < <(git ls-files -- "${dirs[@]/%//*.h}" "${dirs[@]/%//*.cpp}" \
+                       ':(exclude)examples/docs/*')
 if [ "${1:-}" = --fix ]; then
   clang-format -i "${files[@]}"
   exit 0

@@ -14,6 +14,8 @@ packages=(
   nlohmann-json3-dev libgettextpo-dev
   libpugixml-dev libxml2-utils locales libseccomp-dev
   python3-jsonschema python3-rfc3987 chromium
+  translate-toolkit i18nspector
+  mmdebstrap autopkgtest faketime
 )
 
 missing=()

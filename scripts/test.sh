@@ -11,7 +11,11 @@
 #      build and run the example host (tests/install/deb_host_test.sh);
 #   5. the whole suite built with clang under ASan+UBSan and under TSan (these
 #      builds check the lock annotations of the tests too);
-#   6. every fuzz target for a short bounded time.
+#   6. every fuzz target for a short bounded time;
+#   7. with RYX_RELEASE=1 (the release run): the packages built twice, at two
+#      places and three days apart, and compared bit for bit
+#      (scripts/reproducible-check.sh), and built, tested and checked by
+#      autopkgtest in a clean chroot (scripts/release-check.sh).
 # RYX_QUICK=1 runs steps 1 to 3 only. RYX_FUZZ_SECONDS sets step 6's time per
 # target. RYX_JOBS sets the parallelism of step 2's ctest (default: nproc).
 set -euo pipefail
@@ -37,3 +41,7 @@ lintian --fail-on error,warning --display-info build-deb/*.changes
 tests/install/deb_host_test.sh build-deb .
 scripts/test-sanitizers.sh
 scripts/fuzz.sh "${RYX_FUZZ_SECONDS:-15}"
+if [ "${RYX_RELEASE:-0}" = 1 ]; then
+  scripts/reproducible-check.sh build-repro
+  scripts/release-check.sh build-release
+fi

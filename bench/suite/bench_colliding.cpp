@@ -75,7 +75,7 @@ void Prepare(KeyKind& kind, bnd::Bundles<CRyXlate>& catalogue,
     other << "Greeting=Hallo\n";
   }
   catalogue.insertFile(dir, name + "_de.properties", name, "de");
-  bnd::BundleFile<CRyXlate>* file = catalogue.findLocales(name.c_str())
+  bnd::BundleFile<CRyXlate>* file = bnd::FindLocales(catalogue, name.c_str())
                                         ->findBundle("de", false)
                                         ->getBundleFile();
   kind.translator = new PropertiesXlate(file);  // lives as long as the process

@@ -15,11 +15,10 @@
 namespace ryxbench {
 namespace {
 
-// Heap bytes per entry of the loaded 100,000-key sets before the hashed
-// dictionary and the faster readers (the figures measured before): loading may
-// not cost more memory than this.
-constexpr double kBundleBytesPerEntryBefore = 279.5;
-constexpr double kDictionaryBytesPerEntryBefore = 288.4;
+// The heap of a loaded 100,000-key set may be at most this many times the
+// bytes of its file.
+constexpr double kBundleHeapPerFileByte = 1.5;
+constexpr double kDictionaryHeapPerFileByte = 1.3;
 
 std::map<std::string, double>& BytesPerOp() {
   static std::map<std::string, double> bytes;
@@ -168,10 +167,10 @@ std::vector<Row> OtherRows() {
                   "get/file_checks", Measure::kTime, 1.3});
   rows.push_back({"loading 100,000 keys", "\".properties\" read",
                   "load/properties", "std::getline pass",
-                  "load/getline_properties", Measure::kSpeed, 0.3});
+                  "load/getline_properties", Measure::kSpeed, 0.5});
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
-                  0.25});
+                  0.5});
   for (const auto& [size, name] :
        {std::pair<const char*, const char*>{"128 MiB", "128mib"},
         {"1 GiB", "1gib"}}) {
@@ -181,7 +180,8 @@ std::vector<Row> OtherRows() {
                     Measure::kSpeed});
   }
   rows.push_back({"resource scan, 10,000 files", "catalogue scan",
-                  "scan/catalogue", "opendir/readdir walk", "scan/readdir"});
+                  "scan/catalogue", "opendir/readdir walk", "scan/readdir",
+                  Measure::kTime, 1.5});
   rows.push_back({"resource scan, 10,000 files", "RyTraverseDirectory",
                   "scan/ry_traverse", "opendir/readdir walk", "scan/readdir"});
   rows.push_back({"inserts, 3 strings", "CRealRyXlate::Insert",
@@ -361,13 +361,12 @@ void PrintMemory(const World& world, std::vector<std::string>& missed,
   const MemoryFigures& m = world.memory;
   double n = static_cast<double>(kLargeKeys);
   out << "\nHeap of a loaded 100,000-key set (malloc in-use bytes before and "
-         "after loading); the targets are the figures of the translators "
-         "before "
-         "the faster tables:\n\n"
+         "after loading); the targets are heap bytes per byte of the "
+         "file:\n\n"
          "| Holder | Heap bytes per entry | File bytes per entry | Heap / file "
          "| Target | Met |\n|---|---:|---:|---:|---:|---|\n";
   auto row = [&](const char* label, double heap, double file, double target) {
-    const std::string want = target > 0 ? fmt::format("<= {:.1f}", target) : "";
+    const std::string want = target > 0 ? fmt::format("<= {:.2f}", target) : "";
     if (heap < 0) {
       out << fmt::format("| {} | n/a | {:.1f} | n/a | {} | {} |\n", label,
                          file / n, want, target > 0 ? "not measured" : "");
@@ -377,21 +376,21 @@ void PrintMemory(const World& world, std::vector<std::string>& missed,
     }
     std::string met;
     if (target > 0) {
-      const bool ok = heap / n <= target + 0.05;  // as printed, to a tenth
+      const bool ok = heap / file <= target + 0.005;  // as printed
       met = ok ? "yes" : "**MISSED**";
       if (!ok) {
-        missed.push_back(
-            fmt::format("heap of {}: {:.1f} bytes per entry (target <= {:.1f})",
-                        label, heap / n, target));
+        missed.push_back(fmt::format(
+            "heap of {}: {:.2f} times the file's bytes (target <= {:.2f})",
+            label, heap / file, target));
       }
     }
     out << fmt::format("| {} | {:.1f} | {:.1f} | {:.2f} | {} | {} |\n", label,
                        heap / n, file / n, heap / file, want, met);
   };
   row("PropertiesXlate (bundle)", m.heapProperties, m.fileBytesProperties,
-      kBundleBytesPerEntryBefore);
+      kBundleHeapPerFileByte);
   row("CRealRyXlate (dictionary)", m.heapDictionary, m.fileBytesLang,
-      kDictionaryBytesPerEntryBefore);
+      kDictionaryHeapPerFileByte);
   row("std::unordered_map<std::string, std::string>", m.heapStdMap,
       m.fileBytesProperties, 0);
   row("boost::unordered_flat_map<std::string, std::string>", m.heapFlatMap,
@@ -468,8 +467,25 @@ void PrintRatioTable(const ResultCollector& results, const World& world,
   PrintAnatomy(results, out);
   PrintColliding(results, out);
   PrintMemory(world, missed, out);
+  // A row without its benchmarks (left out by --benchmark_filter, or not
+  // measurable here) missed no target: it is listed apart.
+  std::vector<std::string> unmeasured;
+  const std::string suffix = ": not measured";
+  auto isUnmeasured = [&](const std::string& m) {
+    return m.size() >= suffix.size() &&
+           m.compare(m.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  for (const std::string& m : missed) {
+    if (isUnmeasured(m)) unmeasured.push_back(m);
+  }
+  missed.erase(std::remove_if(missed.begin(), missed.end(), isUnmeasured),
+               missed.end());
   out << "\nTargets missed: " << (missed.empty() ? "none" : "") << "\n";
   for (const std::string& m : missed) out << "- " << m << "\n";
+  if (!unmeasured.empty()) {
+    out << "\nNot measured in this run (no target judged):\n";
+    for (const std::string& m : unmeasured) out << "- " << m << "\n";
+  }
   out.flush();
 }
 

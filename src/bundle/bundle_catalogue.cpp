@@ -83,11 +83,12 @@ BundleLocales<T>::~BundleLocales() {
 }
 
 template <class T>
-BundleBase<T>* BundleLocales<T>::addEntry(
-    std::unique_ptr<BundleBase<T>> entry) {
-  const auto [where, added] = m_Locales.insert(entry.get());
+BundleBase<T>* AddEntry(BundleLocales<T>& locales,
+                        std::unique_ptr<BundleBase<T>> entry) {
+  const auto [where, added] = locales.m_Locales.insert(entry.get());
   if (added) {
-    m_LongestLocale = std::max(m_LongestLocale, entry->getLocale().size());
+    locales.m_LongestLocale =
+        std::max(locales.m_LongestLocale, entry->getLocale().size());
     entry.release();
   }
   return where->second;
@@ -140,33 +141,31 @@ BundleBase<T>* BundleLocales<T>::findBundle(const std::string& locale,
   BundleFile<T>* target = found->getBundleFile();
   const bool isDefault = found->isDefault();
   for (std::size_t k = index; k-- > 0;) {
-    addEntry(std::make_unique<BundleRef<T>>(
-        target->getName(), std::string(text, lengths[k]), target, isDefault));
+    AddEntry<T>(*this, std::make_unique<BundleRef<T>>(
+                           target->getName(), std::string(text, lengths[k]),
+                           target, isDefault));
   }
-  return addEntry(std::make_unique<BundleRef<T>>(
-      target->getName(), std::string(text, length), target, isDefault));
+  return AddEntry<T>(*this, std::make_unique<BundleRef<T>>(
+                                target->getName(), std::string(text, length),
+                                target, isDefault));
 }
 
 template <class T>
-Bundles<T>::Bundles() {
-  m_Names.max_load_factor(1.0f);
-}
+Bundles<T>::Bundles() = default;
 
 template <class T>
 Bundles<T>::~Bundles() {
-  // Each node goes before its object, whose name its key points at; nothing
-  // is allocated (see ~BundleLocales).
-  for (auto it = m_Names.begin(); it != m_Names.end();) {
-    BundleLocales<T>* locales = it->second;
-    it = m_Names.erase(it);
-    delete locales;
-  }
+  // Nothing is allocated (see ~BundleLocales); the keys point at the names
+  // of the objects, but clear() reads no key.
+  for (const auto& item : m_Names) delete item.second;
+  m_Names.clear();
 }
 
 template <class T>
-BundleLocales<T>* Bundles<T>::findLocales(const char* name) const {
-  const auto found = m_Names.find(NameKey(name));
-  return found == m_Names.end() ? nullptr : found->second;
+BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name) {
+  using NameKey = typename Bundles<T>::NameKey;
+  const auto found = catalogue.m_Names.find(NameKey(name));
+  return found == catalogue.m_Names.end() ? nullptr : found->second;
 }
 
 template <class T>
@@ -174,11 +173,19 @@ void Bundles<T>::insertFile(const std::string& directory,
                             const std::string& fileName,
                             const std::string& name,
                             const std::string& locale) {
-  const std::string path = directory + "/" + fileName;
-  BundleLocales<T>* locales = findLocales(name.c_str());
+  InsertFile(*this, directory, fileName, name, locale);
+}
+
+template <class T>
+void InsertFile(Bundles<T>& catalogue, std::string_view directory,
+                std::string_view fileName, const std::string& name,
+                const std::string& locale) {
+  using NameKey = typename Bundles<T>::NameKey;
+  BundleLocales<T>* locales = FindLocales(catalogue, name.c_str());
   if (locales == nullptr) {
     auto created = std::make_unique<BundleLocales<T>>(name);
-    m_Names.emplace(NameKey(created->getName().c_str()), created.get());
+    catalogue.m_Names.emplace(NameKey(created->getName().c_str()),
+                              created.get());
     locales = created.release();
   }
   BundleBase<T>* file = nullptr;
@@ -189,12 +196,16 @@ void Bundles<T>::insertFile(const std::string& directory,
       },
       [&](std::string_view entry, bool isFile) {
         if (isFile) {
-          file = locales->addEntry(
-              std::make_unique<BundleFile<T>>(name, std::string(entry), path));
+          auto made = std::make_unique<BundleFile<T>>(name, std::string(entry),
+                                                      std::string());
+          std::string& path = made->m_Path;
+          path.reserve(directory.size() + 1 + fileName.size());
+          path.append(directory).append(1, '/').append(fileName);
+          file = AddEntry<T>(*locales, std::move(made));
         } else {
-          locales->addEntry(std::make_unique<BundleRef<T>>(
-              name, std::string(entry), file->getBundleFile(),
-              file->isDefault()));
+          AddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
+                                    name, std::string(entry),
+                                    file->getBundleFile(), file->isDefault()));
         }
       });
 }
@@ -209,3 +220,10 @@ template class bnd::BundleFile<CRyXlate>;
 template class bnd::BundleRef<CRyXlate>;
 template class bnd::BundleLocales<CRyXlate>;
 template class bnd::Bundles<CRyXlate>;
+template bnd::BundleBase<CRyXlate>* bnd::AddEntry(
+    bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
+template bnd::BundleLocales<CRyXlate>* bnd::FindLocales(
+    const bnd::Bundles<CRyXlate>&, const char*);
+template void bnd::InsertFile(bnd::Bundles<CRyXlate>&, std::string_view,
+                              std::string_view, const std::string&,
+                              const std::string&);

@@ -19,10 +19,11 @@
 #ifndef RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 #define RYXLATE_BUNDLE_BUNDLE_CATALOGUE_H_
 
-#include <boost/unordered_map.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -40,6 +41,8 @@ inline constexpr std::size_t kMaxRememberedLocaleLength = 256;
 
 template <class T>
 class RYXLATE_API BundleFile;
+template <class T>
+class RYXLATE_API Bundles;
 
 // A catalogue entry: a bundle name and a locale ("" for the default bundle).
 template <class T>
@@ -91,6 +94,12 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
   CpaLock& getLock() RYX_RETURN_CAPABILITY(m_Lock) { return m_Lock; }
 
  private:
+  // Builds the path in place (one block, no copy).
+  template <class U>
+  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
+                         std::string_view fileName, const std::string& name,
+                         const std::string& locale);
+
   std::string m_Path;
   ryx::Ref<T> m_Translator RYX_GUARDED_BY(m_Lock);
   CpaLock m_Lock;
@@ -141,14 +150,15 @@ class RYXLATE_API BundleLocales {
   // parent passed on the way are then remembered as references to its file.
   // Null when nothing serves the locale; then nothing is added.
   BundleBase<T>* findBundle(const std::string& locale, bool fallback);
-  // Adds `entry` unless its locale is present already; returns the entry now
-  // in the map under that locale (an entry not added is deleted).
-  BundleBase<T>* addEntry(std::unique_ptr<BundleBase<T>> entry);
 
   const std::string& getName() const { return m_Name; }
   CpaLock& getLock() { return m_Lock; }
 
  private:
+  template <class U>
+  friend BundleBase<U>* AddEntry(BundleLocales<U>& locales,
+                                 std::unique_ptr<BundleBase<U>> entry);
+
   std::string m_Name;
   LocaleMap m_Locales;
   CpaLock m_Lock;
@@ -163,9 +173,9 @@ template <class T>
 class RYXLATE_API Bundles {
  public:
   using NameKey = CharPtrWithHash<true, '\0'>;
-  using NameMap =
-      boost::unordered_map<NameKey, BundleLocales<T>*, SeededKeyHash<NameKey>,
-                           SeededKeyEqual<NameKey>>;
+  using NameMap = boost::unordered_flat_map<NameKey, BundleLocales<T>*,
+                                            SeededKeyHash<NameKey>,
+                                            SeededKeyEqual<NameKey>>;
 
   Bundles();
   Bundles(const Bundles&) = delete;
@@ -179,15 +189,40 @@ class RYXLATE_API Bundles {
   // (fr_CA: fr-CA), unless that locale is taken.
   void insertFile(const std::string& directory, const std::string& fileName,
                   const std::string& name, const std::string& locale);
-  // The entries of bundle `name`, or null.
-  BundleLocales<T>* findLocales(const char* name) const;
 
   typename NameMap::const_iterator begin() const { return m_Names.begin(); }
   typename NameMap::const_iterator end() const { return m_Names.end(); }
 
  private:
+  template <class U>
+  friend BundleLocales<U>* FindLocales(const Bundles<U>& catalogue,
+                                       const char* name);
+  template <class U>
+  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
+                         std::string_view fileName, const std::string& name,
+                         const std::string& locale);
+
   NameMap m_Names;
 };
+
+// Adds `entry` to `locales` unless its locale is present already; returns
+// the entry now in the map under that locale (an entry not added is
+// deleted). Throws std::bad_alloc, deleting the entry.
+template <class T>
+BundleBase<T>* AddEntry(BundleLocales<T>& locales,
+                        std::unique_ptr<BundleBase<T>> entry);
+
+// The entries of bundle `name` (not null) in `catalogue`, or null.
+template <class T>
+BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name);
+
+// Bundles::insertFile without copies of its texts: the scan passes the
+// names it reads. Throws std::bad_alloc; the catalogue keeps what was added
+// before.
+template <class T>
+void InsertFile(Bundles<T>& catalogue, std::string_view directory,
+                std::string_view fileName, const std::string& name,
+                const std::string& locale);
 
 }  // namespace bnd
 

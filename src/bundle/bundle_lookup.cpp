@@ -10,7 +10,7 @@
 bnd::BundleLocales<CRyXlate>* FindBundleLocales(const char* application) {
   XlateManager* manager = CurrentXlateManager();
   if (manager == nullptr) return nullptr;
-  return manager->getBundles().findLocales(application);
+  return bnd::FindLocales(manager->getBundles(), application);
 }
 
 PropertiesXlate* GetBundleTranslator(bnd::BundleLocales<CRyXlate>& locales,

@@ -49,42 +49,15 @@ inline uint64_t SdbmOfRange(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace ryx::internal
 
-// Both sdbm hashes of one text, as the two key flavours compute them.
-struct SdbmHashes {
-  uint64_t caseSensitive;
-  uint64_t caseInsensitive;
-};
-
-// The hashes of the NUL-terminated `text` (not null) in one pass over it.
-inline SdbmHashes HashBothCases(const char* text) {
-  using namespace ryx::internal;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char* const end = p + std::strlen(text);
-  uint64_t raw = 0;
-  uint64_t folded = 0;
-  for (; end - p >= 4; p += 4) {
-    raw = raw * kSdbmP4 +
-          (uint64_t{p[0]} * kSdbmP3 + uint64_t{p[1]} * kSdbmP2) +
-          (uint64_t{p[2]} * kSdbmP + p[3]);
-    folded = folded * kSdbmP4 +
-             (SdbmByte<true>(p[0]) * kSdbmP3 + SdbmByte<true>(p[1]) * kSdbmP2) +
-             (SdbmByte<true>(p[2]) * kSdbmP + SdbmByte<true>(p[3]));
-  }
-  for (; p != end; ++p) {
-    raw = raw * kSdbmP + *p;
-    folded = folded * kSdbmP + SdbmByte<true>(*p);
-  }
-  return {raw, folded};
-}
-
 // `CaseSensitive` true: hash over the raw bytes, texts compared with strcmp;
 // false: 'A' to 'Z' folded to 'a' to 'z' for hashing, an ASCII case-insensitive
 // comparison. `Terminator` is the end-of-text character; only NUL is used.
 template <bool CaseSensitive, char Terminator>
 class CharPtrWithHash {
  public:
-  // Keeps `text` (not copied; may be null, which hashes to 0).
-  CharPtrWithHash(const char* text)  // NOLINT: implicit by design
+  // Keeps `text` (not copied; may be null, which hashes to 0). Explicit, so
+  // that no text is hashed by an unseen conversion.
+  explicit CharPtrWithHash(const char* text)
       : m_Text(text), m_Hash(Hash(text)) {}
   CharPtrWithHash(const char* text, uint64_t knownHash)
       : m_Text(text), m_Hash(knownHash) {}

@@ -22,10 +22,8 @@ extern CharPtrHashSet<true, '\0'>& s_cached_keys RYX_GUARDED_BY(s_keys_lock);
 // The interned copy of `key` (not null); valid for the life of the process.
 // Takes s_keys_lock. Throws std::bad_alloc.
 const char* getCachedKey(const char* key);
-// The same for the `length` bytes at `key` (followed by a NUL), whose hash
-// (s_cached_keys.hash_function()) is `hash`, for a caller that holds
-// s_keys_lock (and so may intern many keys under one hold of it).
-const char* getCachedKeyLocked(uint64_t hash, const char* key,
-                               std::size_t length) RYX_REQUIRES(s_keys_lock);
+// The same for a key whose length and placement are known, for a caller that
+// holds s_keys_lock (and so may intern many keys under one hold of it).
+const char* getCachedKeyLocked(const PlacedText& key) RYX_REQUIRES(s_keys_lock);
 
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

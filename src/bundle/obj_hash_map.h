@@ -7,11 +7,11 @@
 //
 //   ObjHashMap<Entry*, EntryName, false, '\0'> map;
 //   map.insert(entry);          // keyed by EntryName()(entry)
-//   map.find("fr-CA");
+//   map.find(Key("fr-CA"));
 #ifndef RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 #define RYXLATE_BUNDLE_OBJ_HASH_MAP_H_
 
-#include <boost/unordered_map.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <cstddef>
 #include <utility>
 
@@ -26,9 +26,9 @@ class RYXLATE_API ObjHashMap {
  public:
   using Key = CharPtrWithHash<CaseSensitive, Terminator>;
   // Placed by SeededKeyHash: keys that share a hash value cannot crowd one
-  // bucket.
-  using Map =
-      boost::unordered_map<Key, Obj, SeededKeyHash<Key>, SeededKeyEqual<Key>>;
+  // place. An insert may move the entries (not the objects).
+  using Map = boost::unordered_flat_map<Key, Obj, SeededKeyHash<Key>,
+                                        SeededKeyEqual<Key>>;
   using iterator = typename Map::iterator;
   using const_iterator = typename Map::const_iterator;
 
@@ -53,9 +53,7 @@ class RYXLATE_API ObjHashMap {
 };
 
 template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
-ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::ObjHashMap() {
-  m_Map.max_load_factor(1.0f);
-}
+ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::ObjHashMap() = default;
 
 template <class Obj, class KeyOf, bool CaseSensitive, char Terminator>
 std::pair<typename ObjHashMap<Obj, KeyOf, CaseSensitive, Terminator>::iterator,

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <vector>
 
 #include "bundle/interned_keys.h"
 #include "rules/properties_reading.h"
@@ -23,26 +22,22 @@ class StandardError final : public ryx::DiagnosticSink {
   }
 };
 
-// Keeps each entry in the table. Each value goes to the table's store at
-// once (from the line itself when it holds no escape); the keys wait in a small
-// scratch buffer, to be interned a batch at a time under one short hold of the
-// intern lock (taken between two lines, never across a read of the file), and
-// then the batch's entries are stored in file order: the table ends as storing
-// each entry as it was read would leave it.
+// Keeps each entry in the table: its key interned, its value in the table's
+// store (from the line itself when it holds no escape). One hash of each key
+// places it among the interned keys and in the table.
 class TableFiller final : public ryx::PropertiesVisitor {
  public:
-  explicit TableFiller(TranslationTable& table) : m_Table(table) {
-    m_Entries.reserve(kBatch);
-    m_Keys.reserve(kBatch * 64);
-  }
+  explicit TableFiller(TranslationTable& table) : m_Table(table) {}
 
-  // Makes room for one entry per 64 bytes of the file (a generous guess at a
-  // line), so that a large file does not grow the table through a dozen
-  // rehashes, and at most a million, so that a huge file of few entries does
+  // Makes room for one entry per 128 bytes of the file (a line of a short
+  // key and a sentence), so that a large file does not grow the table
+  // through a dozen moves nor reserve much more than it fills (a fuller
+  // guess would rather grow once, which moves entries by their stored
+  // hashes), and at most a million, so that a huge file of few entries does
   // not reserve a huge table.
   void Start(std::streamoff fileBytes) override {
     constexpr std::streamoff kMaxEstimate = 1 << 20;
-    const std::streamoff estimate = std::min(fileBytes / 64, kMaxEstimate);
+    const std::streamoff estimate = std::min(fileBytes / 128, kMaxEstimate);
     if (estimate > 0) {
       m_Table.reserve(m_Table.size() + static_cast<std::size_t>(estimate));
     }
@@ -54,86 +49,34 @@ class TableFiller final : public ryx::PropertiesVisitor {
 
   std::string& BeginSizedEntry(const char* key, std::size_t length,
                                unsigned long) override {
-    AddKey(key, length);
+    m_Key = Intern(key, length);
     return m_Value;
   }
 
   void EndEntry(const ryx::PropertiesEntryEnd&) override {
-    m_Entries.back().text = m_Table.KeepText(m_Value);
+    m_Table.Assign(m_Key, m_Table.KeepText(m_Value));
   }
 
   // The value goes from the line straight to the table's store.
   void PlainEntry(const char* key, std::size_t keyLength,
                   std::string_view value,
                   const ryx::PropertiesEntryEnd&) override {
-    AddKey(key, keyLength);
-    m_Entries.back().text = m_Table.KeepText(value);
-  }
-
-  // Stores the entries not stored yet. The places of the keys a few entries
-  // ahead are asked of the cache while one is searched, and so are, a few
-  // entries later, the interned texts found there, so that the misses of a
-  // batch overlap instead of following one another.
-  void Flush() {
-    const std::size_t count = m_Entries.size();
-    const char* interned[kBatch];
-    {
-      CpaLockGuard guard(s_keys_lock);
-      for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-        s_cached_keys.Prefetch(m_Entries[i].hash);
-      }
-      for (std::size_t i = 0; i < count && i < kAhead / 2; ++i) {
-        s_cached_keys.PrefetchText(m_Entries[i].hash);
-      }
-      for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-          s_cached_keys.Prefetch(m_Entries[i + kAhead].hash);
-        if (i + kAhead / 2 < count) {
-          s_cached_keys.PrefetchText(m_Entries[i + kAhead / 2].hash);
-        }
-        const Entry& entry = m_Entries[i];
-        interned[i] = getCachedKeyLocked(
-            entry.hash, m_Keys.data() + entry.keyOffset, entry.keyLength);
-      }
-    }
-    for (std::size_t i = 0; i < count && i < kAhead; ++i) {
-      m_Table.Prefetch(m_Entries[i].hash);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) m_Table.Prefetch(m_Entries[i + kAhead].hash);
-      m_Table.Assign(m_Entries[i].hash, interned[i], m_Entries[i].text);
-    }
-    m_Entries.clear();
-    m_Keys.clear();
+    m_Table.Assign(Intern(key, keyLength), m_Table.KeepText(value));
   }
 
  private:
-  // Keys interned under one hold of the lock: enough to make the lock's
-  // cost vanish, few enough that a thread interning one key (a missing
-  // key's log line) never waits long, and that the batch stays in the cache.
-  static constexpr std::size_t kBatch = 256;
-  // How many entries ahead a place is asked for: about as many misses as a
-  // core keeps in flight.
-  static constexpr std::size_t kAhead = 32;
-
-  void AddKey(const char* key, std::size_t length) {
-    if (m_Entries.size() == kBatch) Flush();
-    // One hash places the key among the interned ones and in the table.
-    m_Entries.push_back({m_Keys.size(), length,
-                         CharPtrTextHash<true>::OfText(key, length), nullptr});
-    m_Keys.append(key, length + 1);  // with its NUL
+  // The interned copy of the `length` bytes at `key` with its placement.
+  // Takes the intern lock for this key alone, never across a read of the
+  // file.
+  static TableKey Intern(const char* key, std::size_t length) {
+    const PlacedText text{key, length,
+                          CharPtrTextHash<true>::OfText(key, length)};
+    CpaLockGuard guard(s_keys_lock);
+    return TableKey(getCachedKeyLocked(text), text.placement);
   }
 
-  struct Entry {
-    std::size_t keyOffset;  // in m_Keys
-    std::size_t keyLength;
-    uint64_t hash;     // its placement, CharPtrTextHash and TableKeyHash
-    const char* text;  // in the table's store
-  };
-
   TranslationTable& m_Table;
-  std::string m_Keys;  // the batch's keys, each followed by a NUL
-  std::vector<Entry> m_Entries;
+  TableKey m_Key{"", 0};
   std::string m_Value;
 };
 
@@ -153,9 +96,7 @@ char* read_line(const char* path, std::ifstream& in, std::string& line,
 bool readConfigFile(const char* path, TranslationTable& table,
                     ryx::DiagnosticSink& sink) {
   TableFiller filler(table);
-  const bool read = ryx::ReadPropertiesFile(path, filler, sink);
-  filler.Flush();
-  return read;
+  return ryx::ReadPropertiesFile(path, filler, sink);
 }
 
 bool readConfigFile(const char* path, TranslationTable& table) {

@@ -43,8 +43,4 @@ ryx::DiagnosticSink& StandardErrorSink();
 char* read_line(const char* path, std::ifstream& in, std::string& line,
                 unsigned long& lineNumber);
 
-namespace ryx::internal {
-using ryx::IsUtf8;
-}  // namespace ryx::internal
-
 #endif  // RYXLATE_BUNDLE_PROPERTIES_READER_H_

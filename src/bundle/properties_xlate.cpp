@@ -67,8 +67,7 @@ const char* PropertiesXlate::Translate(const char* key) {
 
   CpaLockGuard guard(m_Lock);
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
-  const uint64_t hash = TranslationKey::Hash(key);
-  m_Missing.insert(TranslationKey(getCachedKey(key), hash));
+  m_Missing.insert(TranslationKey(getCachedKey(key)));
   WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(),
                " key not found: ", key);
   return nullptr;

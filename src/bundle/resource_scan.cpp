@@ -29,8 +29,9 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
     bnd::BundleFile<CRyXlate>* file =
         locales->findBundle(std::string(ryx::kDefaultSourceLocale), false)
             ->getBundleFile();
-    locales->addEntry(std::make_unique<bnd::BundleRef<CRyXlate>>(
-        file->getName(), "", file, true));
+    bnd::AddEntry<CRyXlate>(
+        *locales, std::make_unique<bnd::BundleRef<CRyXlate>>(file->getName(),
+                                                             "", file, true));
   }
 }
 
@@ -39,7 +40,8 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
 bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
   if (const auto file = ryx::ParseBundleFileName(name)) {
-    getBundles().insertFile(getDirectory(), name, file->bundle, file->locale);
+    bnd::InsertFile(getBundles(), getDirectory(), name, file->bundle,
+                    file->locale);
   }
   return true;
 }

@@ -11,8 +11,8 @@
 // bucket cannot be known in advance. The keys' own values are kept unchanged
 // and still settle most unequal pairs in CharPtrWithHash::equal.
 //
-//   boost::unordered_set<Key, SeededKeyHash<Key>, SeededKeyEqual<Key>> set;
-//   set.find(SeededKeyProbe<false>("Greeting"));  // no sdbm value needed
+//   boost::unordered_flat_set<Key, SeededKeyHash<Key>, SeededKeyEqual<Key>>
+//   set; set.find(SeededKeyProbe<false>("Greeting"));  // no sdbm value needed
 #ifndef RYXLATE_BUNDLE_SEEDED_KEY_HASH_H_
 #define RYXLATE_BUNDLE_SEEDED_KEY_HASH_H_
 
@@ -64,6 +64,7 @@ struct SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>> {
   static_assert(Terminator == 0,
                 "only NUL-terminated keys are hashed by their bytes");
   using is_transparent = void;
+  using is_avalanching = void;  // the containers need no mixing of their own
   std::size_t operator()(
       const CharPtrWithHash<CaseSensitive, Terminator>& key) const {
     const char* text = key.text() != nullptr ? key.text() : "";

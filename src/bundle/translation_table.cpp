@@ -8,7 +8,8 @@ const char kEmptyText[] = "";
 
 TranslationTable::TranslationTable(const TranslationTable& other) {
   reserve(other.size());
-  for (const auto& [key, text] : other) Store(key.text(), text);
+  for (const auto& [key, text] : other)
+    Assign(TableKey(key.text(), key.placement()), KeepText(text));
 }
 
 TranslationTable& TranslationTable::operator=(const TranslationTable& other) {
@@ -21,13 +22,4 @@ TranslationTable& TranslationTable::operator=(const TranslationTable& other) {
 
 const char* TranslationTable::KeepText(std::string_view text) {
   return text.empty() ? kEmptyText : m_Texts.Store(text);
-}
-
-void TranslationTable::Assign(uint64_t hash, const char* key,
-                              const char* keptText) {
-  if (auto* slot = m_Slots.Find(hash, key)) {
-    slot->entry.second = TableText(keptText);
-  } else {
-    m_Slots.Add(hash, TableEntry{TableKey(key), TableText(keptText)});
-  }
 }

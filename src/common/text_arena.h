@@ -66,6 +66,21 @@ class TextArena {
   std::size_t m_SharedBlockSize = 0;  // of the newest block shared by texts
 };
 
+// Stores a copy of `text` in `arena` and inserts the copy into `set`, a set
+// of const char* that holds no equal text yet; returns the copy. Throws
+// std::bad_alloc, leaving the set as it was and giving the copy's bytes back.
+template <class Set>
+const char* StoreAndInsert(TextArena& arena, Set& set, std::string_view text) {
+  const char* copy = arena.Store(text);
+  try {
+    set.insert(copy);
+  } catch (...) {
+    arena.TakeBack(copy);
+    throw;
+  }
+  return copy;
+}
+
 }  // namespace ryx
 
 #endif  // RYXLATE_COMMON_TEXT_ARENA_H_

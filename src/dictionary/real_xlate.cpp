@@ -23,7 +23,9 @@ void CRealRyXlate::Release() {
   if (m_Lock.ReleaseIsLast()) delete this;
 }
 
-int64_t CRealRyXlate::getRefCount() { return m_Lock.Count(); }
+int64_t ReferenceCount(const CRealRyXlate& translator) {
+  return translator.m_Lock.Count();
+}
 
 const char* CRealRyXlate::getApplication() const {
   return m_Application.c_str();
@@ -38,11 +40,13 @@ const char* CRealRyXlate::getDirection() const { return m_Direction.c_str(); }
 const char* CRealRyXlate::getPromptSuffix() { return m_PromptSuffix; }
 const char* CRealRyXlate::getVisualCode() const { return m_VisualCode.c_str(); }
 
-bool CRealRyXlate::RememberMiss(const Dictionary& dictionary, const char* key) {
-  CpaLockGuard guard(m_Lock);
-  MissedKeys& missed = &dictionary == &m_Texts     ? m_MissedTexts
-                       : &dictionary == &m_Buttons ? m_MissedButtons
-                                                   : m_MissedDirectories;
+bool RememberMiss(CRealRyXlate& translator, const Dictionary& dictionary,
+                  const char* key) {
+  CpaLockGuard guard(translator.m_Lock);
+  CRealRyXlate::MissedKeys& missed =
+      &dictionary == &translator.m_Texts     ? translator.m_MissedTexts
+      : &dictionary == &translator.m_Buttons ? translator.m_MissedButtons
+                                             : translator.m_MissedDirectories;
   // Searched first, so asking again for a known miss allocates nothing.
   if (missed.find(std::string_view(key)) != missed.end()) return false;
   missed.emplace(key);
@@ -54,7 +58,7 @@ const char* CRealRyXlate::Translate(const Dictionary& dictionary,
   if (key == nullptr || *key == 0) return nullptr;
   const auto found = dictionary.find(std::string_view(key));
   if (found != dictionary.end()) return found->second;
-  if (RememberMiss(dictionary, key) && m_Loaded) {
+  if (RememberMiss(*this, dictionary, key) && m_Loaded) {
     WriteDictionaryLog(m_VisualCode.c_str(), " key not found: ", key);
   }
   return nullptr;

@@ -72,9 +72,6 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // The visual code, such as "FR-ca (MyApp)", quoted in log lines.
   virtual const char* getVisualCode() const;
 
-  // The current reference count (an atomic read; takes no lock).
-  int64_t getRefCount();
-
   // Whether a file read at construction has changed or gone: one status
   // query per file read, whose answer differs from the one taken before the
   // file was read in modification time (to the nanosecond), size, device or
@@ -148,9 +145,9 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   using MissedKeys =
       boost::unordered_flat_set<std::string, FoldedKeyHash, FoldedKeyEqual>;
 
-  // Records a miss of `key` in `dictionary`; true the first time.
-  // Takes m_Lock.
-  bool RememberMiss(const Dictionary& dictionary, const char* key);
+  friend int64_t ReferenceCount(const CRealRyXlate& translator);
+  friend bool RememberMiss(CRealRyXlate& translator,
+                           const Dictionary& dictionary, const char* key);
 
   // Guards the three sets of missed keys; counts the references, none from
   // the start (the cache takes the first).
@@ -162,6 +159,16 @@ class RYXLATE_API CRealRyXlate : public CRyXlate {
   // By slot, set by LoadFile; read-only afterwards.
   ryx::internal::FileStamp m_FileStamps[4];
 };
+
+// The current reference count of `translator` (an atomic read; takes no
+// lock). Thread-safe.
+int64_t ReferenceCount(const CRealRyXlate& translator);
+
+// Records a miss of `key` (not null) in `dictionary`, one of the three of
+// `translator`; true the first time, ignoring ASCII case. Takes the
+// translator's lock. Throws std::bad_alloc, remembering nothing.
+bool RememberMiss(CRealRyXlate& translator, const Dictionary& dictionary,
+                  const char* key);
 
 // Fixes the dictionary base directory to `base` (a "/" appended when it has
 // none) and the directory that holds it, where the dictionary side's log

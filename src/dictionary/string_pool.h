@@ -28,14 +28,6 @@ struct PooledTextHash {
   }
 };
 
-// The length of a pooled text, kept just before its first byte (so that
-// comparing with it reads no other cache line first).
-inline std::size_t PooledLength(const char* pooled) noexcept {
-  std::size_t length;
-  std::memcpy(&length, pooled - sizeof length, sizeof length);
-  return length;
-}
-
 // A pooled C string equal, byte by byte, to a C string or to a string_view
 // without NUL bytes. In a mixed pair the C string is the pooled one.
 struct PooledTextEqual {
@@ -44,15 +36,18 @@ struct PooledTextEqual {
     return std::strcmp(a, b) == 0;
   }
   bool operator()(const char* pooled, std::string_view text) const noexcept {
-    return PooledLength(pooled) == text.size() &&
-           std::memcmp(pooled, text.data(), text.size()) == 0;
+    // The view has no NUL byte, so the comparison stops at the pooled text's
+    // end when that is shorter.
+    return std::strncmp(pooled, text.data(), text.size()) == 0 &&
+           pooled[text.size()] == 0;
   }
   bool operator()(std::string_view text, const char* pooled) const noexcept {
     return (*this)(pooled, text);
   }
 };
 
-// The pool's set of texts, hashed; the texts themselves never move.
+// The pool's set of texts, hashed; the texts themselves live in the pool's
+// own TextArena and never move.
 using StringPool =
     boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
 
@@ -60,7 +55,7 @@ using StringPool =
 extern StringPool& g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 
 // The pool's copy of `text`: null gives null, "" one shared empty string,
-// anything else a heap copy made at its first request.
+// anything else a copy made at its first request.
 // The caller holds CRealRyXlate::c_TableLock.
 const char* getStringFromPool(const char* text)
     RYX_REQUIRES(CRealRyXlate::c_TableLock);

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <atomic>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,8 @@
 
 namespace ryx::internal {
 namespace {
+
+std::atomic<bool> s_UsePlain{true};
 
 using Length = Conversion::Length;
 
@@ -203,6 +206,14 @@ bool FormatPlainFixed(const Conversion& conversion, double value,
   SetSign(conversion, std::signbit(value), text);
   Pad(conversion, true, text);
   return true;
+}
+
+void UsePlainConversions(bool use) noexcept {
+  s_UsePlain.store(use, std::memory_order_relaxed);
+}
+
+bool UsesPlainConversions() noexcept {
+  return s_UsePlain.load(std::memory_order_relaxed);
 }
 
 }  // namespace ryx::internal

@@ -73,6 +73,14 @@ bool FormatPlainString(const Conversion& conversion, const char* value,
 bool FormatPlainFixed(const Conversion& conversion, double value,
                       PlainText& text);
 
+// Whether the typed inserts write the usual conversions with the functions
+// above (true, the default) or leave every conversion to vsnprintf (false).
+// The output is the same either way; tests and fuzz targets switch it to
+// compare the two paths. Thread-safe (an atomic flag); a call that is
+// formatting while it changes takes either path.
+void UsePlainConversions(bool use) noexcept;
+bool UsesPlainConversions() noexcept;
+
 }  // namespace ryx::internal
 
 #endif  // RYXLATE_MESSAGES_PLAIN_CONVERSIONS_H_

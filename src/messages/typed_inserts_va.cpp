@@ -141,7 +141,8 @@ bool FormatPlain(const ryx::internal::Conversion& conversion, Piece& piece,
 // not moved. An unsafe specification stays its own text.
 void FormatPiece(Piece& piece, va_list at, Store& store) {
   ryx::internal::Conversion conversion;
-  if (ryx::internal::ReadSafeConversion(piece.written, conversion) &&
+  if (ryx::internal::UsesPlainConversions() &&
+      ryx::internal::ReadSafeConversion(piece.written, conversion) &&
       FormatPlain(conversion, piece, at, store)) {
     return;
   }

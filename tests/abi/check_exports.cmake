@@ -41,9 +41,13 @@ endfunction()
 strip_version(raw "${versioned}")
 # Demangled after the version is gone (not every nm demangles a versioned
 # name).
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/exported_symbols.raw "${raw}")
+# One scratch file per library, so that checks of two libraries may run at
+# once in the same directory.
+get_filename_component(library_name ${LIBRARY} NAME)
+set(raw_file ${CMAKE_CURRENT_BINARY_DIR}/${library_name}.exported.raw)
+file(WRITE ${raw_file} "${raw}")
 execute_process(COMMAND ${CXXFILT}
-                INPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/exported_symbols.raw
+                INPUT_FILE ${raw_file}
                 OUTPUT_VARIABLE demangled RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${CXXFILT} failed")

@@ -24,7 +24,8 @@ class CatalogueTest : public testing::Test {
     m_Catalogue.insertFile("/res", file, name, locale);
   }
   bnd::BundleLocales<CRyXlate>& App() {
-    bnd::BundleLocales<CRyXlate>* locales = m_Catalogue.findLocales("App");
+    bnd::BundleLocales<CRyXlate>* locales =
+        bnd::FindLocales(m_Catalogue, "App");
     EXPECT_NE(locales, nullptr);
     return *locales;
   }
@@ -140,9 +141,10 @@ TEST_F(CatalogueTest, HyphenFileBeforeUnderscoreFileKeepsItsLocale) {
 TEST_F(CatalogueTest, BundleNamesAreCaseSensitive) {
   Add("App", "fr");
   Add("app", "de");
-  EXPECT_EQ(m_Catalogue.findLocales("APP"), nullptr);
+  EXPECT_EQ(bnd::FindLocales(m_Catalogue, "APP"), nullptr);
   EXPECT_EQ(App().findBundle("de", true), nullptr);
-  EXPECT_NE(m_Catalogue.findLocales("app")->findBundle("de", true), nullptr);
+  EXPECT_NE(bnd::FindLocales(m_Catalogue, "app")->findBundle("de", true),
+            nullptr);
 }
 
 TEST_F(CatalogueTest, PathKeepsTheDirectoryAsGiven) {
@@ -200,7 +202,7 @@ TEST(CatalogueTeardownTest,
     catalogue.insertFile("/res", "App_fr_CA.properties", "App", "fr_CA");
     catalogue.insertFile("/res", "App.properties", "App", "");
     catalogue.insertFile("/res", "Other_de.properties", "Other", "de");
-    File* file = catalogue.findLocales("App")
+    File* file = bnd::FindLocales(catalogue, "App")
                      ->findBundle("fr_CA", false)
                      ->getBundleFile();
     {
@@ -208,7 +210,7 @@ TEST(CatalogueTeardownTest,
       file->setTranslator(new CountingXlate(file, &released));
     }
     // References to the file (the alias, a fallback) do not release it.
-    ASSERT_NE(catalogue.findLocales("App")->findBundle("fr-CA-x", true),
+    ASSERT_NE(bnd::FindLocales(catalogue, "App")->findBundle("fr-CA-x", true),
               nullptr);
   }
   EXPECT_EQ(released, 1);

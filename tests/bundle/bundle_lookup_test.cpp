@@ -44,7 +44,7 @@ TEST_P(ScanNameTest, SplitsBundleNameAndLocale) {
   XlateManager manager("/res");
   EXPECT_TRUE(manager.process(c.file, c.directory));
   bnd::BundleLocales<CRyXlate>* locales =
-      manager.getBundles().findLocales(c.bundle);
+      bnd::FindLocales(manager.getBundles(), c.bundle);
   if (!c.accepted) {
     EXPECT_EQ(manager.getBundles().begin(), manager.getBundles().end());
     return;
@@ -123,7 +123,7 @@ TEST(LookupTest, EnglishServesAsTheMissingDefault) {
   catalogue.AddFile("Both_en.properties", "Greeting=English\n");
   XlateManager& manager = catalogue.Publish();
   bnd::BundleBase<CRyXlate>* fallback =
-      manager.getBundles().findLocales("App")->findBundle("", false);
+      bnd::FindLocales(manager.getBundles(), "App")->findBundle("", false);
   ASSERT_NE(fallback, nullptr);
   EXPECT_FALSE(fallback->isFile());
   EXPECT_TRUE(fallback->isDefault());

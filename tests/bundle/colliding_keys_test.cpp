@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle/char_ptr_hash_set.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/interned_keys.h"
 #include "bundle/properties_reader.h"
@@ -45,14 +46,6 @@ std::vector<std::string> CollidingKeys() {
   return keys;
 }
 
-template <class Container>
-std::size_t LongestBucket(const Container& c) {
-  std::size_t longest = 0;
-  for (std::size_t b = 0; b < c.bucket_count(); ++b)
-    longest = std::max(longest, c.bucket_size(b));
-  return longest;
-}
-
 // The largest number of `keys` whose placement by `hash` shares its low 13
 // bits or its high 13 bits: 8,192 places, as many as the keys.
 template <class Hash, class ToKey>
@@ -77,8 +70,8 @@ std::string Upper(std::string text) {
 TEST(CollidingKeysTest, TheFixtureKeysShareOneHashValue) {
   const std::vector<std::string> keys = CollidingKeys();
   for (const std::string& key : keys) {
-    ASSERT_EQ(HashBothCases(key.c_str()).caseSensitive,
-              HashBothCases(keys[0].c_str()).caseSensitive);
+    ASSERT_EQ((CharPtrWithHash<true, '\0'>::Hash(key.c_str())),
+              (CharPtrWithHash<true, '\0'>::Hash(keys[0].c_str())));
     ASSERT_EQ(TranslationKey::Hash(key.c_str()),
               TranslationKey::Hash(keys[0].c_str()));
   }
@@ -95,7 +88,7 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
   ASSERT_TRUE(readConfigFile(path.c_str(), table));
   ASSERT_EQ(table.size(), keys.size());
   EXPECT_LE(
-      LongestShare(keys, table.hash_function(),
+      LongestShare(keys, TableKeyHash(),
                    [](const std::string& k) { return TableKey(k.c_str()); }),
       kLongestBucket);
   // The same answers as ever, in any case and through either kind of lookup.
@@ -106,25 +99,21 @@ TEST(CollidingKeysTest, AFileOfThemSpreadsOverTheTableAndTheInternedKeys) {
     const auto byProbe = table.find(TranslationProbe(keys[i].c_str()));
     EXPECT_EQ(byProbe, byKey);
   }
-  std::size_t longestInterned = 0;
-  {
-    CpaLockGuard guard(s_keys_lock);
-    longestInterned = LongestShare(
-        keys, s_cached_keys.hash_function(), [](const std::string& k) {
-          return CharPtrWithHash<true, '\0'>(k.c_str());
-        });
-  }
-  EXPECT_LE(longestInterned, kLongestBucket);
+  EXPECT_LE(LongestShare(keys, CharPtrTextHash<true>(),
+                         [](const std::string& k) { return k.c_str(); }),
+            kLongestBucket);
 }
 
 TEST(CollidingKeysTest, MissingKeysSpreadOverTheSetOfReportedKeys) {
   const std::vector<std::string> keys = CollidingKeys();
   MissingKeySet missing;
-  missing.max_load_factor(1.0f);
   for (const std::string& key : keys)
     missing.insert(TranslationKey(getCachedKey(key.c_str())));
   ASSERT_EQ(missing.size(), keys.size());
-  EXPECT_LE(LongestBucket(missing), kLongestBucket);
+  EXPECT_LE(LongestShare(
+                keys, missing.hash_function(),
+                [](const std::string& k) { return TranslationKey(k.c_str()); }),
+            kLongestBucket);
   for (const std::string& key : keys) {
     EXPECT_NE(missing.find(TranslationProbe(Upper(key).c_str())),
               missing.end());

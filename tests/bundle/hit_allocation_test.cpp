@@ -33,8 +33,9 @@ TEST(HitAllocationTest, HitAllocatesNothingFirstMissDoes) {
   bnd::Bundles<CRyXlate> catalogue;
   catalogue.insertFile(tree.Path("resources"), "App_fr.properties", "App",
                        "fr");
-  bnd::BundleFile<CRyXlate>* file =
-      catalogue.findLocales("App")->findBundle("fr", false)->getBundleFile();
+  bnd::BundleFile<CRyXlate>* file = bnd::FindLocales(catalogue, "App")
+                                        ->findBundle("fr", false)
+                                        ->getBundleFile();
   auto* t = new PropertiesXlate(file);
   readConfigFile(file->getPath().c_str(), t->table());
   {

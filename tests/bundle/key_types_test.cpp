@@ -59,11 +59,6 @@ TEST(CharPtrWithHashTest, HashEqualsTheByteWiseLoopAtEveryLength) {
           << "length " << length;
       ASSERT_EQ(Insensitive::Hash(text.c_str()), ByteWiseSdbm(text, true))
           << "length " << length;
-      const SdbmHashes both = HashBothCases(text.c_str());
-      ASSERT_EQ(both.caseSensitive, ByteWiseSdbm(text, false))
-          << "length " << length;
-      ASSERT_EQ(both.caseInsensitive, ByteWiseSdbm(text, true))
-          << "length " << length;
     }
   }
 }
@@ -102,13 +97,28 @@ TEST(CharPtrWithHashTest, ExtendBuildsTheHashOfALongerPrefix) {
   EXPECT_EQ(h, Insensitive("FR-ca-X").hashValue());
 }
 
-TEST(CharPtrHashSetTest, OwnsAndFreesItsTexts) {
-  // Run under LeakSanitizer, a text not freed by the destructor is reported.
+TEST(CharPtrHashSetTest, KeepsOneCopyOfEachTextAndFindsItByLength) {
+  // Run under LeakSanitizer, a text not freed with the set is reported.
   CharPtrHashSet<true, '\0'> set;
-  for (const char* text : {"one", "two", "One"}) set.Insert(strdup(text));
+  auto placed = [](const char* text, std::size_t length) {
+    return PlacedText{text, length,
+                      CharPtrTextHash<true>::OfText(text, length)};
+  };
+  std::string source = "one";
+  const char* one = set.Intern(placed(source.c_str(), 3));
+  EXPECT_NE(one, source.c_str());
+  source = "two";
+  EXPECT_STREQ(one, "one");
+  EXPECT_EQ(set.Intern(placed("one", 3)), one);
+  set.Intern(placed("two", 3));
+  set.Intern(placed("One", 3));
   EXPECT_EQ(set.size(), 3u);
-  EXPECT_STREQ(set.Find("One"), "One");
-  EXPECT_EQ(set.Find("ONE"), nullptr);
+  EXPECT_STREQ(set.Find(placed("One", 3)), "One");
+  EXPECT_EQ(set.Find(placed("ONE", 3)), nullptr);
+  // Only the given bytes count: a prefix or a longer text is another text.
+  EXPECT_EQ(set.Find(placed("onerous", 2)), nullptr);
+  EXPECT_EQ(set.Find(placed("onerous", 3)), one);
+  EXPECT_EQ(set.Find(placed("onerous", 4)), nullptr);
 }
 
 TEST(InternedKeysTest, OneCopyPerDistinctTextForTheProcess) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bundle/interned_keys.h"
+#include "rules/utf8.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -178,7 +179,11 @@ class Utf8CheckTest : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8CheckTest, AcceptsRfc2279WithoutOverlongForms) {
   const Utf8Case& c = GetParam();
-  EXPECT_EQ(ryx::internal::IsUtf8(c.bytes.data(), c.bytes.size()), c.valid);
+  for (const bool blocks : {false, true}) {
+    ryx::internal::UseUtf8Blocks(blocks);
+    EXPECT_EQ(ryx::IsUtf8(c.bytes.data(), c.bytes.size()), c.valid)
+        << (blocks ? "by blocks" : "by characters");
+  }
   // The same bytes in a file line: reported and skipped exactly when invalid.
   const ReadResult r = Read("k=" + c.bytes + "\n");
   EXPECT_EQ(r.entries.count("k"), c.valid ? 1u : 0u);
@@ -290,7 +295,20 @@ bool PlainUtf8(const std::string& bytes) {
 
 const std::string kTwoAndThree = "\xC3\xA9\xE2\x82\xAC";
 
-TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
+// Each check below runs with the pass over blocks (the default) and with the
+// rule character by character alone.
+class Utf8BlockTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { ryx::internal::UseUtf8Blocks(GetParam()); }
+  void TearDown() override { ryx::internal::UseUtf8Blocks(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Passes, Utf8BlockTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? "ByBlocks" : "ByCharacters";
+                         });
+
+TEST_P(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
   // Each piece, alone and repeated, at every offset of three blocks of
   // sixteen bytes, before ASCII and before more characters: the masks of a
   // block and the character carried into the next one give the plain rule's
@@ -309,8 +327,7 @@ TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
       for (std::size_t offset = 0; offset < 48; ++offset) {
         for (const std::string& after : afters) {
           const std::string text = std::string(offset, 'a') + run + after;
-          ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()),
-                    PlainUtf8(text))
+          ASSERT_EQ(ryx::IsUtf8(text.data(), text.size()), PlainUtf8(text))
               << testing::PrintToString(text);
         }
       }
@@ -318,7 +335,7 @@ TEST(Utf8BlockTest, CharactersAndFaultsAtEveryPlaceAcrossBlockEdges) {
   }
 }
 
-TEST(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
+TEST_P(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
   // Mostly valid pieces, so that long valid runs with a late fault occur.
   const std::vector<std::string> valid = {"a",
                                           "bcdefgh",
@@ -335,7 +352,7 @@ TEST(Utf8BlockTest, RandomMixturesAgreeWithThePlainRule) {
       text += random() % 64 != 0 ? valid[random() % valid.size()]
                                  : faults[random() % faults.size()];
     }
-    ASSERT_EQ(ryx::internal::IsUtf8(text.data(), text.size()), PlainUtf8(text))
+    ASSERT_EQ(ryx::IsUtf8(text.data(), text.size()), PlainUtf8(text))
         << testing::PrintToString(text);
   }
 }

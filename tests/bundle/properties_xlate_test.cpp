@@ -33,9 +33,10 @@ class TranslatorTest : public testing::Test {
         name + (locale.empty() ? "" : "_" + locale) + ".properties";
     m_Tree.WriteFile("resources/" + fileName, content);
     m_Catalogue.insertFile(m_Tree.Path("resources"), fileName, name, locale);
-    bnd::BundleFile<CRyXlate>* file = m_Catalogue.findLocales(name.c_str())
-                                          ->findBundle(locale, false)
-                                          ->getBundleFile();
+    bnd::BundleFile<CRyXlate>* file =
+        bnd::FindLocales(m_Catalogue, name.c_str())
+            ->findBundle(locale, false)
+            ->getBundleFile();
     m_Path = file->getPath();
     m_Translator = ryx::Ref<PropertiesXlate>::Adopt(new PropertiesXlate(file));
     readConfigFile(m_Path.c_str(), m_Translator->table());

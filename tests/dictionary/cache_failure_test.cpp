@@ -78,7 +78,7 @@ TEST_F(CacheFailureTest, AFailedFirstBuildLeavesTheTableUnchanged) {
     } else {
       ASSERT_EQ(Table().size(), 1u);
       EXPECT_EQ(Table().begin()->second.get(), x.get());
-      EXPECT_EQ(static_cast<CRealRyXlate*>(x.get())->getRefCount(), 2);
+      EXPECT_EQ(ReferenceCount(*static_cast<CRealRyXlate*>(x.get())), 2);
       x.reset();
     }
     CRealRyXlate::ReleaseCache();
@@ -106,7 +106,7 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
   long step = 0;
   for (; step < kMaxSteps; ++step) {
     CRealRyXlate* before = Table().begin()->second.get();
-    const int64_t countBefore = before->getRefCount();
+    const int64_t countBefore = ReferenceCount(*before);
     const char* textBefore = before->Translate("Greeting");
     SetModificationTime(m_File, 1000000000 + step);  // dirty for every entry
     const ryx::XlateRef x = LookUpFailingAt(step, "fr");
@@ -116,18 +116,18 @@ TEST_F(CacheFailureTest, AFailedRebuildKeepsTheOldTranslatorInTheEntry) {
     if (!x) {
       // The entry still holds the old translator, with the table's reference.
       EXPECT_EQ(after, before) << "step " << step;
-      EXPECT_EQ(before->getRefCount(), countBefore);
+      EXPECT_EQ(ReferenceCount(*before), countBefore);
       EXPECT_EQ(before->Translate("Greeting"), textBefore);
     } else {
       EXPECT_NE(after, before);
       EXPECT_EQ(after, x.get());
-      EXPECT_EQ(after->getRefCount(), 2);
+      EXPECT_EQ(ReferenceCount(*after), 2);
     }
     if (!AllocationFailed()) break;
   }
   EXPECT_LT(step, kMaxSteps);
   // The first translator went out of the table but is still ours to use.
-  EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 1);
+  EXPECT_EQ(ReferenceCount(*static_cast<CRealRyXlate*>(original.get())), 1);
   EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
 }
 
@@ -146,7 +146,8 @@ TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
       // English lookup failed.
       if (french != Table().end()) {
         EXPECT_EQ(french->second.get(), original.get()) << "step " << step;
-        EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 2);
+        EXPECT_EQ(ReferenceCount(*static_cast<CRealRyXlate*>(original.get())),
+                  2);
       }
     } else {
       EXPECT_EQ(french, Table().end()) << "step " << step;
@@ -156,7 +157,7 @@ TEST_F(CacheFailureTest, AFailedRebuildOfGoneFilesLeavesTheOldEntryOrNone) {
   }
   EXPECT_LT(step, kMaxSteps);
   EXPECT_GT(step, 0);
-  EXPECT_EQ(static_cast<CRealRyXlate*>(original.get())->getRefCount(), 1);
+  EXPECT_EQ(ReferenceCount(*static_cast<CRealRyXlate*>(original.get())), 1);
   EXPECT_STREQ(original->Translate("Greeting"), "Bonjour");
 }
 

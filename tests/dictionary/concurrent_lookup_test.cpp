@@ -94,7 +94,7 @@ TEST_F(DictionaryTest, SharedTranslatorUnderConcurrentHitsAndMisses) {
   for (int i = 0; i < kMissingKeys; ++i) {
     EXPECT_EQ(logged.count(Missing(i, 0)), 2u) << Missing(i, 0);
   }
-  EXPECT_EQ(static_cast<CRealRyXlate*>(shared.get())->getRefCount(), 2);
+  EXPECT_EQ(ReferenceCount(*static_cast<CRealRyXlate*>(shared.get())), 2);
   EXPECT_EQ(static_cast<CRealRyXlate*>(shared.get())->m_Texts.size(),
             static_cast<size_t>(kPresentKeys));
 }

@@ -197,11 +197,11 @@ TEST_F(DictionaryTest, VisualCodeKeepsTheCallersCountry) {
 }
 
 TEST_F(TranslatorTest, ReferenceCounting) {
-  EXPECT_EQ(m_Xlate->getRefCount(), 0);
+  EXPECT_EQ(ReferenceCount(*m_Xlate), 0);
   m_Xlate->AddRef();
   m_Xlate->AddRef();
   m_Xlate->Release();  // 2 -> 1: alive
-  EXPECT_EQ(m_Xlate->getRefCount(), 1);
+  EXPECT_EQ(ReferenceCount(*m_Xlate), 1);
   EXPECT_STREQ(m_Xlate->Translate("Greeting"), "Hello world");
   // TearDown's Release takes it from 1 to 0 and destroys it; a translator
   // with the count 0 is destroyed by one Release (the other cases here).

@@ -60,15 +60,15 @@ class CacheTest : public DictionaryTest {
 TEST_F(CacheTest, SharesOneTranslatorAndCountsItsReferences) {
   WriteFrench();
   auto first = Get("MyApp", "fr");
-  EXPECT_EQ(first->getRefCount(), 2);  // the table's and ours
+  EXPECT_EQ(ReferenceCount(*first), 2);  // the table's and ours
   auto second = Get("myapp", "FR");
   EXPECT_EQ(second, first);
-  EXPECT_EQ(first->getRefCount(), 3);
+  EXPECT_EQ(ReferenceCount(*first), 3);
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});  // first spelling
   CRealRyXlate* const shared = first.get();
   first.reset();
   second.reset();
-  EXPECT_EQ(shared->getRefCount(), 1);  // the table keeps it alive
+  EXPECT_EQ(ReferenceCount(*shared), 1);  // the table keeps it alive
   EXPECT_STREQ(shared->Translate("Greeting"), "Bonjour");
 }
 
@@ -90,7 +90,7 @@ TEST_F(CacheTest, ALanguageWithoutFilesFallsBackToEnglishUncached) {
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
   const auto second = Get("MyApp", "de");
   EXPECT_EQ(second, first);
-  EXPECT_EQ(first->getRefCount(), 3);
+  EXPECT_EQ(ReferenceCount(*first), 3);
   // The German files were tried, and reported, again.
   EXPECT_EQ(Log(),
             "No \"DE (MyApp)\" files found, trying EN.\n"
@@ -115,8 +115,8 @@ TEST_F(CacheTest, AChangedFileGivesANewTranslatorAndTheOldOneLivesOn) {
   EXPECT_NE(fresh, old);
   EXPECT_EQ(fresh->getInc(), old->getInc() + 1);
   EXPECT_STREQ(fresh->Translate("Greeting"), "Salut");
-  EXPECT_EQ(fresh->getRefCount(), 2);
-  EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
+  EXPECT_EQ(ReferenceCount(*fresh), 2);
+  EXPECT_EQ(ReferenceCount(*old), 1);  // only ours: the table let it go
   EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|fr"});
   EXPECT_EQ(Entry("MyApp|fr"), fresh.get());
@@ -132,7 +132,7 @@ TEST_F(CacheTest, ARebuildThatFindsNoFileFallsBackToEnglish) {
   EXPECT_STREQ(fresh->getISO(), "EN");
   EXPECT_STREQ(fresh->Translate("Greeting"), "Hello");
   EXPECT_EQ(Keys(), std::vector<std::string>{"MyApp|EN"});
-  EXPECT_EQ(old->getRefCount(), 1);  // only ours: the table let it go
+  EXPECT_EQ(ReferenceCount(*old), 1);  // only ours: the table let it go
   EXPECT_STREQ(old->Translate("Greeting"), "Bonjour");
   EXPECT_EQ(Log(), "No \"FR (MyApp)\" files found, trying EN.\n");
 }
@@ -225,12 +225,12 @@ TEST_F(CacheTest, FreeCacheWhileACallerHoldsATranslator) {
   const auto held = Get("MyApp", "fr");
   CRyXlate::FreeCache();
   EXPECT_TRUE(Keys().empty());
-  EXPECT_EQ(held->getRefCount(), 1);
+  EXPECT_EQ(ReferenceCount(*held), 1);
   EXPECT_STREQ(held->Translate("Greeting"), "Bonjour");
   const auto fresh = Get("MyApp", "fr");
   EXPECT_NE(fresh, held);
   EXPECT_EQ(fresh->getInc(), held->getInc() + 1);
-  EXPECT_EQ(fresh->getRefCount(), 2);
+  EXPECT_EQ(ReferenceCount(*fresh), 2);
 }
 
 // Requests that would lead outside the base, or read files of the base

@@ -22,9 +22,14 @@ deb() {
   [ -f "$f" ] || fail "no package $1 of version $version in $debdir"
   echo "$f"
 }
-for p in libryxlate1 libryxlate-dev ryxlate libryxlate1-dbgsym ryxlate-dbgsym; do
+libs=(libryi18n1 libryxlate1 libryxlateplus1)
+for p in "${libs[@]}" libryxlate-dev ryxlate; do
   dpkg-deb -x "$(deb "$p")" "$root"
+  [ "$p" = libryxlate-dev ] || dpkg-deb -x "$(deb "$p-dbgsym")" "$root"
 done
+doc="$debdir/ryxlate-doc_${version}_all.deb"
+[ -f "$doc" ] || fail "no package ryxlate-doc of version $version in $debdir"
+dpkg-deb -x "$doc" "$root"
 
 # Where each file is, and in which package.
 holds() {  # PACKAGE PATH...
@@ -35,38 +40,64 @@ holds() {  # PACKAGE PATH...
     grep -qx -- "./$f" <<<"$list" || fail "$p lacks $f"
   done
 }
-holds libryxlate1 "usr/lib/$multiarch/libRyXlate.so.1" "usr/lib/$multiarch/libryi18n.so.1"
+holds libryi18n1 "usr/lib/$multiarch/libryi18n.so.1"
+holds libryxlate1 "usr/lib/$multiarch/libRyXlate.so.1"
+holds libryxlateplus1 "usr/lib/$multiarch/libRyXlatePlus.so.1"
 holds libryxlate-dev usr/include/RyXlate/RyXlate.h usr/include/RyXlate/RyXlateVersion.h \
   usr/include/RyXlate/RyXlateRef.h "usr/lib/$multiarch/libRyXlate.so" \
   "usr/lib/$multiarch/cmake/RyXlate/RyXlateConfig.cmake" \
   "usr/lib/$multiarch/pkgconfig/ryxlate.pc" usr/share/man/man3/libryxlate.3.gz
 holds ryxlate usr/bin/ryxlate usr/share/man/man1/ryxlate.1.gz \
   usr/share/bash-completion/completions/ryxlate
+[ -f "$root/usr/share/doc/ryxlate/examples/host.cpp" ] || fail "ryxlate-doc lacks the examples"
+# One shared library per package: each holds its own SONAME only.
+for p in "${libs[@]}"; do
+  sonames=$(dpkg-deb -c "$(deb "$p")" | awk '{print $6}' | grep -c '\.so\.[0-9]*$' || true)
+  [ "$sonames" = 1 ] || fail "$p holds $sonames shared libraries"
+done
 [ -z "$(find "$root/usr/lib" -maxdepth 1 -name 'lib*.so*')" ] \
   || fail "a library outside the multiarch directory"
-if dpkg-deb -c "$(deb libryxlate1)" | grep -q '\.so$'; then
-  fail "the runtime package holds a development link"
-fi
+for p in "${libs[@]}"; do
+  if dpkg-deb -c "$(deb "$p")" | grep -q '\.so$'; then
+    fail "$p holds a development link"
+  fi
+done
 
 # Declared relations: exact version for the development package, the
 # symbols file's minimal version for dependents, the ldconfig trigger.
 dev_depends=$(dpkg-deb -f "$(deb libryxlate-dev)" Depends)
-grep -q "libryxlate1 (= $version)" <<<"$dev_depends" \
-  || fail "libryxlate-dev depends on: $dev_depends"
+for p in "${libs[@]}"; do
+  grep -q "$p (= $version)" <<<"$dev_depends" || fail "libryxlate-dev depends on: $dev_depends"
+done
 tool_depends=$(dpkg-deb -f "$(deb ryxlate)" Depends)
-grep -q 'libryxlate1 (>= ' <<<"$tool_depends" || fail "ryxlate depends on: $tool_depends"
-mkdir "$work/control"
-dpkg-deb -e "$(deb libryxlate1)" "$work/control"
-grep -q '^ getProductVersion@RYXLATE_1.0 ' "$work/control/symbols" \
+for p in "${libs[@]}"; do
+  grep -q "$p (>= " <<<"$tool_depends" || fail "ryxlate depends on: $tool_depends"
+done
+[ "$(dpkg-deb -f "$(deb ryxlate)" Recommends)" = gettext ] || fail "ryxlate does not recommend gettext"
+# ICU is libRyXlatePlus's alone.
+for p in libryi18n1 libryxlate1; do
+  if dpkg-deb -f "$(deb "$p")" Depends | grep -q libicu; then fail "$p depends on ICU"; fi
+done
+dpkg-deb -f "$(deb libryxlateplus1)" Depends | grep -q libicu || fail "libryxlateplus1 lacks ICU"
+for p in "${libs[@]}"; do
+  mkdir "$work/control-$p"
+  dpkg-deb -e "$(deb "$p")" "$work/control-$p"
+  grep -q ldconfig "$work/control-$p/triggers" || fail "$p has no ldconfig trigger"
+done
+grep -q '^ getProductVersion@RYXLATE_1.0 ' "$work/control-libryxlate1/symbols" \
   || fail "no symbols file with the versioned symbols"
-grep -q ldconfig "$work/control/triggers" || fail "no ldconfig trigger"
+# Every library's symbols carry its version node, libryi18n's too.
+grep -q '^ RYI18N_1.0@RYI18N_1.0 ' "$work/control-libryi18n1/symbols" \
+  || fail "libryi18n's symbols are not versioned"
+if grep -h '@Base"' "$work"/control-*/symbols; then fail "unversioned symbols"; fi
 # Binaries are stripped; their debug information is in the -dbgsym packages.
-for f in "$libdir/libRyXlate.so.1" "$root/usr/bin/ryxlate"; do
+for f in "$libdir/libRyXlate.so.1" "$libdir/libRyXlatePlus.so.1" "$libdir/libryi18n.so.1" \
+         "$root/usr/bin/ryxlate"; do
   file -L "$f" | grep -q ', stripped' || fail "$f is not stripped"
 done
 [ -n "$(find "$root/usr/lib/debug" -name '*.debug')" ] || fail "no debug files"
 # The packaged binaries carry no run path of the build.
-if readelf -d "$libdir/libRyXlate.so.1" "$root/usr/bin/ryxlate" | grep -q 'RUNPATH\|RPATH'; then
+if readelf -d "$libdir"/lib*.so.1 "$root/usr/bin/ryxlate" | grep -q 'RUNPATH\|RPATH'; then
   fail "a packaged binary has a run path"
 fi
 

@@ -64,10 +64,10 @@ out=$(env -u LD_LIBRARY_PATH "$prefix/bin/ryxlate" get \
   --resources "$work/examples/resources" MyApp fr_BE Greeting) \
   || fail "installed tool failed: $out"
 [ "$out" = "Greeting=Bonjour" ] || fail "installed tool printed: $out"
-# The uninstall target removes every installed file and the package's own
-# directories.
+# The uninstall target removes every installed file and the directories
+# left empty, but not the prefix.
 cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -type f -o -type l)
+left=$(find "$prefix" -mindepth 1)
 [ -z "$left" ] || fail "left after uninstall: $left"
-[ ! -e "$prefix/include/RyXlate" ] || fail "include/RyXlate left after uninstall"
+[ -d "$prefix" ] || fail "the uninstall removed the prefix itself"
 echo "install test: fine"

@@ -3,18 +3,16 @@
 # license_headers_test.sh SOURCE_DIR
 # Every source file of the project carries an SPDX licence line near its top:
 # C++ sources and headers, CMake files and shell scripts. Test data, fuzz
-# corpora and example resources are content, not sources, and are left out.
+# corpora, example resources and the guides' inputs (examples/docs/) are
+# content, not sources, and are left out.
 set -euo pipefail
+# shellcheck source=tracked_files.sh
+. "$(dirname "$0")/tracked_files.sh"
 cd "$1"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  list() { git ls-files; }
-else
-  list() { find . -type f -not -path './build*' | sed 's|^\./||'; }
-fi
 status=0
 while IFS= read -r f; do
   case "$f" in
-    tests/data/*|fuzz/corpus/*|fuzz/regressions/*|examples/resources/*) continue ;;
+    tests/data/*|fuzz/corpus/*|fuzz/regressions/*|examples/resources/*|examples/docs/*) continue ;;
     *.cpp|*.h|*.cmake|*/CMakeLists.txt|CMakeLists.txt|*.sh|scripts/*|.ci/run) ;;
     *) continue ;;
   esac
@@ -23,5 +21,5 @@ while IFS= read -r f; do
     echo "$f: no SPDX-License-Identifier line in its first lines" >&2
     status=1
   fi
-done < <(list)
+done < <(tracked_files .)
 exit "$status"

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -208,6 +209,36 @@ TEST(PlainConversions, LeftToTheStandardRoutine) {
   ExpectAsStandard("%.61f", 0.1);
   ExpectAsStandard("%05s", "ab");
   ExpectAsStandard("%+ #s", "ab");
+}
+
+// The public function writes the same bytes with the conversions written here
+// and with every conversion left to vsnprintf, cut buffers included.
+TEST(PlainConversions, BothPathsOfTheTypedInsertsWriteTheSameBytes) {
+  struct Case {
+    const char* templ;
+    const char* expected;
+  };
+  // Each template takes a text, an int, a double and a text.
+  const Case cases[] = {
+      {"%s holds %d files of %.2f MB in %s",
+       "C: holds -42 files of 56.78 MB in tmp"},
+      {"%-6s|%+05d|%08.3f|%.2s", "C:    |-0042|0056.780|tm"},
+      {"%s:4 %s:1 %3.1f:3 %x:2 %o:2", "tmp C: 56.8 ffffffd6 37777777726"},
+      {"%5s:1%hhd:2 %hu:2 %#x:2", "   C:-42 65494 0xffffffd6"},
+  };
+  for (const Case& c : cases) {
+    for (const bool plain : {true, false}) {
+      ryx::internal::UsePlainConversions(plain);
+      for (const std::size_t size : {std::size_t{256}, std::size_t{9}}) {
+        char out[256];
+        CallVA(out, size, c.templ, "C:", -42, 56.78, "tmp");
+        EXPECT_EQ(std::string(out), std::string(c.expected).substr(0, size - 1))
+            << c.templ << (plain ? " (plain) " : " (vsnprintf) ") << size;
+      }
+    }
+  }
+  ryx::internal::UsePlainConversions(true);
+  EXPECT_TRUE(ryx::internal::UsesPlainConversions());
 }
 
 TEST(PlainConversions, FixedFollowsTheRoundingMode) {

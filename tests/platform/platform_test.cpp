@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,31 @@ TEST(PlatformTest, TraversalReportsEntriesInNameOrderWithoutDescending) {
   EXPECT_TRUE(none.entries.empty());
 }
 
+TEST(PlatformTest, TraversalOrdersNamesByAllTheirBytes) {
+  // Names equal in their first sixteen bytes and beyond, a name that begins
+  // another, and bytes above 0x7F, which order after ASCII.
+  const std::vector<std::string> sorted = {"App",
+                                           "App_de.properties",
+                                           "App_de.properties.old",
+                                           "App_de.propertiez",
+                                           "App_de_CH.properties",
+                                           "Long_bundle_name_fr-CA.properties",
+                                           "Long_bundle_name_fr.properties",
+                                           "Long_bundle_name_fr_CA.properties",
+                                           "Z",
+                                           "\xC3\xA9t\xC3\xA9_fr.properties",
+                                           "\xC3\xA9t\xC3\xA9_fr.propertiesx"};
+  TempTree tree;
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+    tree.WriteFile(*it, "");
+  }
+  Collector collector;
+  ASSERT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : collector.entries) names.push_back(entry.first);
+  EXPECT_EQ(names, sorted);
+}
+
 TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
   TempTree tree;
   const std::string file = tree.WriteFile("f.lang", "text");
@@ -144,6 +171,78 @@ TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
     RyIfstreamOpen(in, path.c_str(), std::ios_base::in);
     EXPECT_EQ(!in.fail() && !in.bad(), opens) << path;
   }
+}
+
+// The stream is opened in full, as by its own open: whoever goes on through
+// is_open, rdbuf, close, a move or its locale finds the file and the stream
+// as they would be.
+TEST(PlatformTest, InputStreamIsOpenAsByItsOwnOpen) {
+  TempTree tree;
+  const std::string path = tree.WriteFile("f.txt", "one\ntwo\nthree\n");
+  std::ifstream in;
+  const std::locale imbued(std::locale::classic(), new std::numpunct<char>);
+  in.imbue(imbued);
+  ASSERT_EQ(RyIfstreamOpen(in, path.c_str(), std::ios_base::in), 0);
+  EXPECT_TRUE(in.is_open());
+  EXPECT_TRUE(in.rdbuf()->getloc() == imbued);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "one");
+  std::ifstream moved(std::move(in));
+  std::getline(moved, line);
+  EXPECT_EQ(line, "two");
+  std::ostringstream rest;
+  rest << moved.rdbuf();
+  EXPECT_EQ(rest.str(), "three\n");
+  moved.close();
+  EXPECT_FALSE(moved.fail());
+  EXPECT_FALSE(moved.is_open());
+
+  // From the end with ate; a stream already open is refused, as its own
+  // open refuses it, and keeps reading its file.
+  std::ifstream atEnd;
+  ASSERT_EQ(RyIfstreamOpen(atEnd, path.c_str(),
+                           std::ios_base::in | std::ios_base::ate),
+            0);
+  EXPECT_EQ(atEnd.tellg(), std::streampos(14));
+  std::ifstream twice;
+  ASSERT_EQ(RyIfstreamOpen(twice, path.c_str(), std::ios_base::in), 0);
+  EXPECT_EQ(RyIfstreamOpen(twice, path.c_str(), std::ios_base::in), -1);
+  EXPECT_TRUE(twice.fail());
+  twice.clear();
+  std::getline(twice, line);
+  EXPECT_EQ(line, "one");
+}
+
+TEST(PlatformTest, OutputStreamWritesAsItsModeSays) {
+  TempTree tree;
+  struct Case {
+    std::ios_base::openmode mode;
+    const char* content;  // after writing "new\n" over "old\n"
+  };
+  const Case cases[] = {
+      {std::ios_base::out, "new\n"},
+      {std::ios_base::out | std::ios_base::trunc, "new\n"},
+      {std::ios_base::app, "old\nnew\n"},
+      {std::ios_base::out | std::ios_base::app, "old\nnew\n"},
+      {std::ios_base::in | std::ios_base::out, "new\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = tree.WriteFile("out.txt", "old\n");
+    std::ofstream out;
+    ASSERT_EQ(RyOfstreamOpen(out, path.c_str(), c.mode), 0) << c.content;
+    out << "new\n";
+    out.close();
+    EXPECT_FALSE(out.fail());
+    EXPECT_EQ(ryx::test::ReadFile(path), c.content) << c.mode;
+  }
+  // A mode that the stream's own open refuses.
+  std::ofstream refused;
+  EXPECT_EQ(RyOfstreamOpen(refused, tree.Path("out.txt").c_str(),
+                           std::ios_base::out | std::ios_base::in |
+                               std::ios_base::app | std::ios_base::trunc),
+            -1);
+  EXPECT_TRUE(refused.fail());
 }
 
 TEST(PlatformTest, StatAndMakeDir) {

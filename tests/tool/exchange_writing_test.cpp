@@ -4,8 +4,10 @@
 // Also the in-place line rewriting, the atomic replacement and the
 // character set conversion under it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -199,12 +201,12 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
     why = "refused " + ReadFile(temp);
     return false;
   };
-  EXPECT_FALSE(ryxtool::ReplaceFileAtomically(path, "new\n", error, refuse));
+  EXPECT_FALSE(ryxtool::WriteFileAtomically(path, "new\n", error, refuse));
   EXPECT_EQ(error, "refused new\n");
   EXPECT_EQ(ReadFile(path), "old\n");
   EXPECT_EQ(Names(tree.Path("d")), std::vector<std::string>{"f.properties"});
 
-  ASSERT_TRUE(ryxtool::ReplaceFileAtomically(path, "new\n", error)) << error;
+  ASSERT_TRUE(ryxtool::WriteFileAtomically(path, "new\n", error)) << error;
   EXPECT_EQ(ReadFile(path), "new\n");
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -212,20 +214,29 @@ TEST(AtomicReplaceTest, KeepsTheModeAndLeavesNothingBehindOnRefusal) {
   EXPECT_EQ(Names(tree.Path("d")), std::vector<std::string>{"f.properties"});
 
   EXPECT_FALSE(
-      ryxtool::ReplaceFileAtomically(tree.Path("missing/f"), "x", error));
+      ryxtool::WriteFileAtomically(tree.Path("missing/f"), "x", error));
 }
 
-// A rename would put a regular file where a device or a pipe was (the tool
-// runs as root in containers: "-o /dev/full" replaced the device node).
-TEST(AtomicReplaceTest, RefusesToReplaceWhatIsNoRegularFile) {
+// A rename would put a regular file where a device or a pipe was (as root,
+// "-o /dev/full" once replaced the device node): such a target is written
+// where it is, as a shell's ">" would, and refused when the content must be
+// verified before it lands.
+TEST(AtomicReplaceTest, WritesThroughAPipeAndNeverReplacesIt) {
   TempTree tree;
   const std::string fifo = tree.Path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that is already there, so that opening for writing never waits.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   std::string error;
-  EXPECT_FALSE(ryxtool::WriteFileAtomically(fifo, "x", error));
+  EXPECT_TRUE(ryxtool::WriteFileAtomically(fifo, "through", error)) << error;
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  const auto accept = [](const std::string&, std::string&) { return true; };
+  EXPECT_FALSE(ryxtool::WriteFileAtomically(fifo, "x", error, accept));
   EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
-  EXPECT_FALSE(ryxtool::ReplaceFileAtomically(fifo, "x", error));
-  EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
+  close(reader);
   struct stat st {};
   ASSERT_EQ(stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -32,8 +32,22 @@ TEST(PseudoTextTest, AccentsBracketsAndPadsAroundPlaceholders) {
       {"%s:2 files on %d:1", 0, "[%s:2 ƒîĺéš öñ %d:1]"},
       {"Weight %5.2f kg", 0, "[Ŵéîĝĥŧ %5.2f ķĝ]"},
       {"100%% sure of %s", 0, "[100%% šûŕé öƒ %s]"},
-      {"{{name}} is {0}", 0, "[{{ñåṁé}} îš {0}]"},
-      {"{0x} stays text", 0, "[{0ẋ} šŧåýš ŧéẋŧ]"},
+      // Brace spans are a host's placeholders, kept whole.
+      {"{{name}} is {0}", 0, "[{{name}} îš {0}]"},
+      {"{0x} stays", 0, "[{0x} šŧåýš]"},
+      {"of {{pagesCount}}", 0, "[öƒ {{pagesCount}}]"},
+      {"On {0,date} at {1,time,short}", 0, "[Öñ {0,date} åŧ {1,time,short}]"},
+      {"{0,choice,0#none|1#{0} file} x", 0, "[{0,choice,0#none|1#{0} file} ẋ]"},
+      {"a { b", 0, "[å { ƀ]"},
+      // Markup and character references, which a host renders.
+      {"<b>Bold</b> &amp; <a href=\"x\">more</a><br/>", 0,
+       "[<b>Ɓöĺđ</b> &amp; <a href=\"x\">ṁöŕé</a><br/>]"},
+      {"&#160;&#xA0;ok", 0, "[&#160;&#xA0;öķ]"},
+      {"a < b > c, Tom & Jerry; x &; <", 0, "[å < ƀ > ç, Ŧöṁ & Ĵéŕŕý; ẋ &; <]"},
+      // White space at the ends stays outside, where a translation has it.
+      {" Name: ", 0, " [Ñåṁé:] "},
+      {"\nSee below\n", 0, "\n[Šéé ƀéĺöŵ]\n"},
+      {"  ", 30, "  "},
       {"Line one\nline two", 0, "[Ĺîñé öñé\nĺîñé ŧŵö]"},
       // A lone "%" at the end would join whatever followed it into an
       // insert: the padding goes first and no closing bracket is added.

@@ -5,6 +5,7 @@
 // and what must be refused is refused with the tree untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,6 +56,12 @@ ChildResult RunIn(TempTree& tree, std::vector<std::string> argv) {
 }
 
 std::string TestData() { return RYX_TEST_DATA_DIR; }
+
+std::string Repeated(const std::string& part, std::size_t times) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += part;
+  return all;
+}
 
 // The examples, whose MyApp has bundles (es, fr, fr_CA) and English, German
 // and Austrian dictionary files.
@@ -156,6 +163,22 @@ TEST(ExportTest, RefusesWhatItCannotWrite) {
   EXPECT_TRUE(Contains(ReadFile(tree.Path("App_fr.po")), "msgid \"ring \\a\""))
       << r.err;
 
+  // Nor can either carry a sequence of five bytes, which the library reads.
+  tree.WriteFile("res/Wide.properties", "Greeting=Hello\n");
+  tree.WriteFile("res/Wide_fr.properties",
+                 "Greeting=Bon\xF9\x98\x91\x98\x98jour\n");
+  for (const char* format : {"po", "xliff"}) {
+    SCOPED_TRACE(format);
+    r = tool.Run({"export", "--resources", "res", "--format", format, "-o",
+                  "wide", "Wide", "fr"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(Contains(r.err,
+                         "key \"Greeting\" (Wide.properties:1, "
+                         "Wide_fr.properties:1)"))
+        << r.err;
+    EXPECT_FALSE(fs::exists(tree.Path("wide")));
+  }
+
   r = tool.Run(
       {"export", "--resources", "res", "--format", "po", "Nobody", "fr"});
   EXPECT_EQ(r.exitCode, 2);
@@ -183,6 +206,118 @@ TEST(ExportTest, OptionsAfterTheLocalesAreOptions) {
   EXPECT_TRUE(Contains(ReadFile(tree.Path("x.po")), "msgstr \"Zz\""));
   EXPECT_FALSE(fs::exists(tree.Path("App_zz.po")));
   EXPECT_FALSE(fs::exists(tree.Path("App_-o.po")));
+}
+
+// A tree in a git repository whose reference texts changed after the
+// first commit: A's translation stayed (stale), B's was changed with it, C's
+// reference stayed, D is new.
+TEST(StaleTest, CheckReportsAndExportMarksTranslationsLeftBehind) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  const auto git = [&tree](std::vector<std::string> args) {
+    args.insert(args.begin(), {"git", "-c", "user.name=Test", "-c",
+                               "user.email=test@libryxlate.org"});
+    const ChildResult r = RunIn(tree, args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  };
+  git({"init", "-q", "."});
+  tree.WriteFile("res/App.properties", "A=Hello\nB=Open {0}\nC=Save\n");
+  tree.WriteFile("res/App_fr.properties",
+                 "A=Bonjour\nB=Ouvrir {0}\nC=Enregistrer\n");
+  git({"add", "."});
+  git({"commit", "-q", "-m", "first"});
+  tree.WriteFile("res/App.properties",
+                 "A=Hello there\nB=Open {0} now\nC=Save\nD=New\n");
+  tree.WriteFile("res/App_fr.properties",
+                 "A=Bonjour\nB=Ouvrir {0} maintenant\nC=Enregistrer\nD=Neuf\n");
+  git({"commit", "-q", "-a", "-m", "second"});
+
+  ChildResult r = tool.Run(
+      {"check", "--resources", "res", "--since", "HEAD~1", "--strict"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out,
+            "res/App_fr.properties:1: warning: key 'A': the reference text "
+            "changed since HEAD~1 (it was 'Hello') and the translation did "
+            "not [stale-translation]\n");
+  EXPECT_EQ(
+      tool.Run({"check", "--resources", "res", "--since", "HEAD", "--strict"})
+          .exitCode,
+      0);
+
+  r = tool.Run({"export", "--resources", "res", "--format", "po", "--since",
+                "HEAD~1", "App", "fr"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string po = ReadFile(tree.Path("App_fr.po"));
+  EXPECT_TRUE(Contains(po,
+                       "#, fuzzy\n#| msgid \"Hello\"\nmsgctxt \"A\"\n"
+                       "msgid \"Hello there\"\nmsgstr \"Bonjour\"\n"))
+      << po;
+  EXPECT_EQ(std::count(po.begin(), po.end(), '|'), 1) << po;
+  const ChildResult fmt =
+      RunIn(tree, {"msgfmt", "--check", "-o", "/dev/null", "App_fr.po"});
+  EXPECT_EQ(fmt.exitCode, 0) << fmt.err;
+  r = tool.Run({"export", "--resources", "res", "--format", "xliff", "--since",
+                "HEAD~1", "App", "fr"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string xlf = ReadFile(tree.Path("App_fr.xlf"));
+  EXPECT_TRUE(Contains(xlf,
+                       "<trans-unit id=\"A\" resname=\"A\" "
+                       "xml:space=\"preserve\">\n        <source>Hello "
+                       "there</source>\n        <target "
+                       "state=\"needs-review-translation\">Bonjour</target>"))
+      << xlf;
+  // The fuzzy entry is no translation to take back.
+  for (const char* file : {"App_fr.po", "App_fr.xlf"}) {
+    r = tool.Run({"import", "--resources", "res", "--format",
+                  Contains(file, ".po") ? "po" : "xliff", "App", "fr", file});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "no text changed")) << r.out;
+  }
+
+  struct Bad {
+    std::vector<std::string> argv;
+    const char* message;
+  } bad[] = {
+      {{"check", "--resources", "res", "--since", "nowhere"}, "nowhere"},
+      {{"check", "--resources", "res", "--since", "--output=x"},
+       "names no revision"},
+      {{"check", "--since", "HEAD", "res/App.properties"}, "need --resources"},
+      {{"export", "--resources", "res", "--format", "pot", "--since", "HEAD",
+        "App"},
+       "--since goes with po and xliff"},
+  };
+  for (const Bad& b : bad) {
+    r = tool.Run(b.argv);
+    EXPECT_EQ(r.exitCode, 2) << b.message;
+    EXPECT_TRUE(Contains(r.err, b.message)) << r.err;
+  }
+  TempTree elsewhere;
+  elsewhere.WriteFile("res/App.properties", "A=Hello\n");
+  r = tool.Run(
+      {"check", "--resources", elsewhere.Path("res"), "--since", "HEAD"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(Contains(r.err, "not a git repository")) << r.err;
+}
+
+// XML reads a carriage return written as it is as a line end: the XLIFF
+// writer gives it as a character reference, so that it comes back.
+TEST(ExportTest, ACarriageReturnTravelsThroughXliff) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "A=one\\r\\ntwo\nB=cr\\rend\n");
+  const std::string fr = "A=un\\r\\ndeux\nB=cr\\rfin\n";
+  tree.WriteFile("res/App_fr.properties", fr);
+  ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "xliff",
+                      "App", "fr"})
+                .exitCode,
+            0);
+  const std::string xlf = ReadFile(tree.Path("App_fr.xlf"));
+  EXPECT_TRUE(Contains(xlf, ">un&#13;\ndeux</target>")) << xlf;
+  const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                  "xliff", "App", "fr", "App_fr.xlf"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "no text changed")) << r.out;
+  EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), fr);
 }
 
 // Exports every locale in both formats and imports each file unchanged.
@@ -243,6 +378,87 @@ TEST(RoundTripTest, RealWorldBundlesStayByteForByte) {
         tree, {"msgfmt", "--check", "-o", "/dev/null", "Viewer_" + l + ".po"});
     EXPECT_EQ(check.exitCode, 0) << l << ": " << check.err;
   }
+}
+
+// What convert, pseudo and import write passes the gate's file checks with
+// --strict, on every real file of the tests: the Java-style files converted,
+// pseudo-translations of their trees, and imports of translations that
+// begin and end in white space (which the dialect writes with a backslash
+// and an empty line).
+TEST(OwnOutputTest, PassesTheStrictGateOnEveryRealFile) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  struct Source {
+    std::string file;
+    const char* encoding;
+    std::string written;  // below res/
+  };
+  std::vector<Source> sources;
+  for (const char* f :
+       {"LocalStrings_fr.properties", "LocalStrings_ja.properties"})
+    sources.push_back({"java-properties/" + std::string(f), "ISO-8859-1",
+                       "http/" + std::string(f)});
+  for (const char* f :
+       {"LocalStrings.properties", "LocalStrings_es.properties",
+        "LocalStrings_fr.properties", "LocalStrings_ja.properties",
+        "LocalStrings_zh_CN.properties"})
+    sources.push_back({"tomcat/" + std::string(f), "ISO-8859-1", f});
+  sources.push_back(
+      {"pdfjs/en-US/viewer.properties", "UTF-8", "Viewer.properties"});
+  const std::vector<std::string> viewerLocales = {"ach", "ar", "ja", "pl",
+                                                  "ru"};
+  for (const std::string& l : viewerLocales)
+    sources.push_back({"pdfjs/" + l + "/viewer.properties", "UTF-8",
+                       "Viewer_" + l + ".properties"});
+  tree.MakeDir("res/http");
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.file);
+    const ChildResult r =
+        tool.Run({"convert", "--from", "java-properties", "--encoding",
+                  s.encoding, TestData() + "/" + s.file, "res/" + s.written});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  std::vector<std::string> written;
+  for (const Source& s : sources) written.push_back("res/" + s.written);
+
+  for (const char* app : {"LocalStrings", "Viewer"}) {
+    ASSERT_EQ(tool.Run({"pseudo", "--resources", "res", app}).exitCode, 0);
+    written.push_back("res/" + std::string(app) + "_qps.properties");
+  }
+
+  struct Locale {
+    const char* app;
+    std::string locale;
+  };
+  std::vector<Locale> imports = {
+      {"LocalStrings", "fr"}, {"LocalStrings", "ja"}, {"LocalStrings", "es"}};
+  for (const std::string& l : viewerLocales) imports.push_back({"Viewer", l});
+  for (const Locale& i : imports) {
+    SCOPED_TRACE(std::string(i.app) + " " + i.locale);
+    const std::string po = std::string(i.app) + "_" + i.locale + ".po";
+    ASSERT_EQ(tool.Run({"export", "--resources", "res", "--format", "po", i.app,
+                        i.locale})
+                  .exitCode,
+              0);
+    const ChildResult edit =
+        RunIn(tree, {"msgfilter", "-i", po, "-o", "edited.po", "sed", "-e",
+                     "s/^\\(.*\\)$/ \\1 /"});
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    "po", i.app, i.locale, "edited.po"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_TRUE(Contains(r.out, "changed")) << r.out;
+    written.push_back("res/" + std::string(i.app) + "_" + i.locale +
+                      ".properties");
+  }
+  std::vector<std::string> argv = {"check", "--strict"};
+  argv.insert(argv.end(), written.begin(), written.end());
+  const ChildResult check = tool.Run(argv);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+  EXPECT_EQ(check.out, "");
+  // The edits arrived: a translation that ends in white space keeps it.
+  EXPECT_TRUE(
+      Contains(ReadFile(tree.Path("res/Viewer_pl.properties")), " \\\n\n"));
 }
 
 TEST(ImportTest, EditsMadeWithGettextsToolsReachTheHost) {
@@ -482,6 +698,7 @@ TEST(ImportTest, RefusesATypedMismatchAndLeavesTheFileUntouched) {
   EXPECT_TRUE(Contains(r.out, "[typed-mismatch]") || Contains(r.out, "error:"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "[placeholder-missing]")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "--force writes texts")) << r.err;
   EXPECT_EQ(ReadFile(path), fr);
   EXPECT_EQ(Take(tree.Path("res")).size(), 2u);  // no temporary file left
 
@@ -599,6 +816,212 @@ TEST(ImportTest, ReadsTheTypedFormFromTheFilesComments) {
   }
 }
 
+// What translators' tools write, imported into App_fr.properties
+// ("A=Bonjour", "B=Ouvrir {0}") against App.properties ("A=Hello",
+// "B=Open {0}", "C=Save"): inline XLIFF content carried as text where its
+// meaning is plain and refused with key and line where not, the states that
+// mean "no translation yet", PO files in other character sets, fuzzy
+// entries, CRLF line ends, missing headers and missing keys.
+TEST(ImportTest, CarriesWhatTranslatorsToolsWriteOrRefusesIt) {
+  const auto xliff = [](const std::string& units,
+                        const std::string& version = "1.2") {
+    return "<?xml version=\"1.0\"?>\n<xliff version=\"" + version +
+           "\" xmlns=\"urn:oasis:names:tc:xliff:document:" + version +
+           "\">\n<file original=\"App\" source-language=\"en\" "
+           "target-language=\"fr\" datatype=\"plaintext\"><body>\n" +
+           units + "\n</body></file></xliff>\n";
+  };
+  const auto unit = [](const std::string& key, const std::string& target,
+                       const std::string& attributes = "state=\"translated\"",
+                       const std::string& unitAttributes = "") {
+    // The source as export wrote it: the reference's text.
+    const std::string source = key == "A"   ? "Hello"
+                               : key == "B" ? "Open {0}"
+                               : key == "C" ? "Save"
+                                            : "x";
+    return "<trans-unit id=\"" + key + "\" resname=\"" + key + "\"" +
+           unitAttributes + "><source>" + source + "</source><target " +
+           attributes + ">" + target + "</target></trans-unit>";
+  };
+  const std::string fr = "A=Bonjour\nB=Ouvrir {0}\n";
+  struct Case {
+    const char* name;
+    const char* format;
+    std::string content;
+    int exitCode;
+    std::string written;  // the locale's file afterwards
+    const char* output;   // part of what the tool says
+  } cases[] = {
+      {"g.xlf", "xliff", xliff(unit("A", "Salut <g id=\"1\">gras</g> fin")), 0,
+       "A=Salut gras fin\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"starts-with-g.xlf", "xliff", xliff(unit("A", "<g id=\"1\">Salut</g>")),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"ph.xlf", "xliff", xliff(unit("B", "Ouvre <ph id=\"1\">{0}</ph> ici")),
+       0, "A=Bonjour\nB=Ouvre {0} ici\n", "1 text(s) changed"},
+      {"bpt-ept.xlf", "xliff",
+       xliff(unit("A",
+                  "<bpt id=\"1\">&lt;b&gt;</bpt>Salut<ept "
+                  "id=\"1\">&lt;/b&gt;</ept> <it pos=\"open\">[</it>")),
+       0, "A=<b>Salut</b> [\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"mrk.xlf", "xliff",
+       xliff(unit("A", "<mrk mtype=\"seg\" mid=\"1\">Salut</mrk>")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"comment.xlf", "xliff", xliff(unit("A", "Sa<!-- note -->lut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"cdata.xlf", "xliff", xliff(unit("A", "<![CDATA[a < b]]> & c")), 0,
+       "A=a < b & c\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"x.xlf", "xliff",
+       xliff(unit("B", "Ouvrir {0}") + "\n" + unit("A", "A<x id=\"1\"/>B")), 2,
+       fr, "x.xlf:5: the <target> of \"A\" holds <x>"},
+      {"bx.xlf", "xliff", xliff(unit("A", "<bx id=\"1\"/>Salut")), 2, fr,
+       "holds <bx>"},
+      {"sub.xlf", "xliff",
+       xliff(unit("A", "<ph id=\"1\">&lt;a title=\"<sub>x</sub>\"&gt;</ph>")),
+       2, fr, "holds <sub>"},
+      // Tools group units, and groups nest.
+      {"group.xlf", "xliff",
+       xliff("<group id=\"g\">" + unit("A", "Salut") +
+             "<group id=\"h\"><group>" + unit("C", "Enregistrer") +
+             "</group></group></group>" + unit("B", "Ouvre {0}")),
+       0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
+       "2 text(s) changed, 1 added"},
+      // As deep as a file goes, without running out of stack.
+      {"deep-g.xlf", "xliff",
+       xliff(unit(
+           "A", Repeated("<g>", 200000) + "Salut" + Repeated("</g>", 200000))),
+       0, "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      // One key twice (letter case aside): the same text is taken once,
+      // two texts leave no way to tell which is meant.
+      {"twice-same.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"twice.xlf", "xliff",
+       xliff(unit("A", "Salut") + "\n" + unit("a", "Coucou")), 1, fr,
+       "twice.xlf:5: error: key 'a' is translated twice, differently: here "
+       "and at line 4 ('A')"},
+      {"needs-translation.xlf", "xliff",
+       xliff(unit("A", "Hello", "state=\"needs-translation\"")), 0, fr,
+       "no text changed"},
+      {"needs-review.xlf", "xliff",
+       xliff(unit("A", "Salut", "state=\"needs-review-translation\"")), 0, fr,
+       "no text changed"},
+      {"approved-no.xlf", "xliff",
+       xliff(unit("A", "Salut", "", " approved=\"no\"")), 0, fr,
+       "no text changed"},
+      // Empty, and said to be the translation: written, as check would
+      // report it.
+      {"empty.xlf", "xliff", xliff(unit("A", "")), 0, "A=\nB=Ouvrir {0}\n",
+       "empty.xlf:4: warning: key 'A': the translation is empty: the host "
+       "shows no text [empty-value]"},
+      {"approved-yes.xlf", "xliff",
+       xliff(unit("A", "Salut", "", " approved=\"yes\"")), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"xliff-1.1.xlf", "xliff", xliff(unit("A", "Salut"), "1.1"), 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"crlf.xlf", "xliff",
+       "<?xml version=\"1.0\"?>\r\n<xliff version=\"1.2\"><file "
+       "original=\"App\" target-language=\"fr\"><body>\r\n" +
+           unit("A", "Salut\r\nà tous") + "\r\n</body></file></xliff>\r\n",
+       0, "A=Salut\\nà tous\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"latin1.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Project-Id-Version: App\\n\"\n\"Language: "
+       "fr\\n\"\n\"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n" +
+           Message("A", "Hello", "Bonjour \xE9t\xE9"),
+       0, "A=Bonjour été\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"eucjp.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Language: fr\\n\"\n\"Content-Type: "
+       "text/plain; charset=EUC-JP\\n\"\n\n" +
+           Message("A", "Hello", "\xA4\xB3\xA4\xF3"),
+       0, "A=こん\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      {"bad-utf8.po", "po",
+       Po("fr", Message("A", "Hello", "Bonjour \xE9t\xE9")), 2, fr,
+       "bad-utf8.po:9: invalid multibyte sequence"},
+      {"charset-placeholder.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=CHARSET\\n\"\n\n" +
+           Message("A", "Hello", "Bonjour \xE9t\xE9"),
+       2, fr, "is not valid in the file's character set UTF-8"},
+      // A character set iconv does not know: ASCII is ASCII in all of them.
+      {"unknown-charset.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut"),
+       0, "A=Salut\nB=Ouvrir {0}\n",
+       "unknown-charset.po: Charset \"X-NO-SUCH-SET\" is not a portable "
+       "encoding name. Message conversion"},
+      {"unknown-charset-8bit.po", "po",
+       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; "
+       "charset=X-NO-SUCH-SET\\n\"\n\n" +
+           Message("A", "Hello", "Salut") + "\n" +
+           Message("B", "Open {0}", "\xE9t\xE9 {0}"),
+       2, fr,
+       "unknown-charset-8bit.po:11: unknown character set conversion from "
+       "X-NO-SUCH-SET"},
+      // Lines are counted right where white space leads a keyword.
+      {"spaced.po", "po",
+       Po("fr",
+          "msgctxt \"A\"\n  msgid \"Hello\"\nmsgstr \"Salut\"\n\n"
+          "msgctxt \"B\"\nmsgid\t\"Open {0}\"\nmsgstr \"Ouvre\"\n"),
+       0, "A=Salut\nB=Ouvre\n", "spaced.po:12: warning: key 'B'"},
+      // Sequences of five bytes (past U+10FFFF) are no UTF-8 to gettext,
+      // XML or the peers, even in a file that names no character set.
+      {"five-bytes.po", "po",
+       "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr "
+       "\"Bon\xF9\x98\x91\x98\x98jour\"\n",
+       2, fr, "five-bytes.po:2: the text"},
+      {"five-bytes.xlf", "xliff",
+       xliff(unit("A", "Bon\xF9\x98\x91\x98\x98jour")), 2, fr,
+       "five-bytes.xlf:4: the <target> of \"A\" is not UTF-8"},
+      // Made for a reference text that has changed since.
+      {"old-source.po", "po", Po("fr", Message("A", "Hi", "Salut")), 0,
+       "A=Salut\nB=Ouvrir {0}\n",
+       "old-source.po:8: warning: key 'A': the translation was made for the "
+       "reference text 'Hi', which is now 'Hello'"},
+      {"fuzzy.po", "po",
+       Po("fr", "#, fuzzy\n" + Message("A", "Hello", "Salut")), 0, fr,
+       "no text changed"},
+      {"crlf.po", "po",
+       "msgctxt \"A\"\r\nmsgid \"Hello\"\r\nmsgstr \"Salut\"\r\n", 0,
+       "A=Salut\nB=Ouvrir {0}\n", "1 text(s) changed"},
+      // No msgctxt: the key from a place that names it, from the place of
+      // its reference entry, or from the reference text.
+      {"places.po", "po",
+       "#: C\nmsgid \"Save\"\nmsgstr \"Enregistrer\"\n\n"
+       "#: App.properties:1\nmsgid \"Hello\"\nmsgstr \"Salut\"\n\n"
+       "msgid \"Open {0}\"\nmsgstr \"Ouvre {0}\"\n",
+       0, "A=Salut\nB=Ouvre {0}\nC=Enregistrer\n",
+       "2 text(s) changed, 1 added"},
+      {"converted-unknown.xlf", "xliff",
+       xliff("<trans-unit id=\"7\"><source>Gone</source><target>Parti</target>"
+             "<context-group purpose=\"location\"><context "
+             "context-type=\"sourcefile\">App.properties</context><context "
+             "context-type=\"linenumber\">9</context></context-group>"
+             "</trans-unit>"),
+       2, fr,
+       "converted-unknown.xlf:4: the unit \"7\" has no resname, and neither "
+       "its "
+       "places nor its text match a key"},
+      {"new-key.xlf", "xliff", xliff(unit("D", "Nouveau")), 0,
+       fr + "D=Nouveau\n",
+       "new-key.xlf:4: note: key 'D' is not in the reference; it is added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempTree tree;
+    ToolRunner tool(tree);
+    tree.WriteFile("res/App.properties", "A=Hello\nB=Open {0}\nC=Save\n");
+    tree.WriteFile("res/App_fr.properties", fr);
+    tree.WriteFile(c.name, c.content);
+    const ChildResult r = tool.Run({"import", "--resources", "res", "--format",
+                                    c.format, "App", "fr", c.name});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out + r.err, c.output)) << r.out << r.err;
+    // --force lets only texts that fail the template checks by.
+    EXPECT_FALSE(Contains(r.err, "--force")) << r.err;
+    EXPECT_EQ(ReadFile(tree.Path("res/App_fr.properties")), c.written);
+  }
+}
+
 TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
   TempTree tree;
   ToolRunner tool(tree);
@@ -616,8 +1039,8 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
       {"broken.po", "po",
        Po("fr", "msgctxt \"Greeting\"\nmsgid \"Hello\nmsgstr \"Salut\"\n"),
        "broken.po:"},
-      {"nokey.po", "po", Po("fr", "msgid \"Hello\"\nmsgstr \"Salut\"\n"),
-       "no msgctxt"},
+      {"nokey.po", "po", Po("fr", "msgid \"Nowhere\"\nmsgstr \"Nulle part\"\n"),
+       "nokey.po:7: the message \"Nowhere\" has no msgctxt"},
       {"otherapp.po", "po",
        Po("fr", Message("Greeting", "Hello", "Salut"), "Other"),
        "the application 'Other'"},
@@ -627,8 +1050,8 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
        xliff + "<trans-unit id=\"Greeting\"><source>Hello</source>\n"
                "</body></file></xliff>\n",
        "broken.xlf:3: not well-formed XML"},
-      {"old.xlf", "xliff", "<xliff version=\"1.1\"><file/></xliff>",
-       "not an XLIFF 1.2"},
+      {"old.xlf", "xliff", "<xliff version=\"1.0\"><file/></xliff>",
+       "not an XLIFF 1.1 or 1.2"},
       {"nosource.xlf", "xliff",
        xliff + "<trans-unit id=\"Greeting\"><target>Salut</target>"
                "</trans-unit></body></file></xliff>",

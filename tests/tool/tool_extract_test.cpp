@@ -2,7 +2,10 @@
 // ryxlate extract: keys of a small C++ host, found by xgettext, against the
 // application's reference.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 namespace {
 
 using ryx::test::ChildResult;
+using ryx::test::ReadFile;
 using ryx::test::SplitLines;
 using ryx::test::TempTree;
 using ryx::test::ToolRunner;
@@ -118,6 +122,57 @@ TEST(ExtractTest, JsonAndABundleReference) {
                 "]\n");
 }
 
+// The companion library's calls, and a host's own macro named with
+// --keyword: a plural message is used with all its forms key[variant].
+TEST(ExtractTest, TheCompanionLibrarysCallsAndAHostsKeywordsAreKnown) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties",
+                 "files[one]=%0 file\nfiles[other]=%0 files\n"    // 1, 2
+                 "rows=%0 rows\nrows[one]=one row\n"              // 3, 4
+                 "Greeting=Hello\nWelcome=Hi %0\nHelp=Help\n"     // 5-7
+                 "Macro=m\nSecond=s\nPages[other]=p\nLeft=x\n");  // 8-11
+  tree.WriteFile(
+      "src/plus.cpp",
+      "#define T(k) t->Translate(k)\n"                                // 1
+      "void f(CRyXlate* t, ryx::FallbackTranslator& fb, long n) {\n"  // 2
+      "  ryx::TranslatePlural(t, \"files\", n);\n"                    // 3
+      "  fb.TranslatePlural(\"rows\", n);\n"                          // 4
+      "  fb.Translate(\"Greeting\");\n"                               // 5
+      "  fb.Format(\"Welcome\", {\"Ann\", \"Bob\"});\n"               // 6
+      "  fb.Explain(\"Help\");\n"                                     // 7
+      "  fb.FormatPlural(\"Pages\", n, {});\n"                        // 8
+      "  ryx::TranslatePlural(t, \"nothing\", n);\n"                  // 9
+      "  T(\"Macro\"); MSG(1, \"Second\"); MSG(2, \"Left\", 3);\n"    // 10
+      "}\n");
+  const std::vector<std::string> base = {"extract", "--resources", "res"};
+  const auto run = [&](std::vector<std::string> options) {
+    std::vector<std::string> argv = base;
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"App", "src/plus.cpp"});
+    return tool.Run(argv);
+  };
+  const std::string bundle = "res/App.properties";
+  ChildResult r = run({"--keyword", "T", "--keyword", "MSG:2,2t"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(SplitLines(r.out),
+            (Lines{"src/plus.cpp:9: warning: the plural message 'nothing' is "
+                   "not in " +
+                       bundle + " [undefined-key]",
+                   bundle + ":11: warning: the key 'Left' is used by no "
+                            "source [unused-key]"}));
+  // Without the keywords, the host's macro keys are unused.
+  r = run({});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("'Macro' is used by no source"), std::string::npos)
+      << r.out;
+  for (const char* bad : {"", "1T", "T:", "T:0", "T:2,x", "T:1,2", "a-b"}) {
+    r = run({"--keyword", bad});
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("--keyword takes NAME"), std::string::npos) << r.err;
+  }
+}
+
 // One text passed as a key and as a button: each use is checked in its own
 // kind, and the finding says that the places are listed together.
 TEST(ExtractTest, ATextUsedAsKeyAndButtonIsCheckedAsBoth) {
@@ -159,6 +214,33 @@ TEST(ExtractTest, AgreementExitsZeroAndXgettextWarningsAreShown) {
   EXPECT_NE(r.err.find("--help.cpp:1: warning: Empty msgid."),
             std::string::npos)
       << r.err;
+}
+
+// Names with spaces or a line end, or like the tool's own names for the
+// sources, are reported whole.
+TEST(ExtractTest, SourceNamesStayWhole) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  tree.WriteFile("res/App.properties", "Greeting=Hello\n");
+  const std::vector<std::string> names = {"a b.cpp", "line\nend.cpp",
+                                          "ryx-source-0"};
+  std::vector<std::string> args = {"extract", "--resources", tree.Path("res"),
+                                   "App"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    tree.WriteFile("src/" + names[i], std::string(i, '\n') +
+                                          "void f() { t->Translate(\"K" +
+                                          std::to_string(i) + "\"); }\n");
+    args.push_back(names[i]);
+  }
+  const ChildResult r = tool.Run(args, {}, "src");
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string expected = names[i] + ":" + std::to_string(i + 1) +
+                                 ": warning: the key 'K" + std::to_string(i) +
+                                 "'";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected << r.out;
+  }
+  EXPECT_EQ(r.out.find("ryx-source-1"), std::string::npos) << r.out;
 }
 
 // --pot keeps the template of the keys found, each with its places and use;
@@ -205,6 +287,8 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
   tree.WriteFile("res/App.properties", "Greeting=Hello\n");
   tree.WriteFile("src/latin1.cpp", "void f() { t->Translate(\"caf\xE9\"); }\n");
   tree.WriteFile("src/ok.cpp", "void f() { t->Translate(\"Greeting\"); }\n");
+  tree.WriteFile("src/line\nend.cpp",
+                 "void f() { t->Translate(\"Greeting\"); }\n");
   const std::string res = tree.Path("res");
   const FailureCase cases[] = {
       {"not UTF-8",
@@ -221,6 +305,9 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
       {"no source",
        {"--resources", res, "App"},
        "needs APP and at least one SOURCE"},
+      {"a template naming a source with a line end",
+       {"--resources", res, "--pot", "out.pot", "App", "src/line\nend.cpp"},
+       "the source \"src/line\\nend.cpp\" has a line end"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,6 +318,51 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("out.pot")));
+}
+
+// The descriptors from 3 up that a fake xgettext (listing its own) was
+// given, by number, leaving out its listing's own; with its standard input.
+std::map<std::string, std::string> ListedDescriptors(const std::string& list,
+                                                     std::string& input) {
+  std::map<std::string, std::string> listed;
+  for (const std::string& line : SplitLines(ReadFile(list))) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::size_t at = line.rfind(' ', arrow - 1) + 1;
+    const std::string number = line.substr(at, arrow - at);
+    const std::string target = line.substr(arrow + 4);
+    if (number == "0") input = target;
+    if (number.size() > 1 || number[0] > '2') {
+      if (target.rfind("/proc/", 0) != 0) listed[number] = target;
+    }
+  }
+  return listed;
+}
+
+// The program the tool starts gets its standard descriptors and nothing else
+// of the tool's (no file, no pipe, no spare /dev/null): from 3 up it holds
+// what it holds when the test starts it directly.
+TEST(ExtractTest, XgettextInheritsNothingOfTheTools) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/show.cpp", kHost);
+  const std::string fake = tree.WriteFile(
+      "fake/xgettext",
+      "#!/bin/sh\nexec ls -l /proc/self/fd > \"$RYX_FD_LIST\"\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const std::string list = tree.Path("fd-list");
+  const std::map<std::string, std::string> env = {
+      {"PATH", tree.Path("fake") + ":/usr/bin:/bin"}, {"RYX_FD_LIST", list}};
+  ryx::test::RunChild({fake}, env, tree.Root());
+  std::string input;
+  const auto direct = ListedDescriptors(list, input);
+  tool.Run({"extract", "--resources", tree.Path("res"), "App", "src/show.cpp"},
+           env);
+  const auto fromTool = ListedDescriptors(list, input);
+  EXPECT_EQ(input, "/dev/null");
+  EXPECT_EQ(fromTool, direct);
 }
 
 }  // namespace

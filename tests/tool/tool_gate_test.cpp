@@ -46,7 +46,7 @@ constexpr char kWarnedProperties[] =
     "key: value=1\n"                  // 4: separator-in-key
     "empty=\n"                        // 5: empty-value
     "GREETING=Hi\n"                   // 6: duplicate-key, this line wins
-    "ended=one \\\n"                  // 7
+    "ended=one\\\n"                   // 7
     "\n"                              // 8: continuation-ended
     "fin=a \\\n"                      // 9
     "# fin\n"                         // 10: comment-in-value
@@ -285,10 +285,111 @@ TEST_F(GateTreeTest, AnotherReferenceAndApplicationsCanBeChosen) {
     EXPECT_EQ(std::get<0>(f).find("Shop"), std::string::npos) << r.out;
 }
 
+// The ends of a translation against its reference, U+FFFD, and which codes
+// a check reports: --disable, --enable, and "# ryxlate:" comments in a file.
+class GateTextEdgesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.WriteFile("res/App.properties",
+                   "Lead=\\nSee below\n"
+                   "Trail=Done\\n\n"
+                   "Spaced=Name: \\\n\n"
+                   "Plain=Plain\n"
+                   "Text=Cafe\n"
+                   "Same=\\  indented\n"
+                   "Both=Y\\n\n"
+                   "Untranslated=u\n");
+    fr = tree.WriteFile("res/App_fr.properties",
+                        "Lead=Voir ci-dessous\n"     // 1
+                        "Trail=Fini\\n\n"            // 2
+                        "Spaced=Nom:\n"              // 3
+                        "Plain=\\ Simple\n"          // 4
+                        "Text=Caf\xEF\xBF\xBD\n"     // 5
+                        "Same=\\  indent\xC3\xA9\n"  // 6
+                        "Both=\\nX\n");              // 7
+  }
+  FoundSet Check(const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {"check", "--resources", "res", "--json"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const ChildResult r = ToolRunner(tree).Run(argv);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return Findings(r);
+  }
+  TempTree tree;
+  std::string fr;
+};
+
+TEST_F(GateTextEdgesTest, EachEndAndTheReplacementCharacterHaveTheirCode) {
+  const std::string file = "res/App_fr.properties";
+  EXPECT_EQ(Check({}), (FoundSet{{file, 1, "warning", "newline-mismatch"},
+                                 {file, 3, "warning", "whitespace-mismatch"},
+                                 {file, 4, "warning", "whitespace-mismatch"},
+                                 {file, 5, "warning", "replacement-character"},
+                                 {file, 7, "warning", "newline-mismatch"},
+                                 {file, 0, "warning", "missing-key"}}));
+  EXPECT_EQ(Check({"--disable", "newline-mismatch, missing-key", "--disable",
+                   "whitespace-mismatch"}),
+            (FoundSet{{file, 5, "warning", "replacement-character"}}));
+  EXPECT_EQ(Check({"--disable", "all", "--enable", "replacement-character"}),
+            (FoundSet{{file, 5, "warning", "replacement-character"}}));
+  EXPECT_EQ(Check({"--disable", "all", "--enable", "all"}), Check({}));
+  // A misspelt code would leave its findings in without a word.
+  for (const char* option : {"--disable", "--enable"}) {
+    const ChildResult r = ToolRunner(tree).Run(
+        {"check", "--resources", "res", option, "missing-key,newline-mismach"});
+    EXPECT_EQ(r.exitCode, 2) << option;
+    EXPECT_NE(r.err.find("no code is called 'newline-mismach'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(GateTextEdgesTest, CommentsInTheFileSwitchCodesOffAndOn) {
+  const std::string file = "res/App_fr.properties";
+  tree.WriteFile("res/App_fr.properties",
+                 "# ryxlate: disable=missing-key\n"  // 1
+                 "#ryxlate: disable = newline-mismatch,whitespace-mismatch\n"
+                 "Lead=Voir ci-dessous\n"                   // 3
+                 "Spaced=Nom:\n"                            // 4
+                 "# ryxlate: enable=whitespace-mismatch\n"  // 5
+                 "Plain=\\ Simple\n"                        // 6
+                 "Both=\\nX\n");                            // 7
+  EXPECT_EQ(Check({}), (FoundSet{{file, 6, "warning", "whitespace-mismatch"}}));
+  // --enable wins over a file's comment.
+  EXPECT_EQ(Check({"--enable", "newline-mismatch"}),
+            (FoundSet{{file, 3, "warning", "newline-mismatch"},
+                      {file, 6, "warning", "whitespace-mismatch"},
+                      {file, 7, "warning", "newline-mismatch"}}));
+  // The same comments in a file checked on its own.
+  tree.WriteFile("one.properties",
+                 "# ryxlate: disable=empty-value\nempty=\n"
+                 "# ryxlate: enable=empty-value\nagain=\n");
+  const ChildResult r =
+      ToolRunner(tree).Run({"check", "--json", "one.properties"});
+  EXPECT_EQ(Findings(r),
+            (FoundSet{{"one.properties", 4, "warning", "empty-value"}}));
+}
+
+TEST_F(GateTextEdgesTest, SummaryCountsPerCodeAndLocale) {
+  ToolRunner tool(tree);
+  const ChildResult r = tool.Run({"check", "--resources", "res", "--summary"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(
+      SplitLines(r.out),
+      (std::vector<std::string>{
+          "6 finding(s)", "  1 warning missing-key",
+          "  2 warning newline-mismatch", "  1 warning replacement-character",
+          "  2 warning whitespace-mismatch", "by locale:", "  6 fr"}));
+  EXPECT_EQ(tool.Run({"check", "--resources", "res", "--summary", "--strict"})
+                .exitCode,
+            1);
+}
+
 // An application with no reference locale cannot be compared: check says so
-// in a note naming the tree, and stats, which has nothing to count against,
-// refuses.
-TEST(GateNoReferenceTest, CheckNotesItAndStatsRefuses) {
+// in a note naming the tree, stats in a note, and both go on with the other
+// applications; stats refuses when it has nothing at all to count.
+TEST(GateNoReferenceTest, CheckAndStatsNoteItAndGoOn) {
   TempTree tree;
   ToolRunner tool(tree);
   tree.WriteFile("res/App_fr.properties", "A=b\n");
@@ -303,9 +404,28 @@ TEST(GateNoReferenceTest, CheckNotesItAndStatsRefuses) {
   EXPECT_EQ(stats.exitCode, 2) << stats.out;
   EXPECT_NE(stats.err.find("App has no reference"), std::string::npos)
       << stats.err;
+  // Beside an application that has one, stats counts that one and notes
+  // the other.
+  tree.WriteFile("res/Base.properties", "A=Apple\nB=Banana\n");
+  tree.WriteFile("res/Base_fr.properties", "A=Pomme\n");
+  const ChildResult both = tool.Run({"stats", "--resources", tree.Path("res")});
+  EXPECT_EQ(both.exitCode, 0) << both.err;
+  EXPECT_NE(both.out.find("fr       50.0%"), std::string::npos) << both.out;
+  EXPECT_NE(both.err.find("note: App has no reference"), std::string::npos)
+      << both.err;
+  const ChildResult asJson =
+      tool.Run({"stats", "--resources", tree.Path("res"), "--json"});
+  EXPECT_EQ(asJson.exitCode, 0) << asJson.err;
+  EXPECT_EQ(json::parse(asJson.out)["application"], "Base") << asJson.out;
+  const ChildResult checked =
+      tool.Run({"check", "--resources", tree.Path("res"), "--json"});
+  EXPECT_EQ(
+      Findings(checked).count({tree.Path("res"), 0, "note", "no-reference"}),
+      1u)
+      << checked.out;
   // Named, the French bundle is the reference and the default bundle is absent.
   EXPECT_EQ(tool.Run({"check", "--resources", tree.Path("res"), "--strict",
-                      "--reference", "fr"})
+                      "--reference", "fr", "App"})
                 .exitCode,
             0);
 }
@@ -534,6 +654,22 @@ TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {
   }
   EXPECT_TRUE(seen) << r.out;
   EXPECT_EQ(tool.Run({"check", "--resources", data, "--strict"}).exitCode, 1);
+  // The counts per code and per locale. The files have no translation that
+  // differs from its reference in the line feeds or white space at its
+  // ends, and none with U+FFFD: the checks for those raise no false alarm
+  // on them (Japanese and Chinese included).
+  const json summary = json::parse(
+      tool.Run({"check", "--resources", data, "--summary", "--json"}).out);
+  EXPECT_EQ(summary["total"], 108);
+  EXPECT_EQ(summary["codes"], json({{"missing-key", 36},
+                                    {"placeholder-extra", 2},
+                                    {"placeholder-missing", 2},
+                                    {"unicode-escape", 68}}));
+  EXPECT_EQ(summary["locales"],
+            json({{"es", 27}, {"fr", 23}, {"ja", 31}, {"zh_CN", 27}}));
+  for (const char* code :
+       {"newline-mismatch", "whitespace-mismatch", "replacement-character"})
+    EXPECT_EQ(summary["codes"].count(code), 0u) << code;
 
   const json stats =
       json::parse(tool.Run({"stats", "--resources", data, "--json"}).out);

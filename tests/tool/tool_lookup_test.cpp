@@ -2,6 +2,7 @@
 // ryxlate get, explain, dump and format: what the library answers, and why.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,6 +87,70 @@ TEST(GetTest, AKeyWithoutTextIsAProblem) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "Greeting=Bonjour\n");
   EXPECT_EQ(r.err, "ryxlate get: no text for Nowhere\n");
+}
+
+// Every "translate.log" below `dir` (links not followed).
+Lines LogsBelow(const std::string& dir) {
+  Lines logs;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    if (e.path().filename() == "translate.log") logs.push_back(e.path());
+  }
+  return logs;
+}
+
+TEST(GetTest, LeavesNoLogUnlessAskedAndSaysWhenNoDirectoryIsFound) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::map<std::string, std::string> env;
+    bool found;  // a resource directory is in use
+  };
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteResources(tree, "work/resources");
+  const std::string resources = tree.Path("work/resources");
+  const Case cases[] = {
+      {"found in the current directory", {}, {}, true},
+      {"found through a variable",
+       {},
+       {{"QALO_XLATE_ROOT", tree.Path("work")}},
+       true},
+      {"given", {"--resources", resources}, {}, true},
+      {"none", {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string cwd = c.found ? "work" : "elsewhere";
+    tree.MakeDir(cwd);
+    for (const char* app : {"App", "Dict"}) {
+      std::vector<std::string> args = {"get"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      args.insert(args.end(), {app, "fr", "Nowhere"});
+      const ChildResult r = tool.Run(args, c.env, cwd);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_TRUE(Contains(r.err, "ryxlate get: no text for Nowhere\n"));
+      EXPECT_EQ(Contains(r.err, "no resource directory found"), !c.found)
+          << r.err;
+      EXPECT_EQ(LogsBelow(tree.Root()), Lines{});
+    }
+    // Asked for, the library's lines go where RYXLATE_LOG_DIR says, and
+    // still nowhere else when no resource directory is in use.
+    std::map<std::string, std::string> env = c.env;
+    env["RYXLATE_LOG_DIR"] = tree.Path(std::string("logs/") + c.name);
+    std::vector<std::string> args = {"get"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.insert(args.end(), {"App", "fr", "Nowhere"});
+    EXPECT_EQ(tool.Run(args, env, cwd).exitCode, 1);
+    if (c.found) {
+      const std::string log =
+          ryx::test::ReadFile(env["RYXLATE_LOG_DIR"] + "/translate.log");
+      EXPECT_TRUE(Contains(log, "App_fr.properties key not found: Nowhere\n"))
+          << log;
+    } else {
+      EXPECT_EQ(LogsBelow(tree.Root()), Lines{});
+    }
+    std::filesystem::remove_all(tree.Path("logs"));
+  }
 }
 
 // Without LOCALE (two arguments, or "-"), the locale is the user's, with and

@@ -16,6 +16,7 @@
 #include "rules/log_text.h"
 #include "support/temp_tree.h"
 #include "view/file_contents.h"
+#include "view/key_index.h"
 #include "view/locale_view.h"
 #include "view/log_summary.h"
 
@@ -51,7 +52,7 @@ TEST(FindingsTest, TextFollowsTheCompilersConvention) {
       "x\n"
       "a.lang:3: note: a Label after a Label\n"
       "b.properties:7: warning: key 'A' again; this line wins [duplicate-key]\n"
-      "b.properties: warning: tab\\there [missing-key]\n");
+      "b.properties: warning: key 'Greeting': tab\\there [missing-key]\n");
 }
 
 TEST(FindingsTest, JsonHasEveryFieldAndTheKeyOnlyWhenThereIsOne) {
@@ -508,6 +509,10 @@ TEST_F(LocaleViewTest, DefaultReferencePrefersTheDefaultBundleThenEnglish) {
   EXPECT_EQ(locale, "en");
   EXPECT_EQ(kind, ryxtool::LocaleKind::kBundle);
   tree.WriteFile("res/Shop.properties", "Greeting=Hello\n");
+  // A tree is listed once until told otherwise.
+  ASSERT_TRUE(ryxtool::DefaultReference(res, "Shop", locale, kind));
+  EXPECT_EQ(locale, "en");
+  ryxtool::ForgetTreeScans();
   ASSERT_TRUE(ryxtool::DefaultReference(res, "Shop", locale, kind));
   EXPECT_EQ(locale, "");
   ASSERT_TRUE(ryxtool::DefaultReference(res, "App", locale, kind));
@@ -581,6 +586,70 @@ TEST_F(LocaleViewTest, ALocaleOfBothKindsShowsEitherOnRequest) {
   EXPECT_EQ(view.files.size(), 2u);
   EXPECT_FALSE(ryxtool::ViewLocale(res, "App", "de",
                                    ryxtool::LocaleKind::kBundle, view, sink));
+}
+
+// The index answers as a search from the start of the list, ASCII case
+// ignored, would; past the growth of its table and with many keys that
+// differ in case only.
+TEST(KeyIndexTest, AnswersAsThePlainSearchDoes) {
+  std::vector<std::string> list;
+  ryxtool::KeyIndex index;
+  const auto keyAt = [&list](std::size_t i) -> const std::string& {
+    return list[i];
+  };
+  const auto plain = [&list](const std::string& key) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (ryx::AsciiEquals(list[i], key)) return i;
+    }
+    return ryxtool::KeyIndex::kAbsent;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    std::string key = "Key." + std::to_string(i % 2000);
+    if (i >= 2000) key[1] = 'E';  // "KEy.N": the same key in other case
+    const std::size_t expected =
+        plain(key) == ryxtool::KeyIndex::kAbsent ? list.size() : plain(key);
+    EXPECT_EQ(index.Insert(key, list.size(), keyAt), expected) << key;
+    if (expected == list.size()) list.push_back(key);
+  }
+  EXPECT_EQ(index.Size(), 2000u);
+  for (const std::string key :
+       {"KEY.0", "key.1999", "Key.1000", "key.2000", "Key", "", "key.1999 "}) {
+    EXPECT_EQ(index.Find(key, keyAt), plain(key)) << key;
+  }
+  // Assign: the last position wins.
+  list.push_back("key.7");
+  index.Assign("key.7", list.size() - 1, keyAt);
+  EXPECT_EQ(index.Find("KEY.7", keyAt), list.size() - 1);
+  EXPECT_EQ(index.Size(), 2000u);
+  index.Clear();
+  EXPECT_EQ(index.Find("Key.7", keyAt), ryxtool::KeyIndex::kAbsent);
+}
+
+// A hint is only where the search starts: right, wrong, out of range, or
+// in a list whose keys repeat (where the first entry must still win), the
+// answer is that of the plain search.
+TEST(LocaleViewFindTest, AHintNeverChangesTheAnswer) {
+  ryxtool::LocaleView view;
+  for (const char* key : {"Alpha", "Beta", "Gamma"})
+    view.entries.push_back({key, std::string("text of ") + key, "f", 1});
+  const auto plain = [&view](const std::string& key) {
+    const ryxtool::ServedEntry* found = nullptr;
+    for (const ryxtool::ServedEntry& e : view.entries) {
+      if (found == nullptr && ryx::AsciiEquals(e.key, key)) found = &e;
+    }
+    return found;
+  };
+  const std::size_t hints[] = {0, 1, 2, 3, ryxtool::LocaleView::kNoHint};
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string key : {"alpha", "BETA", "Gamma", "Delta"}) {
+      for (const std::size_t hint : hints) {
+        EXPECT_EQ(view.Find(key, hint), plain(key))
+            << key << " hint " << hint << " round " << round;
+      }
+    }
+    // The same key again, later: the first one serves.
+    view.entries.push_back({"beta", "a later beta", "f", 9});
+  }
 }
 
 }  // namespace

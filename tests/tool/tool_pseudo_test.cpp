@@ -62,8 +62,8 @@ TEST(PseudoTest, TheLibraryAnswersPseudoTextsWhosePlaceholdersStillWork) {
       SplitLines(get.out),
       (Lines{"Save=[Šåṽé~~]",
              "Welcome=[Ŵéĺçöṁé, %0! Ýöû ĥåṽé %1 ñéŵ ṁéššåĝéš.~~~~~~~~~~~~]",
-             "Braces=[{1} öƒ {0}~~~]", "Escapes=[100%% öƒ {{ẋ}}~~~~~]",
-             "Spaced=[  þåđđéđ  ~~~]", "Empty="}));
+             "Braces=[{1} öƒ {0}~~~]", "Escapes=[100%% öƒ {{x}}~~~~~]",
+             "Spaced=  [þåđđéđ~~~]  ", "Empty="}));
   // The other locales are served as before.
   const ChildResult fr =
       tool.Run({"get", "--resources", tree.Path("res"), "App", "fr", "Save"});

@@ -165,22 +165,24 @@ TEST(GithubReportTest, OneCommandPerFindingAtItsLine) {
   const ChildResult r =
       tool.Run({"check", "--format", "github", "--resources", "res", "App"});
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(SplitLines(r.out),
-            (std::vector<std::string>{
-                "::warning file=res/App_fr.properties,line=3,"
-                "title=duplicate-key::key 'Title' is defined again (first at "
-                "line 2); the entry at line 3 wins",
-                "::error file=res/App_fr.properties,line=5,"
-                "title=properties-no-separator::does not contain '='. Skipped",
-                "::warning file=res/App_fr.properties,title=missing-key::key "
-                "'Bye' of the reference (default bundle, "
-                "res/App.properties:2) is missing",
-                "::warning file=res/App_fr.properties,line=4,"
-                "title=extra-key::key 'Extra' is not in the reference "
-                "(default bundle): obsolete or misspelt?",
-                "::warning file=res/App_fr.properties,line=1,"
-                "title=placeholder-missing::placeholder %250 of the reference "
-                "is missing (reference: 'Hello %250')"}));
+  EXPECT_EQ(
+      SplitLines(r.out),
+      (std::vector<std::string>{
+          "::warning file=res/App_fr.properties,line=3,"
+          "title=duplicate-key::key 'Title' is defined again (first at "
+          "line 2); the entry at line 3 wins",
+          "::error file=res/App_fr.properties,line=5,"
+          "title=properties-no-separator::does not contain '='. Skipped",
+          "::warning file=res/App_fr.properties,title=missing-key::key "
+          "'Bye' of the reference (default bundle, "
+          "res/App.properties:2) is missing",
+          "::warning file=res/App_fr.properties,line=4,"
+          "title=extra-key::key 'Extra' is not in the reference "
+          "(default bundle): obsolete, misspelt, or new here and still to be "
+          "added to the reference?",
+          "::warning file=res/App_fr.properties,line=1,"
+          "title=placeholder-missing::placeholder %250 of the reference "
+          "is missing (reference: 'Hello %250')"}));
   const ChildResult both =
       tool.Run({"check", "--json", "--format", "github", "--resources", "res"});
   EXPECT_EQ(both.exitCode, 2);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RyXlateVersion.h"
 #include "support/temp_tree.h"
 #include "tool_runner.h"
 
@@ -102,13 +103,17 @@ TEST(UsageTest, EveryCommandHasHelp) {
             std::string::npos);
 }
 
-TEST(UsageTest, VersionPrintsTheBanner) {
+TEST(UsageTest, VersionPrintsTheToolsVersionThenTheLibrarysBanner) {
   TempTree tree;
   ToolRunner tool(tree);
   const ChildResult r = tool.Run({"--version"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out.rfind("Ryvola version ", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find(" [RyXlate.so in common]\n"), std::string::npos);
+  const std::string first = r.out.substr(0, r.out.find('\n') + 1);
+  EXPECT_EQ(first, "ryxlate " RYXLATE_VERSION_STRING "\n") << r.out;
+  const std::string rest = r.out.substr(first.size());
+  EXPECT_EQ(rest.rfind("Ryvola version ", 0), 0u) << r.out;
+  EXPECT_NE(rest.find(" [RyXlate.so in common]\n"), std::string::npos);
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

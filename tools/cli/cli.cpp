@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/private_root.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -14,21 +15,21 @@ int UsageError(const std::string& command, const std::string& message) {
   return kExitUsage;
 }
 
-int RerunWithResources(const std::string& command, const std::string& directory,
+namespace {
+
+// Runs the tool again in a private root with `prefix` ("__resources DIR" or
+// "__found DIR HOW") before the command and its arguments.
+int RerunInPrivateRoot(const std::string& command,
+                       std::vector<std::string> args,
                        const std::vector<std::string>& positional,
                        const std::vector<std::string>& options) {
-  if (directory.empty() || !IsDirectory(directory)) {
-    std::fprintf(stderr, "ryxlate %s: no such directory: %s\n", command.c_str(),
-                 directory.c_str());
-    return kExitUsage;
-  }
   PrivateRoot root;
   if (!root.Ok()) {
     std::fprintf(stderr, "ryxlate %s: %s\n", command.c_str(),
                  root.Error().c_str());
     return kExitUsage;
   }
-  std::vector<std::string> args = {"__resources", directory, command};
+  args.push_back(command);
   args.insert(args.end(), options.begin(), options.end());
   args.push_back("--");
   args.insert(args.end(), positional.begin(), positional.end());
@@ -45,6 +46,41 @@ int RerunWithResources(const std::string& command, const std::string& directory,
     return kExitUsage;
   }
   return *status;
+}
+
+}  // namespace
+
+int RerunWithResources(const std::string& command, const std::string& directory,
+                       const std::vector<std::string>& positional,
+                       const std::vector<std::string>& options) {
+  if (directory.empty() || !IsDirectory(directory)) {
+    std::fprintf(stderr, "ryxlate %s: no such directory: %s\n", command.c_str(),
+                 directory.c_str());
+    return kExitUsage;
+  }
+  return RerunInPrivateRoot(command, {"__resources", directory}, positional,
+                            options);
+}
+
+int RerunWithFoundResources(const std::string& command,
+                            const std::vector<std::string>& positional,
+                            const std::vector<std::string>& options) {
+  const RootSearch search = SearchRoot(SelfPath(), "resources");
+  if (!search.found) return -1;
+  return RerunInPrivateRoot(command,
+                            {"__found", search.root, "found by " + search.how},
+                            positional, options);
+}
+
+std::string NoResourcesHint(const ToolContext& context) {
+  if (context.resourcesGiven) return "";
+  const std::string self = SelfPath();
+  const RootSearch search = SearchRoot(self, "resources");
+  if (search.found) return "";
+  std::string how;
+  if (DictionaryBase(self, search, &how) != "/") return "";
+  return "no resource directory found (" + search.how +
+         "); give one with --resources DIR";
 }
 
 }  // namespace ryxtool

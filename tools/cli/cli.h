@@ -20,6 +20,9 @@ struct ToolContext {
   // been pointed at `resourcesDir`, which the dictionary side reads too.
   bool resourcesGiven = false;
   std::string resourcesDir;
+  // How the parent came by `resourcesDir` when the library's own search
+  // found it, in words ("" when it was given with --resources).
+  std::string resourcesHow;
 };
 
 // Prints "ryxlate COMMAND: MESSAGE" and a hint to standard error; returns
@@ -33,6 +36,20 @@ int UsageError(const std::string& command, const std::string& message);
 int RerunWithResources(const std::string& command, const std::string& directory,
                        const std::vector<std::string>& positional,
                        const std::vector<std::string>& options = {});
+
+// For a lookup command run without --resources: when the library's search
+// finds a resource directory, runs the command again as RerunWithResources
+// does, with that directory, so that the answers stay the library's own
+// and its log goes to the private directory (or RYXLATE_LOG_DIR); returns
+// the child's exit code, or -1 when no resource directory was found and
+// the command goes on in this process.
+int RerunWithFoundResources(const std::string& command,
+                            const std::vector<std::string>& positional,
+                            const std::vector<std::string>& options = {});
+
+// The line that explains an empty answer when the library found no
+// resource directory and no dictionary files ("" when it found either).
+std::string NoResourcesHint(const ToolContext& context);
 
 }  // namespace ryxtool
 

@@ -78,6 +78,9 @@ class Invocation {
   // The value of the option's last occurrence, or null when it was not
   // given; throws as Has does.
   const std::string* Value(std::string_view option) const;
+  // The values of every occurrence of the option, in their order; throws
+  // as Has does.
+  std::vector<std::string> Values(std::string_view option) const;
   // The arguments that are not options, in their order.
   const std::vector<std::string>& Arguments() const { return m_Arguments; }
   // The options given, with their values, except `left` (for a re-run).
@@ -106,17 +109,19 @@ int RunCommand(const Command& command, const std::vector<std::string>& args,
                const ToolContext& context);
 
 // The "--resources DIR" of the commands that ask the library itself (get,
-// explain, dump), which re-run with RerunIfResourcesGiven.
+// explain, dump), which re-run with RerunLookup.
 inline constexpr OptionSpec kLookupResourcesOption = {
     "--resources", "DIR",
     "use DIR as the resource directory, for bundles and dictionary files "
     "alike; without it, the library's own search decides (see explain)",
     ValueCompletion::kDirectory};
 
-// Re-runs the invocation in a child that reads `--resources DIR` (see
-// RerunWithResources) when the option is given and this process is not
-// that child already; false when there is nothing to re-run.
-bool RerunIfResourcesGiven(const Invocation& in, int& status);
+// Re-runs the invocation in a child with a private root, unless this
+// process is that child already: one that reads `--resources DIR` (see
+// RerunWithResources) when the option is given, else one that reads the
+// resource directory the library's search finds (RerunWithFoundResources);
+// false when there is nothing to re-run (no directory given or found).
+bool RerunLookup(const Invocation& in, int& status);
 
 }  // namespace ryxtool
 

@@ -44,6 +44,15 @@ const std::string* Invocation::Value(std::string_view option) const {
   return last;
 }
 
+std::vector<std::string> Invocation::Values(std::string_view option) const {
+  Declared(option);
+  std::vector<std::string> values;
+  for (const auto& given : m_Given) {
+    if (given.first == option) values.push_back(given.second);
+  }
+  return values;
+}
+
 std::vector<std::string> Invocation::OptionsExcept(
     std::string_view left) const {
   std::vector<std::string> out;
@@ -104,12 +113,16 @@ int RunCommand(const Command& command, const std::vector<std::string>& args,
   return command.run(in);
 }
 
-bool RerunIfResourcesGiven(const Invocation& in, int& status) {
-  const std::string* directory = in.Value("--resources");
-  if (directory == nullptr || in.context().resourcesGiven) return false;
-  status = RerunWithResources(in.name(), *directory, in.Arguments(),
-                              in.OptionsExcept("--resources"));
-  return true;
+bool RerunLookup(const Invocation& in, int& status) {
+  if (in.context().resourcesGiven) return false;
+  if (const std::string* directory = in.Value("--resources")) {
+    status = RerunWithResources(in.name(), *directory, in.Arguments(),
+                                in.OptionsExcept("--resources"));
+    return true;
+  }
+  status = RerunWithFoundResources(in.name(), in.Arguments(),
+                                   in.OptionsExcept("--resources"));
+  return status >= 0;
 }
 
 }  // namespace ryxtool

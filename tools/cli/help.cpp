@@ -110,7 +110,7 @@ std::string OverviewHelp(const std::vector<const Command*>& commands) {
   out +=
       "\n"
       "ryxlate COMMAND --help tells more; ryxlate --version prints the\n"
-      "library's banner.\n"
+      "tool's version and the library's banner.\n"
       "Exit codes: 0 fine, 1 problems found, 2 usage or I/O error.\n";
   return out;
 }

@@ -51,6 +51,17 @@ PrivateRoot::PrivateRoot() {
     m_Error = "cannot make directories in " + Base() + ": " + ec.message();
     return;
   }
+  // The library logs below its root, in "log": there the directory that
+  // RYXLATE_LOG_DIR names, when it names one.
+  if (const char* logDir = std::getenv("RYXLATE_LOG_DIR"); logDir && *logDir) {
+    const fs::path target = fs::absolute(logDir, ec);
+    if (!ec) fs::create_directories(target, ec);
+    if (!ec) fs::create_directory_symlink(target, Base() + "/log", ec);
+    if (ec) {
+      m_Error = std::string("cannot log into ") + logDir + ": " + ec.message();
+      return;
+    }
+  }
   const std::string self = SelfPath();
   if (self.empty()) {
     m_Error = "cannot tell where the tool itself lies (/proc/self/exe)";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // A private resource root for a child run of the tool: a temporary directory
-// holding "resources" (and, once the library writes, "log/translate.log"),
+// holding "resources" (and, once the library writes, "log/translate.log";
+// "log" is the directory RYXLATE_LOG_DIR names, when set),
 // and a way to start the tool so that the library's load-time search makes
 // that directory its root.
 #ifndef RYXLATE_TOOLS_PRIVATE_ROOT_H_

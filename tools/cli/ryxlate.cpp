@@ -3,12 +3,19 @@
 // programs that use libRyXlate. See `ryxlate --help`.
 #include "RyXlate.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/help.h"
+#include "exchange/atomic_file.h"
 
 using ryxtool::Args;
 
@@ -30,18 +37,26 @@ int Dispatch(const std::string& name, const Args& rest,
 // The child of --resources: "__resources DIR COMMAND ARG...". Points the
 // library at DIR before its first lookup, so that the dictionary side takes
 // DIR as its base too, then runs the command.
-int RunWithResources(const Args& args) {
-  if (args.size() < 2) return ryxtool::kExitUsage;
+// "__found DIR HOW COMMAND ARG...": the same for a directory the parent's
+// library search found, HOW telling how.
+int RunWithResources(const Args& args, bool found = false) {
+  if (args.size() < (found ? 3u : 2u)) return ryxtool::kExitUsage;
   if (!CRyXlate::SetResourceDirectory(args[0].c_str())) {
     std::fprintf(stderr,
                  "ryxlate: the library refused the resource directory %s\n",
                  args[0].c_str());
     return ryxtool::kExitUsage;
   }
+  // The private root's "log" is the directory RYXLATE_LOG_DIR names.
+  const char* logDir = std::getenv("RYXLATE_LOG_DIR");
+  g_LogFile = logDir != nullptr && *logDir != '\0';
   ryxtool::ToolContext context;
   context.resourcesGiven = true;
   context.resourcesDir = args[0];
-  return Dispatch(args[1], Args(args.begin() + 2, args.end()), context);
+  const std::size_t command = found ? 2 : 1;
+  if (found) context.resourcesHow = args[1];
+  return Dispatch(args[command], Args(args.begin() + command + 1, args.end()),
+                  context);
 }
 
 int Main(const Args& args) {
@@ -62,10 +77,14 @@ int Main(const Args& args) {
     return ryxtool::kExitFine;
   }
   if (command == "--version") {
-    std::puts(getProductVersion());
+    // The tool's own name and version first, as command-line tools print
+    // them, then the banner of the library it runs with.
+    std::printf("ryxlate %s\n%s\n", RYXLATE_VERSION_STRING,
+                getProductVersion());
     return ryxtool::kExitFine;
   }
   if (command == "__resources") return RunWithResources(rest);
+  if (command == "__found") return RunWithResources(rest, true);
   // Writes the bash completion script (completion/ryxlate.bash).
   if (command == "__completion") {
     std::fputs(ryxtool::BashCompletion(ryxtool::Commands()).c_str(), stdout);
@@ -77,9 +96,29 @@ int Main(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int status = Main(Args(argv + 1, argv + argc));
+  // The library's log is a host's: the tool writes none of it here. Only a
+  // child run in a private root logs, into that root, when RYXLATE_LOG_DIR
+  // names where the log goes (see RunWithResources).
+  g_LogFile = false;
+#ifdef __GLIBC__
+  // A command holds whole files of up to millions of entries and frees
+  // them file by file. Large blocks taken from the heap and kept there when
+  // freed are reused for the next file, where blocks of their own would be
+  // mapped and faulted in anew each time (docs/benchmarks.md: a quarter
+  // less time on a file of a million entries, and linear in its size).
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, INT_MAX);
+#endif
+  int status = Main(Args(argv + 1, argv + argc));
   // Gives back the dictionary cache's translators, so that the tool leaves
   // nothing behind it.
   CRyXlate::FreeCache();
+  // Output lost on its way (a full disk, a closed pipe) is a failure of the
+  // command, whatever it found.
+  std::string error;
+  if (!ryxtool::FinishStandardOutput(error)) {
+    if (!error.empty()) std::fprintf(stderr, "ryxlate: %s\n", error.c_str());
+    status = ryxtool::kExitUsage;
+  }
   return status;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,56 @@
 #include "gate/file_checks.h"
 #include "gate/findings.h"
 #include "gate/reports.h"
+#include "gate/stale_texts.h"
 #include "gate/tree_check.h"
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
 #include "rules/dictionary_names.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
 
 namespace {
+
+// The codes --disable and --enable name, each option given any number of
+// times. False with `unknown` set to the first name that is neither a code
+// of the gate nor "all": a misspelt code would leave its findings in
+// without a word.
+bool Choice(const Invocation& in, CodeChoice& choice, std::string& unknown) {
+  const auto known = [](const std::string& code) {
+    if (code == "all") return true;
+    for (const GateCode& c : GateCodes()) {
+      if (code == c.code) return true;
+    }
+    return false;
+  };
+  for (const bool enable : {false, true}) {
+    for (const std::string& list :
+         in.Values(enable ? "--enable" : "--disable")) {
+      for (std::string& code : SplitCodes(list)) {
+        if (!known(code)) {
+          unknown = code;
+          return false;
+        }
+        (enable ? choice.enabled : choice.disabled).insert(std::move(code));
+      }
+    }
+  }
+  return true;
+}
+
+// The findings in `format`, or with --summary their counts (as JSON when
+// the format is JSON, else as text).
+void Print(const Invocation& in, const std::vector<Finding>& findings,
+           ReportFormat format) {
+  if (in.Has("--summary")) {
+    PrintSummary(std::cout, findings, format == ReportFormat::kJson);
+  } else {
+    PrintReport(std::cout, findings, format);
+  }
+  std::cout.flush();
+}
 
 // Why `file`, which is not a regular file, cannot be checked.
 const char* WhyNotCheckable(const std::string& file) {
@@ -39,14 +81,16 @@ const char* WhyNotCheckable(const std::string& file) {
 // Checks one file; false (with a message on standard error) when it could
 // not be checked.
 bool CheckFile(const std::string& file, const std::string& kind,
-               std::vector<Finding>& findings) {
+               std::vector<Finding>& findings,
+               std::map<std::string, FileCheck>& checks) {
   if (!IsRegularFile(file)) {
     std::fprintf(stderr, "ryxlate check: %s: %s\n", file.c_str(),
                  WhyNotCheckable(file));
     return false;
   }
-  const FileCheck check = kind == "lang" ? CheckLangFile(file, findings)
-                                         : CheckPropertiesFile(file, findings);
+  const FileCheck& check = checks[file] =
+      kind == "lang" ? CheckLangFile(file, findings)
+                     : CheckPropertiesFile(file, findings);
   if (!check.read) {
     std::fprintf(stderr, "ryxlate check: %s: cannot read the file\n",
                  file.c_str());
@@ -68,18 +112,21 @@ bool ReportFormatOf(const Invocation& in, ReportFormat& format) {
   return true;
 }
 
-int CheckFiles(const Invocation& in, ReportFormat format) {
+int CheckFiles(const Invocation& in, ReportFormat format,
+               const CodeChoice& codes) {
   const std::string as = in.Has("--as") ? *in.Value("--as") : "";
   if (in.Has("--as") && as != "lang" && as != "properties") {
     return UsageError("check",
                       "--as takes lang or properties, not '" + as + "'");
   }
-  if (in.Has("--reference") || in.Has("--typed-form")) {
-    return UsageError("check", "--reference and --typed-form need --resources");
+  if (in.Has("--reference") || in.Has("--typed-form") || in.Has("--since")) {
+    return UsageError("check",
+                      "--reference, --typed-form and --since need --resources");
   }
   if (in.Arguments().empty())
     return UsageError("check", "needs at least one FILE");
   std::vector<Finding> findings;
+  std::map<std::string, FileCheck> checks;
   bool failed = false;
   for (const std::string& file : in.Arguments()) {
     std::string kind = as;
@@ -95,15 +142,16 @@ int CheckFiles(const Invocation& in, ReportFormat format) {
       failed = true;
       continue;
     }
-    failed = !CheckFile(file, kind, findings) || failed;
+    failed = !CheckFile(file, kind, findings, checks) || failed;
   }
-  PrintReport(std::cout, findings, format);
-  std::cout.flush();
+  codes.Apply(findings, checks);
+  Print(in, findings, format);
   if (failed) return kExitUsage;
   return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
-int CheckResources(const Invocation& in, ReportFormat format) {
+int CheckResources(const Invocation& in, ReportFormat format,
+                   const CodeChoice& codes) {
   const std::string& resources = *in.Value("--resources");
   if (in.Has("--as"))
     return UsageError("check", "--as does not go with --resources");
@@ -121,11 +169,21 @@ int CheckResources(const Invocation& in, ReportFormat format) {
             *form + "'");
   }
   options.applications = in.Arguments();
+  options.codes = codes;
+  // --since: the tree as it was at that revision, beside the one of now.
+  TempDir before;
+  if (const std::string* since = in.Value("--since")) {
+    if (!before.Ok()) return UsageError("check", "cannot make a directory");
+    std::string why;
+    if (!TreeAtRevision(resources, *since, before.Path(), why))
+      return UsageError("check", "--since " + *since + ": " + why);
+    options.before = before.Path();
+    options.since = *since;
+  }
   std::vector<Finding> findings;
   std::string error;
   if (!CheckTree(options, findings, error)) return UsageError("check", error);
-  PrintReport(std::cout, findings, format);
-  std::cout.flush();
+  Print(in, findings, format);
   return FindingsExitStatus(findings, in.Has("--strict"));
 }
 
@@ -136,8 +194,15 @@ int RunCheck(const Invocation& in) {
                       "--format takes text, json, sarif or github (and "
                       "--json goes only with json)");
   }
-  return in.Has("--resources") ? CheckResources(in, format)
-                               : CheckFiles(in, format);
+  CodeChoice codes;
+  std::string unknown;
+  if (!Choice(in, codes, unknown)) {
+    return UsageError("check", "no code is called '" + unknown +
+                                   "' (the codes are listed in the "
+                                   "documentation; \"all\" names every one)");
+  }
+  return in.Has("--resources") ? CheckResources(in, format, codes)
+                               : CheckFiles(in, format, codes);
 }
 
 }  // namespace
@@ -145,10 +210,12 @@ int RunCheck(const Invocation& in) {
 extern const Command kCheckCommand = {
     "check",
     "lint \".lang\" and \".properties\" files, or a whole tree",
-    {"[--json] [--format FORMAT] [--strict] [--as lang|properties] FILE...",
+    {"[--json] [--format FORMAT] [--strict] [--as lang|properties] "
+     "[--disable CODE[,CODE]] [--enable CODE[,CODE]] [--summary] FILE...",
      "--resources DIR [--reference LOCALE] "
      "[--typed-form insert-variable|insert-variable-va] [--json] "
-     "[--format FORMAT] [--strict] [APP...]"},
+     "[--format FORMAT] [--strict] [--since REV] [--disable CODE[,CODE]] "
+     "[--enable CODE[,CODE]] [--summary] [APP...]"},
     "Reads each FILE with the library's own reader. Its problems are\n"
     "errors, with the library's texts; what the reader takes silently\n"
     "(a \\u escape, a duplicate key, a \"!\" or \":\" line, an empty\n"
@@ -187,7 +254,21 @@ extern const Command kCheckCommand = {
       "the function the host gives typed templates to; by default a "
       "\"# ryxlate: typed-form=...\" comment before the entries says, else "
       "both are checked",
-      ValueCompletion::kWords, "insert-variable insert-variable-va"}},
+      ValueCompletion::kWords, "insert-variable insert-variable-va"},
+     {"--disable", "CODE[,CODE]",
+      "leave out the warnings and notes of these codes (\"all\": of every "
+      "code); a \"# ryxlate: disable=CODE\" comment does so in a file from "
+      "its line on, up to a \"# ryxlate: enable=CODE\" one; a name that "
+      "is no code is refused"},
+     {"--enable", "CODE[,CODE]",
+      "report these codes even where --disable or a file's comment leaves "
+      "them out"},
+     {"--since", "REV",
+      "with --resources, in a git repository: also report every "
+      "translation whose reference text changed since the revision REV "
+      "while the translation did not (stale-translation)"},
+     {"--summary", nullptr,
+      "print the counts per code and per locale instead of the findings"}},
     "Exit 0 when nothing is wrong, 1 on an error (with --strict, on any\n"
     "warning too), 2 when an argument or a file cannot be used.\n",
     RunCheck,

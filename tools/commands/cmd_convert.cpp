@@ -22,32 +22,6 @@ namespace {
 
 constexpr char kCommand[] = "convert";
 
-// Reads all of `path`; false with `reason` set when it cannot be opened or a
-// read fails (a directory fails at its first read).
-bool ReadWholeFile(const std::string& path, std::string& bytes,
-                   std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  bytes.clear();
-  char chunk[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      reason = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 bool HasHighBytes(const std::string& bytes) {
   for (unsigned char c : bytes) {
     if (c >= 0x80) return true;
@@ -110,15 +84,19 @@ int RunConvert(const Invocation& call) {
   if (encoding == JavaEncoding::kIso88591) WarnIfUtf8(bytes, in, findings);
   const std::string dialect = ConvertJavaItems(items, in, findings);
 
+  std::string writeError;
+  bool written;
   if (args.size() == 2) {
-    std::string writeError;
-    if (!WriteFileAtomically(args[1], dialect, writeError)) {
-      std::fprintf(stderr, "ryxlate convert: %s\n", writeError.c_str());
-      return kExitUsage;
-    }
+    // Takes turns with an import into the same directory (one that cannot
+    // be opened to lock is written all the same).
+    DirectoryLock lock(DirectoryOf(args[1]));
+    written = WriteFileAtomically(args[1], dialect, writeError);
   } else {
-    std::fwrite(dialect.data(), 1, dialect.size(), stdout);
-    std::fflush(stdout);
+    written = WriteStandardOutput(dialect, writeError);
+  }
+  if (!written) {
+    std::fprintf(stderr, "ryxlate convert: %s\n", writeError.c_str());
+    return kExitUsage;
   }
   PrintFindings(std::cerr, findings, false);
   return FindingsExitStatus(findings, true);

@@ -59,6 +59,8 @@ int RunDump(const Invocation& in) {
   if (!anyFile) {
     std::fprintf(stderr, "ryxlate dump: no file serves %s in %s\n", app.c_str(),
                  locale.empty() ? "\"\"" : locale.c_str());
+    const std::string hint = NoResourcesHint(in.context());
+    if (!hint.empty()) std::fprintf(stderr, "ryxlate dump: %s\n", hint.c_str());
     return kExitProblems;
   }
   return kExitFine;

@@ -2,13 +2,17 @@
 // ryxlate export: the texts of locales as PO or XLIFF files for translators'
 // tools, with the reference text beside each translation.
 #include <cstdio>
+#include <cstdlib>
 
 #include "cli/commands.h"
 #include "exchange/exchange_catalogue.h"
 #include "exchange/exchange_tree.h"
 #include "exchange/po_exchange.h"
 #include "exchange/xliff_exchange.h"
+#include "gate/stale_texts.h"
 #include "gate/template_checks.h"
+#include "rules/ascii_case.h"
+#include "system/process.h"
 #include "view/lookup.h"
 
 namespace ryxtool {
@@ -18,11 +22,10 @@ namespace {
 constexpr char kCommand[] = "export";
 
 // The units of the reference's `entries` (texts or buttons) with the
-// translations of `targets` (null for a template).
+// translations of `target` (null for a template).
 void AddUnits(const std::string& resources,
-              const std::vector<ServedEntry>& entries,
-              const std::vector<ServedEntry>* targets, bool buttons,
-              ExchangeCatalogue& catalogue) {
+              const std::vector<ServedEntry>& entries, const LocaleView* target,
+              bool buttons, ExchangeCatalogue& catalogue) {
   for (const ServedEntry& ref : entries) {
     ExchangeUnit unit;
     unit.key = ref.key;
@@ -30,8 +33,8 @@ void AddUnits(const std::string& resources,
     unit.source = ref.value;
     unit.places.push_back({BelowTree(resources, ref.file), ref.line});
     unit.placeholders = ListPlaceholders(ref.value);
-    if (targets != nullptr) {
-      if (const ServedEntry* t = FindServed(*targets, ref.key)) {
+    if (target != nullptr) {
+      if (const ServedEntry* t = FindServed(*target, buttons, ref.key)) {
         unit.target = t->value;
         unit.translated = true;
         if (t->file != ref.file || t->line != ref.line) {
@@ -53,11 +56,9 @@ ExchangeCatalogue Catalogue(const std::string& resources,
   catalogue.application = reference.application;
   catalogue.sourceLocale = reference.locale.empty() ? "en" : reference.locale;
   catalogue.targetLocale = locale;
-  AddUnits(resources, reference.entries,
-           target != nullptr ? &target->entries : nullptr, false, catalogue);
+  AddUnits(resources, reference.entries, target, false, catalogue);
   if (target == nullptr || target->kind == LocaleKind::kDictionary) {
-    AddUnits(resources, reference.buttons,
-             target != nullptr ? &target->buttons : nullptr, true, catalogue);
+    AddUnits(resources, reference.buttons, target, true, catalogue);
   }
   return catalogue;
 }
@@ -82,6 +83,46 @@ std::string FileNameFor(const std::string& app, const std::string& locale,
                         const std::string& format) {
   if (format == "pot") return app + ".pot";
   return app + "_" + locale + (format == "po" ? ".po" : ".xlf");
+}
+
+// Marks the units of `stale` translations fuzzy, with the reference text
+// they were made for.
+void MarkStale(const std::vector<StaleText>& stale,
+               ExchangeCatalogue& catalogue) {
+  for (ExchangeUnit& unit : catalogue.units) {
+    for (const StaleText& s : stale) {
+      if (ryx::AsciiEquals(s.entry->key, unit.key) && unit.translated) {
+        unit.fuzzy = true;
+        unit.previousSource = s.before;
+      }
+    }
+  }
+}
+
+// Who the PO header names: --last-translator, else $EMAIL with $DEBFULLNAME
+// or $NAME (as gettext's and Debian's tools take them); --bugs-to, else the
+// last translator's address.
+void Contacts(const Invocation& in, ExchangeCatalogue& catalogue) {
+  if (const std::string* given = in.Value("--last-translator")) {
+    catalogue.lastTranslator = *given;
+  } else if (const char* email = std::getenv("EMAIL");
+             email != nullptr && *email != '\0') {
+    const char* name = std::getenv("DEBFULLNAME");
+    if (name == nullptr || *name == '\0') name = std::getenv("NAME");
+    catalogue.lastTranslator = name != nullptr && *name != '\0'
+                                   ? std::string(name) + " <" + email + ">"
+                                   : std::string(email) + " <" + email + ">";
+  }
+  if (const std::string* given = in.Value("--bugs-to")) {
+    catalogue.bugsTo = *given;
+  } else {
+    const std::size_t open = catalogue.lastTranslator.find('<');
+    const std::size_t close = catalogue.lastTranslator.rfind('>');
+    if (open != std::string::npos && close != std::string::npos &&
+        close > open + 1)
+      catalogue.bugsTo =
+          catalogue.lastTranslator.substr(open + 1, close - open - 1);
+  }
 }
 
 int RunExport(const Invocation& in) {
@@ -125,6 +166,30 @@ int RunExport(const Invocation& in) {
     std::fprintf(stderr, "ryxlate export: %s\n", error.c_str());
     return kExitUsage;
   }
+  // --since: the tree as it was then, for the translations made for a
+  // reference text that has changed since.
+  TempDir beforeDir;
+  LocaleView referenceBefore;
+  const std::string* since = value("--since");
+  if (since != nullptr) {
+    if (asTemplate)
+      return UsageError(kCommand,
+                        "a template (pot) has no translations to "
+                        "mark; --since goes with po and xliff");
+    if (!beforeDir.Ok() ||
+        !TreeAtRevision(resources, *since, beforeDir.Path(), error)) {
+      std::fprintf(stderr, "ryxlate export: --since %s: %s\n", since->c_str(),
+                   beforeDir.Ok() ? error.c_str() : "cannot make a directory");
+      return kExitUsage;
+    }
+    // A reference that did not exist then leaves nothing stale.
+    std::string ignored;
+    if (!ReferenceView(beforeDir.Path(), app, value("--reference"),
+                       referenceBefore, ignored) ||
+        !ViewToUtf8(referenceBefore, ViewCharset(referenceBefore), ignored)) {
+      referenceBefore = LocaleView();
+    }
+  }
   const std::vector<std::string> targets =
       asTemplate ? std::vector<std::string>{""} : locales;
   for (const std::string& locale : targets) {
@@ -136,8 +201,17 @@ int RunExport(const Invocation& in) {
       return kExitUsage;
     }
     if (served) NoteKeysBeyondReference(reference, target);
-    const ExchangeCatalogue catalogue =
+    ExchangeCatalogue catalogue =
         Catalogue(resources, reference, locale, asTemplate ? nullptr : &target);
+    Contacts(in, catalogue);
+    LocaleView before;
+    std::string ignored;
+    if (since != nullptr && served &&
+        ServingView(beforeDir.Path(), app, locale, before) &&
+        ViewToUtf8(before, ViewCharset(before), ignored)) {
+      MarkStale(StaleTexts(referenceBefore, reference, before, target),
+                catalogue);
+    }
     const std::string name = FileNameFor(app, locale, *format);
     const std::string path = out == nullptr   ? name
                              : outIsDirectory ? *out + "/" + name
@@ -159,7 +233,8 @@ extern const Command kExportCommand = {
     kCommand,
     "texts of locales as PO or XLIFF files for translators",
     {"--resources DIR --format po|pot|xliff [--reference LOCALE] [-o OUT] "
-     "APP LOCALE..."},
+     "[--since REV] [--last-translator TRANSLATOR] [--bugs-to ADDRESS] APP "
+     "LOCALE..."},
     "Writes one file per LOCALE for translators' tools: a PO file\n"
     "(APP_LOCALE.po: msgctxt the key, msgid the reference text, msgstr\n"
     "the translation or \"\" when the key has none, #: where each is\n"
@@ -176,7 +251,17 @@ extern const Command kExportCommand = {
      {"-o", "OUT",
       "the file to write (\"-\": standard output), or the directory for "
       "several (default: here)",
-      ValueCompletion::kFile}},
+      ValueCompletion::kFile},
+     {"--last-translator", "TRANSLATOR",
+      "the Last-Translator of a PO header, \"NAME <EMAIL>\" (default: "
+      "$EMAIL, with $DEBFULLNAME or $NAME)"},
+     {"--since", "REV",
+      "in a git repository: mark fuzzy, with the former reference text, "
+      "every translation whose reference text changed since the revision "
+      "REV while the translation did not"},
+     {"--bugs-to", "ADDRESS",
+      "the Report-Msgid-Bugs-To of a PO header (default: the last "
+      "translator's address)"}},
     "Exit 2 when there is no reference or a file cannot be written.\n",
     RunExport,
     ArgumentCompletion::kNothing,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "RyXlatePlus.h"
 #include "cli/commands.h"
 #include "exchange/atomic_file.h"
 #include "exchange/source_keys.h"
@@ -61,6 +62,8 @@ const char* UseName(KeyUse use) {
   switch (use) {
     case KeyUse::kText:
       return "key";
+    case KeyUse::kPlural:
+      return "plural message";
     case KeyUse::kButton:
       return "button";
     case KeyUse::kDirectory:
@@ -97,10 +100,19 @@ int RunExtract(const Invocation& in) {
     std::fprintf(stderr, "ryxlate extract: %s\n", error.c_str());
     return kExitUsage;
   }
+  const std::vector<std::string> keywords = in.Values("--keyword");
+  for (const std::string& spec : keywords) {
+    if (!IsKeywordSpec(spec)) {
+      return UsageError(kCommand,
+                        "--keyword takes NAME, NAME:N or NAME:N,Mt, "
+                        "not '" +
+                            spec + "'");
+    }
+  }
   std::vector<SourceKey> keys;
   const std::string* potPath = in.Value("--pot");
   std::string pot;
-  if (!ExtractSourceKeys(sources, keys, error,
+  if (!ExtractSourceKeys(sources, keys, error, keywords,
                          potPath != nullptr ? &pot : nullptr)) {
     std::fprintf(stderr, "%s\nryxlate extract: nothing reported\n",
                  error.c_str());
@@ -118,6 +130,13 @@ int RunExtract(const Invocation& in) {
 
   std::set<std::string> usedTexts;
   std::set<std::string> usedButtons;
+  std::set<std::string> usedPlurals;  // bases whose forms are all used
+  // The base of a plural form `base[variant]`, folded; "" for another key.
+  const auto pluralBase = [](const std::string& key) {
+    ryx::PluralKeyName name;
+    return ryx::SplitPluralKey(key, name) ? FoldedKey(name.base)
+                                          : std::string();
+  };
   for (const SourceKey& k : keys) {
     bool found = false;
     std::string why;
@@ -125,6 +144,14 @@ int RunExtract(const Invocation& in) {
       case KeyUse::kText:
         found = view.Find(k.key) != nullptr;
         usedTexts.insert(FoldedKey(k.key));
+        break;
+      case KeyUse::kPlural:
+        // The plain key or any of its forms.
+        found = view.Find(k.key) != nullptr;
+        for (const ServedEntry& e : view.entries)
+          found = found || pluralBase(e.key) == FoldedKey(k.key);
+        usedTexts.insert(FoldedKey(k.key));
+        usedPlurals.insert(FoldedKey(k.key));
         break;
       case KeyUse::kButton:
         found = FindButton(view, k.key) != nullptr;
@@ -151,7 +178,9 @@ int RunExtract(const Invocation& in) {
   const auto unused = [&](const std::vector<ServedEntry>& entries,
                           const std::set<std::string>& used, const char* what) {
     for (const ServedEntry& e : entries) {
-      if (used.count(FoldedKey(e.key)) != 0 || IsSharedFile(e.file)) continue;
+      if (used.count(FoldedKey(e.key)) != 0 || IsSharedFile(e.file) ||
+          (&used == &usedTexts && usedPlurals.count(pluralBase(e.key)) != 0))
+        continue;
       findings.push_back(Warning(
           e.file, e.line, "unused-key",
           std::string("the ") + what + " '" + e.key + "' is used by no source",
@@ -171,11 +200,15 @@ int RunExtract(const Invocation& in) {
 extern const Command kExtractCommand = {
     kCommand,
     "the keys a host's sources use, against the reference",
-    {"--resources DIR [--json] [--pot OUT.pot] APP SOURCE..."},
+    {"--resources DIR [--json] [--pot OUT.pot] [--keyword NAME[:ARG]] APP "
+     "SOURCE..."},
     "Finds the keys the C and C++ SOURCEs pass to the library as string\n"
     "literals (Translate, PromptTranslate and CRyXlate::Format for\n"
     "texts, ButtonTranslate for buttons, getDirectory for directories,\n"
-    "pointer and buffer forms alike), with gettext's xgettext, and\n"
+    "pointer and buffer forms alike; libRyXlatePlus's TranslatePlural,\n"
+    "FormatPlural and ExplainPlural for plural messages, whose forms\n"
+    "key[variant] they use, and FallbackTranslator's Translate, Format\n"
+    "and Explain), with gettext's xgettext, and\n"
     "compares them with APP's reference texts (APP.properties, else\n"
     "APP_en.properties, else the English dictionary):\n"
     "  undefined-key  at the source's file and line: the reference\n"
@@ -191,7 +224,11 @@ extern const Command kExtractCommand = {
       "also write the template of the keys found to OUT.pot (xgettext's "
       "output: each key as a msgid, with its places and its use), replaced "
       "in one step",
-      ValueCompletion::kFile}},
+      ValueCompletion::kFile},
+     {"--keyword", "NAME[:ARG]",
+      "also a host's own function or macro NAME that takes a text's key, "
+      "as xgettext names one: the first argument, the ARG-th (NAME:N), or "
+      "the N-th of M (NAME:N,Mt); may be repeated"}},
     "Exit 0 when sources and reference agree, 1 with findings, 2 when a\n"
     "source cannot be read by xgettext (its messages are shown) or the\n"
     "reference cannot be found.\n",

@@ -46,6 +46,11 @@ int RunGet(const Invocation& in) {
       return RerunWithResources("get", *dir, args,
                                 in.OptionsExcept("--resources"));
     }
+    // A directory the library's search finds is served by a child too, so
+    // that the library's log stays out of the user's directories.
+    const int status =
+        RerunWithFoundResources("get", args, in.OptionsExcept("--resources"));
+    if (status >= 0) return status;
   }
   const std::string& app = args[0];
   const std::string& locale = args[1];
@@ -82,6 +87,10 @@ int RunGet(const Invocation& in) {
       std::fprintf(stderr, "ryxlate get: no text for %s\n", key.c_str());
       status = kExitProblems;
     }
+  }
+  if (status != kExitFine) {
+    const std::string hint = NoResourcesHint(in.context());
+    if (!hint.empty()) std::fprintf(stderr, "ryxlate get: %s\n", hint.c_str());
   }
   return status;
 }

@@ -17,6 +17,7 @@
 #include "RyXlateRef.h"
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "exchange/atomic_file.h"
 #include "rules/log_text.h"
 #include "system/process.h"
 #include "view/log_summary.h"
@@ -169,13 +170,9 @@ std::string Json(const std::vector<Row>& rows, const LogSummary& summary,
 
 // Writes `text` to standard output; false (with a message) when it fails.
 bool WriteOut(const std::string& text) {
-  const bool written =
-      std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-      std::fflush(stdout) == 0;
-  if (!written) {
-    std::fprintf(stderr, "ryxlate log: cannot write to standard output: %s\n",
-                 std::strerror(errno));
-  }
+  std::string error;
+  const bool written = WriteStandardOutput(text, error);
+  if (!written) std::fprintf(stderr, "ryxlate log: %s\n", error.c_str());
   return written;
 }
 

@@ -61,10 +61,13 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
   s.locale = view.locale;
   s.kind = view.kind;
   s.files = view.files;
-  for (const ServedEntry& r : reference.entries) {
+  // A translation is mostly in the reference's order: each key is looked
+  // for at its own position first.
+  for (std::size_t i = 0; i < reference.entries.size(); ++i) {
+    const ServedEntry& r = reference.entries[i];
     if (plurals.NotNeeded(r.key, view.locale)) continue;
     ++s.referenceKeys;
-    const ServedEntry* e = view.Find(r.key);
+    const ServedEntry* e = view.Find(r.key, i);
     if (e == nullptr) {
       s.missing.push_back(r.key);
     } else if (e->value.empty()) {
@@ -74,8 +77,9 @@ LocaleStats Count(const LocaleView& reference, const LocaleView& view) {
       if (e->value == r.value) ++s.same;
     }
   }
-  for (const ServedEntry& e : view.entries) {
-    if (reference.Find(e.key) == nullptr && !plurals.IsForm(e.key))
+  for (std::size_t i = 0; i < view.entries.size(); ++i) {
+    const ServedEntry& e = view.entries[i];
+    if (reference.Find(e.key, i) == nullptr && !plurals.IsForm(e.key))
       s.extra.push_back(e.key);
   }
   return s;
@@ -258,8 +262,9 @@ int RunStats(const Invocation& in) {
 
   IgnoreDiagnostics ignore;
   std::vector<ApplicationStats> all;
+  std::vector<std::string> noReference;  // the reasons, one per application
   for (const std::string& app : applications) {
-    if (std::find(known.begin(), known.end(), app) == known.end()) {
+    if (!std::binary_search(known.begin(), known.end(), app)) {
       return UsageError("stats",
                         "the tree " + resources + " has no files of " + app);
     }
@@ -267,16 +272,21 @@ int RunStats(const Invocation& in) {
     a.application = app;
     std::string error;
     if (!ReadReference(resources, app, requested, a.reference, error, ignore)) {
-      return UsageError("stats", error);
+      // A named reference locale must exist; an application without a
+      // default one is noted and passed over, as check does.
+      if (requested != nullptr) return UsageError("stats", error);
+      noReference.push_back(error);
+      continue;
     }
     for (const std::string& locale : LocalesOf(resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
-        LocaleView view;
-        if (!ViewLocaleRow(resources, app, locale, kind, view, ignore))
-          continue;
+        // The reference is not read again.
         if (kind == a.reference.kind &&
             ryx::AsciiEquals(locale, a.reference.locale))
+          continue;
+        LocaleView view;
+        if (!ViewLocaleRow(resources, app, locale, kind, view, ignore))
           continue;
         a.locales.push_back(Count(a.reference, view));
       }
@@ -284,6 +294,9 @@ int RunStats(const Invocation& in) {
     all.push_back(std::move(a));
   }
 
+  if (all.empty()) return UsageError("stats", noReference.front());
+  for (const std::string& why : noReference)
+    std::fprintf(stderr, "ryxlate stats: note: %s; not counted\n", why.c_str());
   bool below = false;
   for (const ApplicationStats& a : all) {
     for (const LocaleStats& s : a.locales)

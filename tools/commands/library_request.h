@@ -10,8 +10,9 @@
 namespace ryxtool {
 
 // Asks the library for APP and LOCALE (the first two arguments, already
-// counted by the caller) into `out`; with --resources, re-runs the command in
-// a child that does so. Returns -1 to go on with `out`, else the exit code
+// counted by the caller) into `out`; with --resources, or when the library's
+// search finds a resource directory, re-runs the command in a child that
+// does so (see RerunLookup). Returns -1 to go on with `out`, else the exit code
 // (a usage error for an empty APP or when the library gives no translator).
 int PutRequest(const Invocation& in, LookedUp& out);
 

@@ -2,30 +2,114 @@
 #include "exchange/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace ryxtool {
 
 namespace {
 
-// A temporary file that is removed unless it was renamed into place.
+// The temporary files being written, for a signal that ends the process
+// to remove: a slot is armed (its path complete) only while its file
+// exists under that path. A write finding every slot taken goes on
+// without.
+struct TempSlot {
+  std::atomic<bool> armed{false};
+  std::atomic<bool> taken{false};
+  char path[PATH_MAX];
+};
+TempSlot g_TempSlots[8];
+
+extern "C" void RemoveTempFilesAndEnd(int signal) {
+  for (TempSlot& slot : g_TempSlots) {
+    if (slot.armed.load()) ::unlink(slot.path);
+  }
+  // Ends as the signal would have: the handler is gone and the signal,
+  // blocked while this runs, is delivered again when it returns.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+extern "C" void IgnoreSignal(int) {}
+
+// Once per process, for the signals a user or a session sends to end it:
+// the temporary files go with it. One the process was started with
+// ignored (a job in the background) stays ignored. Past the file size
+// limit a write fails (EFBIG), as on a full disk, instead of ending the
+// process with its temporary file left. Handlers do not outlive an exec,
+// so children start with the signals as they were.
+void CatchEndingSignals() {
+  static const bool caught = [] {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ}) {
+      struct sigaction old {};
+      if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
+        continue;
+      struct sigaction now {};
+      now.sa_handler = signal == SIGXFSZ ? IgnoreSignal : RemoveTempFilesAndEnd;
+      sigemptyset(&now.sa_mask);
+      ::sigaction(signal, &now, nullptr);
+    }
+    return true;
+  }();
+  (void)caught;
+}
+
+// Holds the signals above off while a temporary file comes into being or
+// is renamed, so that its slot is armed exactly while it exists.
+class BlockedEndingSignals {
+ public:
+  BlockedEndingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+      sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_BLOCK, &set, &m_Old);
+  }
+  ~BlockedEndingSignals() { ::pthread_sigmask(SIG_SETMASK, &m_Old, nullptr); }
+  BlockedEndingSignals(const BlockedEndingSignals&) = delete;
+  BlockedEndingSignals& operator=(const BlockedEndingSignals&) = delete;
+
+ private:
+  sigset_t m_Old;
+};
+
+// A temporary file that is removed unless it was renamed into place, also
+// when a signal ends the process while it exists.
 class TempFile {
  public:
   // Creates "<prefix><pid>.<n>" with the first free n, mode 0666 less the
   // umask (as any new file); Ok() is false when none can be made.
   explicit TempFile(const std::string& prefix) {
+    CatchEndingSignals();
+    for (TempSlot& slot : g_TempSlots) {
+      if (!slot.taken.exchange(true)) {
+        m_Slot = &slot;
+        break;
+      }
+    }
     for (unsigned n = 0; n < 100; ++n) {
       std::string candidate =
           prefix + std::to_string(::getpid()) + "." + std::to_string(n);
-      m_Fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    0666);
+      const BlockedEndingSignals blocked;
+      m_Fd = ::open(candidate.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       if (m_Fd >= 0) {
         m_Path = std::move(candidate);
+        if (m_Slot != nullptr && m_Path.size() < sizeof m_Slot->path) {
+          std::memcpy(m_Slot->path, m_Path.c_str(), m_Path.size() + 1);
+          m_Slot->armed.store(true);
+        }
         return;
       }
       if (errno != EEXIST) return;
@@ -33,7 +117,12 @@ class TempFile {
   }
   ~TempFile() {
     if (m_Fd >= 0) ::close(m_Fd);
-    if (!m_Path.empty()) ::unlink(m_Path.c_str());
+    if (!m_Path.empty()) {
+      const BlockedEndingSignals blocked;
+      ::unlink(m_Path.c_str());
+      Disarm();
+    }
+    if (m_Slot != nullptr) m_Slot->taken.store(false);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -48,12 +137,24 @@ class TempFile {
     m_Fd = -1;
     return ::close(fd) == 0;
   }
-  // The file was renamed: nothing to remove.
-  void Keep() { m_Path.clear(); }
+  // Renames the complete file to `target`; false with errno set when it
+  // cannot. Nothing is removed once it was.
+  bool RenameTo(const std::string& target) {
+    const BlockedEndingSignals blocked;
+    if (::rename(m_Path.c_str(), target.c_str()) != 0) return false;
+    Disarm();
+    m_Path.clear();
+    return true;
+  }
 
  private:
+  void Disarm() {
+    if (m_Slot != nullptr) m_Slot->armed.store(false);
+  }
+
   std::string m_Path;
   int m_Fd = -1;
+  TempSlot* m_Slot = nullptr;
 };
 
 bool WriteAll(int fd, std::string_view content) {
@@ -68,37 +169,247 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// A device, a FIFO or the like: written where it is, as a shell's ">" would.
+bool WriteInPlace(const std::string& target, std::string_view content,
+                  int& err) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  const bool written = WriteAll(fd, content);
+  err = errno;
+  if (::close(fd) != 0 && written) {
+    err = errno;
+    return false;
+  }
+  return written;
+}
+
+// The descriptor of this process that `path` names ("/dev/stdout",
+// "/dev/stderr", "/dev/fd/N", "/proc/self/fd/N"), else -1. Such a path is
+// written through the descriptor, as the shell opened it: a pipe stays a
+// pipe, a file opened to append is appended to.
+int DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  const std::string prefixes[] = {
+      "/dev/fd/", "/proc/self/fd/",
+      "/proc/" + std::to_string(::getpid()) + "/fd/"};
+  for (const std::string& prefix : prefixes) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string number = path.substr(prefix.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+      return -1;
+    return std::stoi(number);
+  }
+  return -1;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content,
-                         std::string& error) {
+bool ReadWholeFile(const std::string& path, std::string& bytes,
+                   std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
-  const std::string name =
-      slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto fail = [&error, &path](int err) {
-    error = "cannot write " + path + ": " + std::strerror(err);
+  return slash == std::string::npos ? "."
+         : slash == 0               ? "/"
+                                    : path.substr(0, slash);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content,
+                         std::string& error, const VerifyWritten& verify) {
+  const auto fail = [&error, &path](const std::string& reason) {
+    error = "cannot write " + path + ": " + reason;
     return false;
   };
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    error = "cannot write " + path + ": not a regular file";
-    return false;
+  const auto failErrno = [&fail](int err) { return fail(std::strerror(err)); };
+
+  const int fd = DescriptorNamed(path);
+  if (fd >= 0) {
+    if (verify) return fail("not a regular file");
+    if (fd == STDOUT_FILENO) {
+      std::cout.flush();
+      if (std::fflush(stdout) != 0) return failErrno(errno);
+    }
+    if (::fcntl(fd, F_GETFD) < 0) return failErrno(errno);
+    return WriteAll(fd, content) || failErrno(errno);
   }
-  TempFile temp(dir + "/." + name + ".");
-  if (!temp.Ok()) return fail(errno);
-  if (exists && ::fchmod(temp.Fd(), old.st_mode & 07777) != 0) {
-    return fail(errno);
+
+  // The file that is replaced: `path`, or the final target of its links.
+  std::string target = path;
+  struct stat old {};
+  bool exists = false;
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (S_ISLNK(old.st_mode)) {
+      char* real = ::realpath(path.c_str(), nullptr);
+      if (real == nullptr) {
+        return fail(std::string("the symbolic link cannot be followed (") +
+                    std::strerror(errno) + ")");
+      }
+      target = real;
+      std::free(real);
+      if (::stat(target.c_str(), &old) != 0) return failErrno(errno);
+    }
+    exists = true;
+  } else if (errno != ENOENT) {
+    return failErrno(errno);
+  }
+  if (exists) {
+    if (S_ISDIR(old.st_mode)) return failErrno(EISDIR);
+    if (!S_ISREG(old.st_mode)) {
+      if (verify) return fail("not a regular file");
+      int err = 0;
+      return WriteInPlace(target, content, err) || failErrno(err);
+    }
+    if (old.st_nlink > 1) {
+      return fail("the file has " + std::to_string(old.st_nlink) +
+                  " hard links, which replacing it would part; nothing is "
+                  "written (break the links, or write to a copy)");
+    }
+    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o",
+                    static_cast<unsigned>(old.st_mode & 07777));
+      return fail(std::string("the file is read-only (mode ") + mode +
+                  "); nothing is written");
+    }
+  }
+
+  const std::string dir = DirectoryOf(target);
+  const std::size_t slash = target.rfind('/');
+  const std::string name =
+      slash == std::string::npos ? target : target.substr(slash + 1);
+  // Named after the target, cut so that a target name near the longest a
+  // directory holds still leaves room for the dot and the number.
+  TempFile temp(dir + "/." + name.substr(0, 200) + ".");
+  if (!temp.Ok()) return failErrno(errno);
+  if (exists) {
+    // Owner and group first: a change of owner clears the set-ID bits.
+    struct stat made {};
+    if (::fstat(temp.Fd(), &made) != 0) return failErrno(errno);
+    if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(temp.Fd(), old.st_uid, old.st_gid) != 0) {
+      return fail("cannot keep its owner and group (" +
+                  std::to_string(old.st_uid) + ":" +
+                  std::to_string(old.st_gid) + "): " + std::strerror(errno) +
+                  "; nothing is written");
+    }
+    if (::fchmod(temp.Fd(), old.st_mode & 07777) != 0) return failErrno(errno);
   }
   if (!WriteAll(temp.Fd(), content) || ::fsync(temp.Fd()) != 0)
-    return fail(errno);
-  if (!temp.Close()) return fail(errno);
-  if (::rename(temp.Path().c_str(), path.c_str()) != 0) return fail(errno);
-  temp.Keep();
+    return failErrno(errno);
+  if (!temp.Close()) return failErrno(errno);
+  if (verify && !verify(temp.Path(), error)) return false;
+  if (!temp.RenameTo(target)) return failErrno(errno);
+  // The rename itself reaches the disk with the directory; the file is
+  // replaced already, so a directory that cannot be flushed is no failure.
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    (void)::fsync(dirFd);
+    ::close(dirFd);
+  }
   return true;
+}
+
+namespace {
+// A loss WriteStandardOutput told its caller of, who reports it.
+bool g_StandardOutputLossTold = false;
+}  // namespace
+
+bool WriteStandardOutput(std::string_view content, std::string& error) {
+  errno = 0;
+  const bool ok = std::fwrite(content.data(), 1, content.size(), stdout) ==
+                      content.size() &&
+                  std::fflush(stdout) == 0;
+  if (!ok) {
+    error = std::string("cannot write to standard output: ") +
+            std::strerror(errno != 0 ? errno : EIO);
+    g_StandardOutputLossTold = true;
+  }
+  return ok;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content,
+                 std::string& error) {
+  return path == "-" ? WriteStandardOutput(content, error)
+                     : WriteFileAtomically(path, content, error);
+}
+
+bool FinishStandardOutput(std::string& error) {
+  errno = 0;
+  std::cout.flush();
+  bool ok = !std::cout.bad();
+  int err = errno;
+  if (std::fflush(stdout) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (std::ferror(stdout) != 0) ok = false;
+  // A closed standard output that nothing was written to loses nothing.
+  errno = 0;
+  if (std::fclose(stdout) != 0 && errno != EBADF) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok && g_StandardOutputLossTold) {
+    error.clear();
+  } else if (!ok) {
+    // The reason of a write that failed earlier is known only to the
+    // stream that made it.
+    error = "cannot write to standard output";
+    if (err != 0) error += std::string(": ") + std::strerror(err);
+  }
+  return ok;
+}
+
+DirectoryLock::DirectoryLock(const std::string& directory,
+                             const std::function<void()>& waiting) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
+    return;
+  }
+  int status = ::flock(fd, LOCK_EX | LOCK_NB);
+  if (status != 0 && errno == EWOULDBLOCK) {
+    if (waiting) waiting();
+    do {
+      status = ::flock(fd, LOCK_EX);
+    } while (status != 0 && errno == EINTR);
+  }
+  if (status != 0) {
+    m_Error = "cannot lock " + directory + ": " + std::strerror(errno);
+    ::close(fd);
+    return;
+  }
+  m_Fd = fd;
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (m_Fd >= 0) ::close(m_Fd);
 }
 
 }  // namespace ryxtool

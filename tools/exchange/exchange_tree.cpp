@@ -9,23 +9,9 @@
 
 namespace ryxtool {
 
-const ServedEntry* FindServed(const std::vector<ServedEntry>& entries,
+const ServedEntry* FindServed(const LocaleView& view, bool button,
                               std::string_view key) {
-  for (const ServedEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
-  }
-  return nullptr;
-}
-
-bool HasFilesOfKind(const std::string& resources,
-                    const std::string& application, LocaleKind kind) {
-  IgnoreDiagnostics ignore;
-  for (const std::string& locale : LocalesOf(resources, application)) {
-    LocaleView view;
-    if (ViewLocale(resources, application, locale, kind, view, ignore))
-      return true;
-  }
-  return false;
+  return button ? view.FindButton(key) : view.Find(key);
 }
 
 bool ReferenceView(const std::string& resources, const std::string& application,

@@ -10,13 +10,10 @@
 
 namespace ryxtool {
 
-// The entry of `key` (ASCII case ignored) among `entries`; null when absent.
-const ServedEntry* FindServed(const std::vector<ServedEntry>& entries,
+// The entry (`button` false) or button of `key` in `view` (ASCII case
+// ignored); null when absent.
+const ServedEntry* FindServed(const LocaleView& view, bool button,
                               std::string_view key);
-
-// Whether the tree has files of `kind` for `application`.
-bool HasFilesOfKind(const std::string& resources,
-                    const std::string& application, LocaleKind kind);
 
 // The view of the reference: `locale` when not null (as the tree has it),
 // else the default reference. False with `error` when there is none.

@@ -5,8 +5,10 @@
 #include <map>
 #include <utility>
 
+#include "exchange/atomic_file.h"
 #include "exchange/entry_writing.h"
 #include "exchange/exchange_tree.h"
+#include "exchange/properties_writing.h"
 #include "exchange/text_charset.h"
 #include "rules/ascii_case.h"
 #include "rules/dictionary_names.h"
@@ -28,24 +30,13 @@ bool ReadEntries(const std::string& path, bool dictionary,
                     : ReadPropertiesFile(path, contents);
 }
 
-bool ReadWhole(const std::string& path, std::string& content) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    content.append(buffer, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 // A bundle locale writes the file the catalogue serves it from without
 // fallback, else a new file the catalogue registers under it
 // (APP_fr_BE.properties for "fr-BE", APP_fil-PH.properties for "fil-PH").
+// `serving` is what ServingView gave, taken when it is that file's view.
 bool BundleDestination(const std::string& resources, const std::string& app,
-                       const std::string& locale, ImportTarget& d,
-                       std::string& error) {
+                       const std::string& locale, LocaleView&& serving,
+                       ImportTarget& d, std::string& error) {
   bool exists = false;
   const std::string name = BundleFileFor(resources, app, locale, exists);
   if (name.empty()) {
@@ -55,21 +46,27 @@ bool BundleDestination(const std::string& resources, const std::string& app,
   }
   d.path = resources +
            (!resources.empty() && resources.back() == '/' ? "" : "/") + name;
+  if (!exists) return true;
+  if (serving.files.size() == 1 && serving.files[0] == d.path) {
+    d.exists = true;
+    d.served = std::move(serving);
+    return true;
+  }
   IgnoreDiagnostics ignore;
   LocaleView own;
-  if (exists &&
-      ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore)) {
+  if (ViewLocale(resources, app, locale, LocaleKind::kBundle, own, ignore)) {
     d.exists = true;
-    d.served = own;
+    d.served = std::move(own);
   }
   return true;
 }
 
 // A dictionary locale writes the most specific file of its own directory
 // (LANG or LANG-CC): APP.lang, else (Common).lang, else a new APP.lang.
+// `serving` is what ServingView gave, which a host of the locale gets.
 bool DictionaryDestination(const std::string& resources, const std::string& app,
-                           const std::string& locale, ImportTarget& d,
-                           std::string& error) {
+                           const std::string& locale, LocaleView&& serving,
+                           ImportTarget& d, std::string& error) {
   if (locale.empty()) {
     error = "the locale '' names no language";
     return false;
@@ -90,7 +87,7 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
     d.path = resources + "/" + commonFile;
   }
   d.exists = IsRegularFile(d.path);
-  ServingView(resources, app, locale, d.served);
+  d.served = std::move(serving);
   d.charset = ViewCharset(d.served, "UTF-8");
   return true;
 }
@@ -184,8 +181,11 @@ bool NewEntryLines(const ImportTarget& d, const std::string& key, bool button,
         !EscapePropertiesValue(text, escaped, emptyLineAfter, error)) {
       return false;
     }
+    const std::string codes = KeyOnlyCodeList(key);
+    if (!codes.empty()) out.push_back("# ryxlate: disable=" + codes);
     out.push_back(key + "=" + escaped);
     if (emptyLineAfter) out.push_back("");
+    if (!codes.empty()) out.push_back("# ryxlate: enable=" + codes);
     return true;
   }
   std::vector<std::string> keyLines, valueLines;
@@ -209,18 +209,21 @@ bool ChooseImportTarget(const std::string& resources,
   LocaleView serving;
   ServingView(resources, application, locale, serving);
   if (serving.kind == LocaleKind::kBundle) {
-    if (!BundleDestination(resources, application, locale, target, error))
+    if (!BundleDestination(resources, application, locale, std::move(serving),
+                           target, error))
       return false;
-  } else if (!DictionaryDestination(resources, application, locale, target,
-                                    error)) {
+  } else if (!DictionaryDestination(resources, application, locale,
+                                    std::move(serving), target, error)) {
     return false;
   }
   // The file is read twice, for its bytes and for its entries; a file that
   // cannot be read is never rewritten from what little was read.
+  std::string reason;
   if (target.exists &&
-      (!ReadWhole(target.path, target.content) ||
+      (!ReadWholeFile(target.path, target.content, reason) ||
        !ReadEntries(target.path, target.dictionary, target.contents))) {
-    error = "cannot read " + target.path;
+    error =
+        "cannot read " + target.path + (reason.empty() ? "" : ": " + reason);
     return false;
   }
   return ViewToUtf8(target.served, target.charset, error);

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// Rewriting some lines of a text file and keeping every other byte, and
-// replacing a file atomically.
+// Rewriting some lines of a text file and keeping every other byte.
 #ifndef RYXLATE_TOOLS_LINE_REWRITE_H_
 #define RYXLATE_TOOLS_LINE_REWRITE_H_
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,21 +27,6 @@ std::vector<std::string> PhysicalLines(const std::string& content);
 std::string RewriteLines(const std::string& content,
                          std::vector<LineReplacement> replacements,
                          const std::vector<std::string>& appended);
-
-// Replaces the file at `path` by `content`: writes a temporary file in the
-// same directory, with the old file's permissions (a new file gets the
-// usual ones, 0666 less the umask), flushes it to disk and renames it over
-// `path`; `verify`, when given, reads the temporary file first and may stop
-// the replacement (false, with its reason in `error`). A `path` that names
-// no regular file is refused ("cannot write PATH: not a regular file"), as a
-// rename would put a file in the place of a device or pipe. False with `error`
-// when any step fails; `path` is then as it was and the temporary file is
-// gone.
-using VerifyWritten =
-    std::function<bool(const std::string& tempPath, std::string& error)>;
-bool ReplaceFileAtomically(const std::string& path, const std::string& content,
-                           std::string& error,
-                           const VerifyWritten& verify = nullptr);
 
 }  // namespace ryxtool
 

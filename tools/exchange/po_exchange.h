@@ -21,8 +21,9 @@ std::string PoLanguage(const std::string& locale);
 
 // Writes `catalogue` to `path` ("-" for standard output); a template (POT)
 // when `asTemplate`, with every msgstr empty and no Language. False with a
-// message in `error` when the file cannot be written. Not thread-safe: the
-// library reports through process-wide handlers.
+// message in `error` when a text is not UTF-8 as CatalogueIsUnicode has it
+// (nothing is written then) or the file cannot be written. Not thread-safe:
+// the library reports through process-wide handlers.
 bool WritePoFile(const std::string& path, const ExchangeCatalogue& catalogue,
                  bool asTemplate, std::string& error);
 

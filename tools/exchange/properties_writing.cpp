@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "exchange/properties_writing.h"
 
+#include "gate/file_checks.h"
+
 namespace ryxtool {
 
 namespace {
@@ -67,10 +69,22 @@ void AppendEntry(std::string& out, std::string_view key,
   // mark and drops it, so a key that would begin the file with one starts
   // on the second line instead.
   if (out.empty() && key.substr(0, 3) == "\xEF\xBB\xBF") out += '\n';
+  const std::string codes = KeyOnlyCodeList(key);
+  if (!codes.empty()) out += "# ryxlate: disable=" + codes + "\n";
   out.append(key);
   out += '=';
   out += EscapedValue(value);
   out += '\n';
+  if (!codes.empty()) out += "# ryxlate: enable=" + codes + "\n";
+}
+
+std::string KeyOnlyCodeList(std::string_view key) {
+  std::string list;
+  for (const char* code : KeyOnlyCodes(key)) {
+    if (!list.empty()) list += ',';
+    list += code;
+  }
+  return list;
 }
 
 void AppendComment(std::string& out, std::string_view text) {

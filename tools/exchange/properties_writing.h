@@ -38,9 +38,16 @@ std::string EscapedValue(std::string_view value);
 // Appends the line (or, for a value ending in white space, the two lines)
 // "KEY=VALUE\n" to `out`. `key` must be writable (KeyUnwritableReason).
 // When `out` is empty and `key` begins with U+FEFF, an empty line comes
-// first, so that the reader does not take it for a byte order mark.
+// first, so that the reader does not take it for a byte order mark. A key
+// the release gate would warn about for itself alone (a leading "!", a ":")
+// is written between "# ryxlate: disable=CODES" and "enable=CODES" comments,
+// since it is meant as it stands.
 void AppendEntry(std::string& out, std::string_view key,
                  std::string_view value);
+
+// The codes of KeyOnlyCodes (gate/file_checks.h) for `key`, joined by
+// ","; "" when there are none.
+std::string KeyOnlyCodeList(std::string_view key);
 
 // Appends a comment line "#TEXT\n"; a line end inside `text` starts another
 // comment line. Keeps no state.

@@ -70,7 +70,55 @@ std::vector<bool> Protected(const std::string& text) {
     if (t.numbered) length += 2;  // the ":N" after it
     mark(t.written.data(), length);
   }
+  // "{...}" and "{{...}}" spans, nested ones whole: a host's own
+  // placeholders ("{0,date}", "{{pagesCount}}") that a translator keeps.
+  std::size_t depth = 0;
+  std::size_t open = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{') {
+      if (depth++ == 0) open = i;
+    } else if (text[i] == '}' && depth > 0 && --depth == 0) {
+      mark(base + open, i + 1 - open);
+    }
+  }
+  // Markup and character references ("<b>", "</a>", "<br/>", "&amp;",
+  // "&#160;"): what a host renders as HTML or XML breaks when accented.
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  const auto alnum = [&letter](char c) {
+    return letter(c) || (c >= '0' && c <= '9');
+  };
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<' && (letter(text[i + 1]) || text[i + 1] == '/' ||
+                           text[i + 1] == '!' || text[i + 1] == '?')) {
+      const std::size_t close = text.find_first_of("<>", i + 1);
+      if (close != std::string::npos && text[close] == '>') {
+        mark(base + i, close + 1 - i);
+        i = close;
+      }
+    } else if (text[i] == '&') {
+      std::size_t j = i + 1;
+      if (text[j] == '#') {
+        ++j;
+        if (j < text.size() && (text[j] == 'x' || text[j] == 'X')) ++j;
+      } else if (!letter(text[j])) {
+        continue;
+      }
+      const std::size_t first = j;
+      while (j < text.size() && alnum(text[j])) ++j;
+      if (j > first && j < text.size() && text[j] == ';') {
+        mark(base + i, j + 1 - i);
+        i = j;
+      }
+    }
+  }
   return marks;
+}
+
+bool EdgeSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
+         c == '\f';
 }
 
 // What the template rules see of a text: its inserts, the first insert no
@@ -108,9 +156,18 @@ std::string PseudoText(std::string_view text, unsigned expandPercent) {
   if (text.empty()) return "";
   const std::string original(text);
   const std::vector<bool> keep = Protected(original);
+  // White space at either end stays outside the brackets, as a translation
+  // keeps it.
+  std::size_t begin = 0;
+  std::size_t end = original.size();
+  while (begin < end && EdgeSpace(original[begin])) ++begin;
+  while (end > begin && EdgeSpace(original[end - 1])) --end;
+  if (begin == end) return original;
+  const std::string lead = original.substr(0, begin);
+  const std::string trail = original.substr(end);
   std::string accented;
   accented.reserve(original.size() * 2);
-  for (std::size_t i = 0; i < original.size(); ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     const char c = original[i];
     if (!keep[i] && c >= 'A' && c <= 'Z') {
       accented += kUpper[c - 'A'];
@@ -125,9 +182,9 @@ std::string PseudoText(std::string_view text, unsigned expandPercent) {
   const std::string padding(padCount, '~');
 
   const Shape shape = ShapeOf(original);
-  std::string candidate = "[" + accented + padding + "]";
+  std::string candidate = lead + "[" + accented + padding + "]" + trail;
   if (ShapeOf(candidate) == shape) return candidate;
-  candidate = "[" + padding + accented;
+  candidate = lead + "[" + padding + accented + trail;
   if (ShapeOf(candidate) == shape) return candidate;
   return original;
 }

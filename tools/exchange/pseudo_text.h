@@ -12,7 +12,10 @@
 // and typed specifications ("%5.2f", "%d:2") in a text that reads as a typed
 // template (each of its specifications has only printf's flag, width,
 // precision and length characters before its letter). The result is checked
-// to have the same placeholders as the text.
+// to have the same placeholders as the text. So is every "{...}" span
+// (nested ones whole, "{{pagesCount}}", "{0,date}"), every markup tag
+// ("<b>", "</a>", "<br/>") and character reference ("&amp;", "&#160;"), and
+// white space at either end stays outside the brackets.
 //
 //   ryxtool::PseudoText("Copied %d of {0}", 30)  // "[Çöþîéđ %d öƒ {0}~~~~~]"
 #ifndef RYXLATE_TOOLS_PSEUDO_TEXT_H_

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "exchange/atomic_file.h"
 #include "system/process.h"
 
 namespace ryxtool {
@@ -107,6 +108,8 @@ const char* UseTag(KeyUse use) {
   switch (use) {
     case KeyUse::kText:
       return "text";
+    case KeyUse::kPlural:
+      return "plural";
     case KeyUse::kButton:
       return "button";
     case KeyUse::kDirectory:
@@ -133,7 +136,8 @@ std::string ExtractedComments(po_message_t message) {
 std::vector<KeyUse> UsesOf(po_message_t message) {
   const std::string text = ExtractedComments(message);
   std::vector<KeyUse> uses;
-  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+  for (KeyUse use :
+       {KeyUse::kText, KeyUse::kPlural, KeyUse::kButton, KeyUse::kDirectory}) {
     if (text.find(std::string(kUseTag) + UseTag(use) + "\n") !=
         std::string::npos) {
       uses.push_back(use);
@@ -142,9 +146,62 @@ std::vector<KeyUse> UsesOf(po_message_t message) {
   return uses;
 }
 
+// xgettext sees each source under a name of its own, a link
+// "SCRATCH/ryx-source-N" in the scratch directory: names with spaces or line
+// ends would be split where xgettext lists the places of a key ("#: a
+// b.cpp:1" reads as "a" and "b.cpp:1"), and a name like an option taken for
+// one. `prefix` is "SCRATCH/ryx-source-".
+std::string LinkPrefix(const std::string& scratch) {
+  return scratch + "/ryx-source-";
+}
+
+// `text` with every link name given back its source's name: one pass, so
+// that a source whose own name looks like a link is left alone.
+std::string WithSourceNames(const std::string& text, const std::string& prefix,
+                            const std::vector<std::string>& sources) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t found = text.find(prefix, at);
+    if (found == std::string::npos) break;
+    std::size_t end = found + prefix.size();
+    std::size_t n = 0;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' &&
+           n < sources.size()) {
+      n = n * 10 + static_cast<std::size_t>(text[end] - '0');
+      ++end;
+    }
+    out.append(text, at, found - at);
+    if (end > found + prefix.size() && n < sources.size()) {
+      out += sources[n];
+    } else {
+      out.append(text, found, end - found);
+    }
+    at = end;
+  }
+  out.append(text, at, std::string::npos);
+  return out;
+}
+
+// The source of a place xgettext gives: link N is source N.
+std::string SourceOf(const char* place, const std::string& prefix,
+                     const std::vector<std::string>& sources) {
+  const std::string name = place != nullptr ? place : "";
+  if (name.compare(0, prefix.size(), prefix) == 0 &&
+      name.size() > prefix.size() &&
+      name.find_first_not_of("0123456789", prefix.size()) ==
+          std::string::npos) {
+    const std::size_t n = std::stoul(name.substr(prefix.size()));
+    if (n < sources.size()) return sources[n];
+  }
+  return name;
+}
+
 // Reads xgettext's output. One read per process: libgettextpo keeps the
 // name of the file it read last and forgets the one before.
-bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
+bool ReadKeys(const std::string& path, const std::string& prefix,
+              const std::vector<std::string>& sources,
+              std::vector<SourceKey>& keys) {
   PoFile file(path);
   if (file.Get() == nullptr) return false;
   MessageIterator messages(file.Get());
@@ -156,11 +213,11 @@ bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
     for (int i = 0; po_filepos_t place = po_message_filepos(message, i); ++i) {
       const size_t line = po_filepos_start_line(place);
       for (KeyUse use : uses) {
-        keys.push_back({id, use, po_filepos_file(place),
-                        line == static_cast<size_t>(-1)
-                            ? 0ul
-                            : static_cast<unsigned long>(line),
-                        uses.size() > 1});
+        keys.push_back(
+            {id, use, SourceOf(po_filepos_file(place), prefix, sources),
+             line == static_cast<size_t>(-1) ? 0ul
+                                             : static_cast<unsigned long>(line),
+             uses.size() > 1});
       }
     }
   }
@@ -172,8 +229,19 @@ bool ReadKeys(const std::string& path, std::vector<SourceKey>& keys) {
 std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
   switch (use) {
     case KeyUse::kText:
-      return {"--keyword=Translate:1,1t", "--keyword=Translate:3,4t",
-              "--keyword=PromptTranslate:3,4t", "--keyword=Format:2,2t"};
+      // FallbackTranslator's Translate(key) is the first form; its
+      // Format(key, {inserts...}) takes the key first, however many
+      // inserts the braces hold.
+      return {"--keyword=Translate:1,1t",
+              "--keyword=Translate:3,4t",
+              "--keyword=PromptTranslate:3,4t",
+              "--keyword=Format:2,2t",
+              "--keyword=Format:1",
+              "--keyword=Explain:1,1t"};
+    case KeyUse::kPlural:
+      return {"--keyword=TranslatePlural:2,3t",
+              "--keyword=TranslatePlural:1,2t", "--keyword=FormatPlural:1",
+              "--keyword=ExplainPlural:1,2t"};
     case KeyUse::kButton:
       return {"--keyword=ButtonTranslate:1,1t",
               "--keyword=ButtonTranslate:3,3t"};
@@ -183,8 +251,43 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use) {
   return {};
 }
 
+bool IsKeywordSpec(const std::string& spec) {
+  const std::size_t colon = spec.rfind(':');
+  const bool hasArgument = colon != std::string::npos &&
+                           colon + 1 < spec.size() && spec[colon + 1] >= '0' &&
+                           spec[colon + 1] <= '9';
+  const std::string name = hasArgument ? spec.substr(0, colon) : spec;
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool word = c == '_' || (c >= 'a' && c <= 'z') ||
+                      (c >= 'A' && c <= 'Z') || (i > 0 && c >= '0' && c <= '9');
+    const bool scope = c == ':' && i + 1 < name.size() && name[i + 1] == ':';
+    if (scope) {
+      ++i;
+      continue;
+    }
+    if (!word) return false;
+  }
+  if (name.back() == ':') return false;
+  if (!hasArgument) return true;
+  // N, or N,Mt.
+  const std::string argument = spec.substr(colon + 1);
+  std::size_t i = 0;
+  const auto number = [&] {
+    const std::size_t start = i;
+    while (i < argument.size() && argument[i] >= '0' && argument[i] <= '9') ++i;
+    return i > start && argument[start] != '0';
+  };
+  if (!number()) return false;
+  if (i == argument.size()) return true;
+  if (argument[i++] != ',' || !number()) return false;
+  return i + 1 == argument.size() && argument[i] == 't';
+}
+
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
                        std::vector<SourceKey>& keys, std::string& error,
+                       const std::vector<std::string>& textKeywords,
                        std::string* pot) {
   const std::string xgettext = FindProgram("xgettext");
   if (xgettext.empty()) {
@@ -202,18 +305,51 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     ~Reset() { g_ScratchForFatalError = nullptr; }
   } reset;
 
+  // Each source as a link in the scratch directory, named to xgettext in a
+  // list of files.
+  const std::string prefix = LinkPrefix(scratch.Path());
+  if (prefix.find_first_of(" \t\n\r") != std::string::npos) {
+    error = "the temporary directory " + scratch.Path() +
+            " has white space in its name, which xgettext's list of places "
+            "cannot carry; set TMPDIR to another";
+    return false;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    std::error_code ec;
+    const std::filesystem::path target =
+        std::filesystem::absolute(sources[i], ec);
+    if (!ec) {
+      std::filesystem::create_symlink(target, prefix + std::to_string(i), ec);
+    }
+    if (ec) {
+      error = "cannot pass " + sources[i] + " to xgettext: " + ec.message();
+      return false;
+    }
+    list += prefix + std::to_string(i) + "\n";
+  }
+  const std::string listPath = scratch.Path() + "/sources";
+  if (!WriteFileAtomically(listPath, list, error)) return false;
+
   const std::string output = scratch.Path() + "/keys.pot";
   std::vector<std::string> argv = {xgettext, "--language=C++",
                                    "--from-code=UTF-8", "--no-wrap", "-k"};
   // Every keyword tags its keys with their use, so that one run (and one
   // read of its output) tells texts, buttons and directories apart.
-  for (KeyUse use : {KeyUse::kText, KeyUse::kButton, KeyUse::kDirectory}) {
+  for (KeyUse use :
+       {KeyUse::kText, KeyUse::kPlural, KeyUse::kButton, KeyUse::kDirectory}) {
     for (const std::string& option : XgettextKeywordOptions(use)) {
       argv.push_back(option + ",\"" + kUseTag + UseTag(use) + "\"");
     }
   }
-  argv.insert(argv.end(), {"-o", output, "--"});
-  argv.insert(argv.end(), sources.begin(), sources.end());
+  for (const std::string& spec : textKeywords) {
+    const bool hasArgument =
+        spec.find(':') != std::string::npos && spec.back() != ':' &&
+        spec[spec.rfind(':') + 1] >= '0' && spec[spec.rfind(':') + 1] <= '9';
+    argv.push_back("--keyword=" + spec + (hasArgument ? "," : ":1,") + "\"" +
+                   kUseTag + UseTag(KeyUse::kText) + "\"");
+  }
+  argv.insert(argv.end(), {"-o", output, "--files-from=" + listPath});
   std::string messages;
   // English messages, so that warnings can be told from errors.
   const ExitStatus status =
@@ -222,6 +358,7 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
     error = "cannot run " + xgettext;
     return false;
   }
+  messages = WithSourceNames(messages, prefix, sources);
   const std::vector<std::string> blocks = MessageBlocks(messages);
   if (*status != 0 || std::any_of(blocks.begin(), blocks.end(), IsError)) {
     error = messages + "xgettext could not read the sources";
@@ -246,9 +383,25 @@ bool ExtractSourceKeys(const std::vector<std::string>& sources,
       error = "cannot read xgettext's output";
       return false;
     }
+    // Its places under the sources' own names.
+    *pot = WithSourceNames(*pot, prefix, sources);
   }
-  if (!ReadKeys(output, keys)) {
+  const std::size_t first = keys.size();
+  if (!ReadKeys(output, prefix, sources, keys)) {
     error = "cannot read xgettext's output";
+    return false;
+  }
+  // A template lists places on "#:" comment lines, which a line end in a
+  // source's name would cut: no template rather than one no tool reads.
+  for (std::size_t i = first; pot != nullptr && i < keys.size(); ++i) {
+    const std::string& file = keys[i].file;
+    if (file.find_first_of("\n\r") == std::string::npos) continue;
+    std::string shown;
+    for (const char c : file)
+      shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    error = "the source \"" + shown +
+            "\" has a line end in its name, which the places of a template "
+            "cannot carry; no template is written";
     return false;
   }
   return true;

@@ -21,15 +21,19 @@
 
 namespace ryxtool {
 
-// What a key names: a text (Translate, PromptTranslate, CRyXlate::Format),
-// a button label (ButtonTranslate) or a directory (getDirectory).
-enum class KeyUse { kText, kButton, kDirectory };
+// What a key names: a text (Translate, PromptTranslate, CRyXlate::Format,
+// and the companion library's FallbackTranslator::Translate, Format,
+// Explain), a message with plural forms whose texts are `key[variant]`
+// (ryx::TranslatePlural, FallbackTranslator::TranslatePlural, FormatPlural,
+// ExplainPlural), a button label (ButtonTranslate) or a directory
+// (getDirectory).
+enum class KeyUse { kText, kPlural, kButton, kDirectory };
 
 // One use of a key in a source.
 struct SourceKey {
   std::string key;
   KeyUse use = KeyUse::kText;
-  std::string file;        // as xgettext names it: as given on the command line
+  std::string file;        // as given in `sources`, whole
   unsigned long line = 0;  // where the string literal starts
   // The same text is passed for more than one use; xgettext then lists the
   // places of all uses together, so `line` may be that of another use.
@@ -48,10 +52,18 @@ std::vector<std::string> XgettextKeywordOptions(KeyUse use);
 // not UTF-8. xgettext's warnings go to standard error. Runs child
 // processes; not for several threads at once. With `pot`, xgettext's
 // output, the template of the keys with their places, is kept there (a
-// header alone when no source has a key).
+// header alone when no source has a key); a key found in a source whose
+// name has a line end, which a template cannot name, is then an error.
 bool ExtractSourceKeys(const std::vector<std::string>& sources,
                        std::vector<SourceKey>& keys, std::string& error,
+                       const std::vector<std::string>& textKeywords = {},
                        std::string* pot = nullptr);
+
+// Whether `spec` is a keyword of a host's own function that takes a text's
+// key, as xgettext writes one: NAME (the first argument), NAME:N (the N-th)
+// or NAME:N,Mt (the N-th of M arguments); NAME an identifier, "::"
+// allowed. The keywords of `textKeywords` above are such specs.
+bool IsKeywordSpec(const std::string& spec);
 
 }  // namespace ryxtool
 

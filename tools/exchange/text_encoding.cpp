@@ -90,4 +90,13 @@ bool EncodeUtf8(std::u32string_view text, std::string& out) {
   return converter.Ok() && converter.Convert(wide, out, consumed);
 }
 
+bool IsUnicodeUtf8(std::string_view bytes) {
+  bool ascii = true;
+  for (const unsigned char c : bytes) ascii = ascii && c < 0x80;
+  if (ascii) return true;
+  std::u32string ignored;
+  std::size_t badOffset = 0;
+  return DecodeText(bytes, "UTF-8", ignored, badOffset);
+}
+
 }  // namespace ryxtool

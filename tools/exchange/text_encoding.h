@@ -26,6 +26,12 @@ bool DecodeText(std::string_view bytes, const char* charset,
 // unspecified. Thread-safe; throws std::bad_alloc.
 bool EncodeUtf8(std::u32string_view text, std::string& out);
 
+// Whether `bytes` are UTF-8 as gettext, XML and iconv take it (RFC 3629:
+// scalar values up to U+10FFFF, no encoded surrogate, no overlong form);
+// stricter than the ".properties" reading, which takes sequences of up to six
+// bytes. Thread-safe; throws std::bad_alloc.
+bool IsUnicodeUtf8(std::string_view bytes);
+
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_TEXT_ENCODING_H_

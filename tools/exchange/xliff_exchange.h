@@ -19,12 +19,15 @@ namespace ryxtool {
 
 // Writes `catalogue` to `path` ("-" for standard output). False with a
 // message in `error` when a text holds a character XML cannot carry (a
-// control character other than tab, line feed and carriage return) or the
-// file cannot be written; nothing is written then.
+// control character other than tab, line feed and carriage return) or is
+// not UTF-8 as CatalogueIsUnicode has it, nothing being written then; or
+// when the file cannot be written.
 bool WriteXliffFile(const std::string& path, const ExchangeCatalogue& catalogue,
                     std::string& error);
 
-// Reads the XLIFF file at `path` into `catalogue`. A unit is translated when
+// Reads the XLIFF file at `path` into `catalogue`, every <trans-unit> of the
+// <body> in document order, those within <group> elements (at any depth)
+// included. A unit is translated when
 // its <target> has text, or is empty with the state "translated", "final"
 // or "signed-off". False with a message naming the file (and the line) when
 // it cannot be read, is not well-formed, is no XLIFF 1.2 document with one

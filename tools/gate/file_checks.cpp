@@ -2,6 +2,7 @@
 #include "gate/file_checks.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 
 #include "rules/ascii_case.h"
@@ -55,11 +56,11 @@ void ReportDuplicates(const std::string& file, const FileContents& contents,
   }
 }
 
-// Reads "ryxlate: typed-form=FORM" from a comment whose marker ("#", ";" or
+// Reads "ryxlate: NAME=VALUE" from a comment whose marker ("#", ";" or
 // "//") has been skipped; false when the comment is no such directive.
-bool TypedFormDirective(std::string_view comment, std::string& value) {
+bool Directive(std::string_view comment, std::string_view name,
+               std::string& value) {
   constexpr std::string_view kPrefix = "ryxlate:";
-  constexpr std::string_view kName = "typed-form";
   const auto skipBlanks = [&comment] {
     while (!comment.empty() &&
            (comment.front() == ' ' || comment.front() == '\t')) {
@@ -70,25 +71,32 @@ bool TypedFormDirective(std::string_view comment, std::string& value) {
   if (comment.substr(0, kPrefix.size()) != kPrefix) return false;
   comment.remove_prefix(kPrefix.size());
   skipBlanks();
-  if (comment.substr(0, kName.size()) != kName) return false;
-  comment.remove_prefix(kName.size());
+  if (comment.substr(0, name.size()) != name) return false;
+  comment.remove_prefix(name.size());
   skipBlanks();
   if (comment.empty() || comment.front() != '=') return false;
   comment.remove_prefix(1);
   skipBlanks();
-  while (!comment.empty() &&
-         (comment.back() == ' ' || comment.back() == '\t')) {
+  while (!comment.empty() && (comment.back() == ' ' || comment.back() == '\t' ||
+                              comment.back() == '\r')) {
     comment.remove_suffix(1);
   }
   value = std::string(comment);
   return true;
 }
 
-void NoteTypedForm(std::string_view comment, unsigned long line,
-                   const std::string& file, FileCheck& check,
-                   std::vector<Finding>& findings) {
+// The directives of one comment: a typed form, or codes switched off or on.
+void NoteDirectives(std::string_view comment, unsigned long line,
+                    const std::string& file, FileCheck& check,
+                    std::vector<Finding>& findings) {
   std::string value;
-  if (!TypedFormDirective(comment, value)) return;
+  for (const bool enabled : {false, true}) {
+    if (!Directive(comment, enabled ? "enable" : "disable", value)) continue;
+    for (const std::string& code : SplitCodes(value))
+      check.codeSwitches.push_back({line, code, enabled});
+    return;
+  }
+  if (!Directive(comment, "typed-form", value)) return;
   TypedFormMark mark{line, TypedForm::kUnknown};
   if (!ParseTypedForm(value, mark.form)) {
     findings.push_back(
@@ -100,6 +108,8 @@ void NoteTypedForm(std::string_view comment, unsigned long line,
   }
   check.typedForms.push_back(mark);
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 
 // Diagnostics of a reader, as errors with the reader's text and the code of
 // its kind.
@@ -144,16 +154,17 @@ class PropertiesChecker final : public PropertiesContentsVisitor {
     PropertiesContentsVisitor::BeginEntry(key, line);
     m_Line = line;
     m_Escape = std::string::npos;
-    if (!m_Key.empty() && m_Key.front() == '!') {
-      Warn(line, "bang-comment",
-           "key " + Quoted(m_Key) +
-               " starts with '!', which begins no comment here; use '#'");
-    }
-    if (m_Key.find_first_of(": \t\f") != std::string::npos) {
-      Warn(line, "separator-in-key",
-           "key " + Quoted(m_Key) +
-               " holds ':' or white space: only '=' separates a key from its "
-               "value here");
+    for (const char* code : KeyOnlyCodes(m_Key)) {
+      if (std::string_view(code) == kBangComment) {
+        Warn(line, code,
+             "key " + Quoted(m_Key) +
+                 " starts with '!', which begins no comment here; use '#'");
+      } else {
+        Warn(line, code,
+             "key " + Quoted(m_Key) +
+                 " holds ':' or white space: only '=' separates a key from "
+                 "its value here");
+      }
     }
     return m_Value;
   }
@@ -175,7 +186,7 @@ class PropertiesChecker final : public PropertiesContentsVisitor {
   }
 
   void Comment(const char* text, unsigned long line) override {
-    NoteTypedForm(text + 1, line, m_File, m_Check, m_Findings);
+    NoteDirectives(text + 1, line, m_File, m_Check, m_Findings);
   }
 
   void EndEntry(const ryx::PropertiesEntryEnd& facts) override {
@@ -189,7 +200,11 @@ class PropertiesChecker final : public PropertiesContentsVisitor {
     if (m_Value.empty())
       Warn(m_Line, "empty-value",
            "key " + Quoted(m_Key) + " has an empty value");
-    if (facts.end != ryx::ValueEnd::kLine) {
+    // A value ending in white space can only keep it this way: a
+    // backslash after it and an empty line.
+    const bool keepsWhiteSpace = facts.end == ryx::ValueEnd::kEmptyLine &&
+                                 !m_Value.empty() && IsBlank(m_Value.back());
+    if (facts.end != ryx::ValueEnd::kLine && !keepsWhiteSpace) {
       Warn(
           facts.lastLine, "continuation-ended",
           "the value of " + Quoted(m_Key) + " (line " +
@@ -241,8 +256,8 @@ class LangChecker final : public LangContentsVisitor,
   }
   void Comment(const char* text, int64_t line) override {
     const std::size_t marker = text[0] == '/' ? 2 : 1;
-    NoteTypedForm(text + marker, static_cast<unsigned long>(line), m_File,
-                  m_Check, m_Findings);
+    NoteDirectives(text + marker, static_cast<unsigned long>(line), m_File,
+                   m_Check, m_Findings);
   }
   void Clause(ryx::LangClause clause, int64_t) override { m_Clause = clause; }
   void IgnoredDirection(const char* text, int64_t line) override {
@@ -357,6 +372,54 @@ FileCheck CheckLangFile(const std::string& path,
   checker.Finish();
   SortByLine(findings, first);
   return check;
+}
+
+std::vector<const char*> KeyOnlyCodes(std::string_view key) {
+  std::vector<const char*> codes;
+  if (!key.empty() && key.front() == '!') codes.push_back(kBangComment);
+  if (key.find_first_of(": \t\f") != std::string_view::npos)
+    codes.push_back(kSeparatorInKey);
+  return codes;
+}
+
+std::vector<std::string> SplitCodes(std::string_view list) {
+  std::vector<std::string> codes;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view code = list.substr(0, comma);
+    while (!code.empty() && IsBlank(code.front())) code.remove_prefix(1);
+    while (!code.empty() && IsBlank(code.back())) code.remove_suffix(1);
+    if (!code.empty()) codes.emplace_back(code);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return codes;
+}
+
+bool CodeChoice::Reported(const Finding& finding,
+                          const std::map<std::string, FileCheck>& files) const {
+  if (finding.severity == Severity::kError) return true;
+  if (enabled.count(finding.code) != 0 || enabled.count("all") != 0)
+    return true;
+  if (disabled.count(finding.code) != 0 || disabled.count("all") != 0)
+    return false;
+  const auto file = files.find(finding.file);
+  if (file == files.end()) return true;
+  const unsigned long line = finding.line == 0 ? ULONG_MAX : finding.line;
+  bool on = true;
+  for (const CodeSwitch& s : file->second.codeSwitches) {
+    if (s.line < line && (s.code == finding.code || s.code == "all"))
+      on = s.enabled;
+  }
+  return on;
+}
+
+void CodeChoice::Apply(std::vector<Finding>& findings,
+                       const std::map<std::string, FileCheck>& files) const {
+  findings.erase(
+      std::remove_if(findings.begin(), findings.end(),
+                     [&](const Finding& f) { return !Reported(f, files); }),
+      findings.end());
 }
 
 TypedForm TypedFormAt(const std::vector<TypedFormMark>& marks,

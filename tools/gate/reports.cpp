@@ -112,13 +112,24 @@ const std::vector<GateCode>& GateCodes() {
        "a typed specification the library prints as it stands"},
       {"missing-key",
        "a key (or dictionary button) of the reference that the locale lacks"},
-      {"extra-key", "a key the reference does not have: obsolete or misspelt"},
+      {"extra-key",
+       "a key the reference does not have: obsolete, misspelt, or new and "
+       "still to be added to the reference"},
       {"plural-missing",
        "a plural form key[category] that the locale's CLDR rules need"},
       {"locale-unreachable",
        "a bundle file whose locale, written with \"-\" for every \"_\", "
        "reaches another file"},
       {"no-reference", "an application without a reference locale"},
+      {"newline-mismatch",
+       "one text starts or ends with a line feed and the other does not"},
+      {"whitespace-mismatch",
+       "the white space at the start or the end of the two texts differs"},
+      {"replacement-character",
+       "the translation holds U+FFFD, left by a wrong character set"},
+      {"stale-translation",
+       "the reference text changed since a revision while the translation "
+       "did not"},
   };
   return codes;
 }

@@ -293,4 +293,90 @@ std::vector<std::string> ListPlaceholders(std::string_view textView) {
   return out;
 }
 
+namespace {
+
+bool EdgeSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
+         c == '\f';
+}
+
+std::string_view LeadingSpace(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && EdgeSpace(text[n])) ++n;
+  return text.substr(0, n);
+}
+
+std::string_view TrailingSpace(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && EdgeSpace(text[n - 1])) --n;
+  return text.substr(n);
+}
+
+std::string Shown(std::string_view space) {
+  if (space.empty()) return "none";
+  std::string shown = "'";
+  for (char c : space) {
+    switch (c) {
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\t':
+        shown += "\\t";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      default:
+        shown += c;
+    }
+  }
+  return shown + "'";
+}
+
+}  // namespace
+
+std::vector<TemplateProblem> CompareTextEdges(std::string_view reference,
+                                              std::string_view translation) {
+  std::vector<TemplateProblem> problems;
+  if (translation.empty()) return problems;
+  std::string newlines;
+  std::string spaces;
+  const auto add = [](std::string& to, const std::string& what) {
+    to += (to.empty() ? "" : "; ") + what;
+  };
+  for (const bool start : {true, false}) {
+    const char* where = start ? "starts" : "ends";
+    const auto edge = [start](std::string_view t) {
+      return start ? (!t.empty() && t.front() == '\n')
+                   : (!t.empty() && t.back() == '\n');
+    };
+    if (edge(reference) != edge(translation)) {
+      add(newlines,
+          std::string(edge(reference) ? "the reference " : "the translation ") +
+              where + " with a line feed and the " +
+              (edge(reference) ? "translation" : "reference") + " does not");
+      continue;
+    }
+    const std::string_view a =
+        start ? LeadingSpace(reference) : TrailingSpace(reference);
+    const std::string_view b =
+        start ? LeadingSpace(translation) : TrailingSpace(translation);
+    if (a != b) {
+      add(spaces, std::string("the white space the text ") + where +
+                      " with differs: " + Shown(a) + " in the reference, " +
+                      Shown(b) + " in the translation");
+    }
+  }
+  if (!newlines.empty())
+    problems.push_back({Severity::kWarning, "newline-mismatch", newlines});
+  if (!spaces.empty())
+    problems.push_back({Severity::kWarning, "whitespace-mismatch", spaces});
+  if (translation.find("\xEF\xBF\xBD") != std::string_view::npos) {
+    problems.push_back({Severity::kWarning, "replacement-character",
+                        "the translation holds U+FFFD, the mark of a text "
+                        "converted from the wrong character set"});
+  }
+  return problems;
+}
+
 }  // namespace ryxtool

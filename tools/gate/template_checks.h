@@ -67,6 +67,20 @@ std::vector<TemplateProblem> CompareTemplates(std::string_view reference,
                                               std::string_view translation,
                                               TypedForm form);
 
+// Compares the ends of a translation with those of its reference, and
+// looks for what a wrong conversion of character sets leaves:
+//   newline-mismatch (warning): one text starts with a line feed and the
+//     other does not, or one ends with a line feed and the other does not;
+//   whitespace-mismatch (warning): the run of white space (space, tab,
+//     carriage return, line feed, vertical tab, form feed) at the start, or
+//     at the end, differs between the texts, where newline-mismatch does
+//     not already say so;
+//   replacement-character (warning): the translation holds U+FFFD.
+// An empty translation is not compared. Keeps no state; throws only
+// std::bad_alloc.
+std::vector<TemplateProblem> CompareTextEdges(std::string_view reference,
+                                              std::string_view translation);
+
 // The placeholders of a text for display, e.g. {"%0", "{1}", "%s", "%d:1"},
 // in text order (used in PO "#." comments): the typed specifications with
 // their ":N" when the text reads as a typed template, else the positional

@@ -8,6 +8,7 @@
 
 #include "RyXlatePlus.h"
 #include "gate/file_checks.h"
+#include "gate/stale_texts.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
 #include "rules/dictionary_names.h"
@@ -76,12 +77,10 @@ class Comparison {
     const std::string where =
         view.files.empty() ? m_Options.resources : view.files.back();
     const PluralForms plurals(reference);
-    CompareKeys(reference.entries, view.entries, where, "key", reference,
-                &plurals, view.locale);
+    CompareKeys(reference, view, false, where, "key", &plurals);
     if (reference.kind == LocaleKind::kDictionary &&
         view.kind == LocaleKind::kDictionary) {
-      CompareKeys(reference.buttons, view.buttons, where, "button", reference,
-                  nullptr, view.locale);
+      CompareKeys(reference, view, true, where, "button", nullptr);
     }
     for (const PluralForms::Missing& m : plurals.MissingIn(view)) {
       Add({m.beside->file, m.beside->line, Severity::kWarning, "plural-missing",
@@ -90,11 +89,15 @@ class Comparison {
                " use its category (the host gets another form for its counts)",
            m.key});
     }
-    for (const ServedEntry& e : view.entries) {
-      const ServedEntry* r = reference.Find(e.key);
+    for (std::size_t i = 0; i < view.entries.size(); ++i) {
+      const ServedEntry& e = view.entries[i];
+      const ServedEntry* r = reference.Find(e.key, i);
       if (r == nullptr || e.value.empty()) continue;
-      for (const TemplateProblem& p :
-           CompareTemplates(r->value, e.value, FormOf(e, r))) {
+      std::vector<TemplateProblem> problems =
+          CompareTemplates(r->value, e.value, FormOf(e, r));
+      for (TemplateProblem& p : CompareTextEdges(r->value, e.value))
+        problems.push_back(std::move(p));
+      for (const TemplateProblem& p : problems) {
         Add({e.file, e.line, p.severity, p.code,
              p.message + " (reference: " + Quoted(r->value) + ")", e.key});
       }
@@ -104,20 +107,24 @@ class Comparison {
  private:
   // Plural forms the locale does not need are not missing, and forms of the
   // reference's plural messages are not extra.
-  void CompareKeys(const std::vector<ServedEntry>& wanted,
-                   const std::vector<ServedEntry>& have,
-                   const std::string& where, const char* what,
-                   const LocaleView& reference, const PluralForms* plurals,
-                   const std::string& locale) {
-    const auto find = [](const std::vector<ServedEntry>& in,
-                         const std::string& key) {
-      return std::any_of(in.begin(), in.end(), [&](const ServedEntry& e) {
-        return ryx::AsciiEquals(e.key, key);
-      });
+  void CompareKeys(const LocaleView& reference, const LocaleView& view,
+                   bool buttons, const std::string& where, const char* what,
+                   const PluralForms* plurals) {
+    const std::string& locale = view.locale;
+    const std::vector<ServedEntry>& wanted =
+        buttons ? reference.buttons : reference.entries;
+    const std::vector<ServedEntry>& have =
+        buttons ? view.buttons : view.entries;
+    // Each key is looked for at its own position first (locale_view.h).
+    const auto find = [buttons](const LocaleView& in, const std::string& key,
+                                std::size_t hint) {
+      return (buttons ? in.FindButton(key, hint) : in.Find(key, hint)) !=
+             nullptr;
     };
-    for (const ServedEntry& r : wanted) {
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      const ServedEntry& r = wanted[i];
       if (plurals != nullptr && plurals->NotNeeded(r.key, locale)) continue;
-      if (!find(have, r.key)) {
+      if (!find(view, r.key, i)) {
         Add({where, 0, Severity::kWarning, "missing-key",
              std::string(what) + " " + Quoted(r.key) + " of the reference (" +
                  LocaleName(reference.locale) + ", " + r.file + ":" +
@@ -125,13 +132,15 @@ class Comparison {
              r.key});
       }
     }
-    for (const ServedEntry& e : have) {
+    for (std::size_t i = 0; i < have.size(); ++i) {
+      const ServedEntry& e = have[i];
       if (plurals != nullptr && plurals->IsForm(e.key)) continue;
-      if (!find(wanted, e.key)) {
+      if (!find(reference, e.key, i)) {
         Add({e.file, e.line, Severity::kWarning, "extra-key",
              std::string(what) + " " + Quoted(e.key) +
                  " is not in the reference (" + LocaleName(reference.locale) +
-                 "): obsolete or misspelt?",
+                 "): obsolete, misspelt, or new here and still to be added "
+                 "to the reference?",
              e.key});
       }
     }
@@ -173,19 +182,16 @@ PluralForms::PluralForms(const LocaleView& reference) {
   for (const ServedEntry& e : reference.entries) {
     ryx::PluralKeyName name;
     if (!ryx::SplitPluralKey(e.key, name)) continue;
-    const bool known = std::any_of(
-        m_Bases.begin(), m_Bases.end(),
-        [&](const std::string& b) { return ryx::AsciiEquals(b, name.base); });
-    if (!known) m_Bases.emplace_back(name.base);
+    if (m_BaseIndex.Insert(name.base, m_Bases.size(), BaseAt()) ==
+        m_Bases.size())
+      m_Bases.emplace_back(name.base);
   }
 }
 
 bool PluralForms::IsForm(std::string_view key) const {
   ryx::PluralKeyName name;
   if (!CategoryForm(key, name)) return false;
-  return std::any_of(m_Bases.begin(), m_Bases.end(), [&](const std::string& b) {
-    return ryx::AsciiEquals(b, name.base);
-  });
+  return m_BaseIndex.Find(name.base, BaseAt()) != KeyIndex::kAbsent;
 }
 
 bool PluralForms::NotNeeded(std::string_view key,
@@ -201,28 +207,39 @@ std::vector<PluralForms::Missing> PluralForms::MissingIn(
   std::vector<Missing> missing;
   if (m_Bases.empty()) return missing;
   const std::vector<ryx::PluralCategory> needed = CategoriesOf(view.locale);
-  for (const std::string& base : m_Bases) {
+  // Per base, in one pass over the view: the entry that serves beside the
+  // missing forms (its "other" form, else the first of its forms and its
+  // own key) and the categories present.
+  struct Seen {
     const ServedEntry* beside = nullptr;
     std::vector<ryx::PluralCategory> present;
-    for (const ServedEntry& e : view.entries) {
-      ryx::PluralKeyName name;
-      if (ryx::SplitPluralKey(e.key, name) &&
-          ryx::AsciiEquals(name.base, base)) {
-        if (beside == nullptr ||
-            (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
-          beside = &e;
-        }
-        if (!name.isCount) present.push_back(name.category);
-      } else if (ryx::AsciiEquals(e.key, base) && beside == nullptr) {
-        beside = &e;
+  };
+  std::vector<Seen> seen(m_Bases.size());
+  for (const ServedEntry& e : view.entries) {
+    ryx::PluralKeyName name;
+    if (ryx::SplitPluralKey(e.key, name)) {
+      const std::size_t at = m_BaseIndex.Find(name.base, BaseAt());
+      if (at == KeyIndex::kAbsent) continue;
+      Seen& s = seen[at];
+      if (s.beside == nullptr ||
+          (!name.isCount && name.category == ryx::PluralCategory::kOther)) {
+        s.beside = &e;
       }
+      if (!name.isCount) s.present.push_back(name.category);
+    } else {
+      const std::size_t at = m_BaseIndex.Find(e.key, BaseAt());
+      if (at != KeyIndex::kAbsent && seen[at].beside == nullptr)
+        seen[at].beside = &e;
     }
-    if (beside == nullptr)
+  }
+  for (std::size_t i = 0; i < m_Bases.size(); ++i) {
+    const Seen& s = seen[i];
+    if (s.beside == nullptr)
       continue;  // the whole message is missing: missing-key says so
     for (const ryx::PluralCategory c : needed) {
-      if (std::find(present.begin(), present.end(), c) == present.end()) {
+      if (std::find(s.present.begin(), s.present.end(), c) == s.present.end()) {
         missing.push_back(
-            {base + "[" + ryx::PluralCategoryName(c) + "]", beside});
+            {m_Bases[i] + "[" + ryx::PluralCategoryName(c) + "]", s.beside});
       }
     }
   }
@@ -256,14 +273,14 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
   std::vector<std::string> applications =
       options.applications.empty() ? known : options.applications;
   for (const std::string& app : applications) {
-    if (std::find(known.begin(), known.end(), app) == known.end()) {
+    if (!std::binary_search(known.begin(), known.end(), app)) {
       error = "the tree " + options.resources + " has no files of " + app;
       return false;
     }
   }
-  const auto selected = [&](const std::string& app) {
-    return std::find(applications.begin(), applications.end(), app) !=
-           applications.end();
+  const std::set<std::string> chosen(applications.begin(), applications.end());
+  const auto selected = [&chosen](const std::string& app) {
+    return chosen.count(app) != 0;
   };
   // References first, so that a bad --reference stops before any output.
   IgnoreDiagnostics ignore;
@@ -280,12 +297,13 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
 
   std::map<std::string, FileCheck> files;
   bool dictionaryApplications = false;
-  for (const TreeFile& file : TreeFiles(options.resources)) {
+  const std::vector<TreeFile> treeFiles = TreeFiles(options.resources);
+  for (const TreeFile& file : treeFiles) {
     dictionaryApplications =
         dictionaryApplications ||
         (file.kind == LocaleKind::kDictionary && selected(file.application));
   }
-  for (const TreeFile& file : TreeFiles(options.resources)) {
+  for (const TreeFile& file : treeFiles) {
     const bool wanted = options.applications.empty() ||
                         selected(file.application) ||
                         (file.application.empty() && dictionaryApplications);
@@ -331,28 +349,51 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     }
     const LocaleView& reference = references[i];
     comparison.CheckReference(reference);
+    LocaleView referenceBefore;
+    std::string ignored;
+    const bool haveBefore =
+        !options.before.empty() &&
+        ReadReference(options.before, app, options.reference, referenceBefore,
+                      ignored, ignore);
     for (const std::string& locale : LocalesOf(options.resources, app)) {
       for (const LocaleKind kind :
            {LocaleKind::kBundle, LocaleKind::kDictionary}) {
+        const bool isReference = kind == reference.kind &&
+                                 ryx::AsciiEquals(locale, reference.locale);
+        // A bundle reference is not read again (a layered read of it tells
+        // nothing: its one file has no layers).
+        if (isReference && kind == LocaleKind::kBundle) continue;
         LocaleView view;
         if (!ViewLocaleRow(options.resources, app, locale, kind, view,
                            layeredSink))
           continue;
-        if (kind == reference.kind &&
-            ryx::AsciiEquals(locale, reference.locale))
-          continue;
+        if (isReference) continue;
         comparison.Compare(reference, view);
+        LocaleView before;
+        if (!haveBefore ||
+            !ViewLocale(options.before, app, locale, kind, before, ignore))
+          continue;
+        for (const StaleText& stale :
+             StaleTexts(referenceBefore, reference, before, view)) {
+          findings.push_back({stale.entry->file, stale.entry->line,
+                              Severity::kWarning, "stale-translation",
+                              "the reference text changed since " +
+                                  options.since + " (it was " +
+                                  Quoted(stale.before) +
+                                  ") and the translation did not",
+                              stale.entry->key});
+        }
       }
     }
   }
   // A layered read repeats a file's own diagnostics for every locale over it.
+  std::set<std::tuple<std::string, unsigned long, std::string>> reported;
+  for (const Finding& g : findings) reported.insert({g.file, g.line, g.code});
   for (Finding& f : layered) {
-    const bool reported =
-        std::any_of(findings.begin(), findings.end(), [&](const Finding& g) {
-          return g.file == f.file && g.line == f.line && g.code == f.code;
-        });
-    if (!reported) findings.push_back(std::move(f));
+    if (reported.insert({f.file, f.line, f.code}).second)
+      findings.push_back(std::move(f));
   }
+  options.codes.Apply(findings, files);
   return true;
 }
 

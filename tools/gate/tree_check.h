@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gate/file_checks.h"
 #include "gate/findings.h"
 #include "gate/template_checks.h"
 #include "view/locale_view.h"
@@ -53,7 +54,12 @@ class PluralForms {
   std::vector<Missing> MissingIn(const LocaleView& view) const;
 
  private:
+  auto BaseAt() const {
+    return [this](std::size_t i) -> const std::string& { return m_Bases[i]; };
+  }
+
   std::vector<std::string> m_Bases;  // as first spelled
+  KeyIndex m_BaseIndex;              // their positions
 };
 
 struct TreeCheckOptions {
@@ -61,6 +67,12 @@ struct TreeCheckOptions {
   const std::string* reference = nullptr;  // the --reference locale, or null
   TypedForm form = TypedForm::kUnknown;    // the --typed-form, or unknown
   std::vector<std::string> applications;  // none: every application of the tree
+  CodeChoice codes;                       // which findings are reported
+  // With `before` (a directory holding the tree as it was at the revision
+  // `since`), stale-translation (warning) for every translation whose
+  // reference text changed since while it did not (stale_texts.h).
+  std::string before;
+  std::string since;
 };
 
 // Appends the findings of the tree to `findings`. False with `error` set

@@ -55,11 +55,21 @@ std::vector<std::string> ChildEnvironment(
   return env;
 }
 
+// In a child about to exec: makes `fd` (close-on-exec) its descriptor
+// `number`, one that the program inherits.
+void InheritAs(int fd, int number) {
+  if (fd == number) {
+    ::fcntl(fd, F_SETFD, 0);
+  } else {
+    ::dup2(fd, number);
+  }
+}
+
 // Runs `argv` and waits for it; with `errorFd` not -1, the child's standard
 // error goes there.
 ExitStatus Run(const std::vector<std::string>& argv,
                const std::map<std::string, std::string>& setEnv,
-               int errorFd = -1) {
+               int errorFd = -1, int outputFd = -1) {
   if (argv.empty()) return std::nullopt;
   const std::vector<std::string> env = ChildEnvironment(setEnv);
   std::vector<char*> args;
@@ -83,9 +93,11 @@ ExitStatus Run(const std::vector<std::string>& argv,
   }
   if (pid == 0) {
     ::close(report[0]);
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, 0);
-    if (errorFd >= 0) ::dup2(errorFd, 2);
+    // Only the standard descriptors reach the program.
+    const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (devNull >= 0) InheritAs(devNull, 0);
+    if (errorFd >= 0) InheritAs(errorFd, 2);
+    if (outputFd >= 0) InheritAs(outputFd, 1);
     ::execve(args[0], args.data(), envp.data());
     int error = errno;
     ssize_t ignored = ::write(report[1], &error, sizeof error);
@@ -112,23 +124,63 @@ ExitStatus RunInherited(const std::vector<std::string>& argv,
   return Run(argv, setEnv);
 }
 
+namespace {
+
+// A file of a private directory that a child writes and the tool reads
+// back, removed when it goes.
+class ScratchFile {
+ public:
+  explicit ScratchFile(const std::string& path)
+      : m_Path(path),
+        m_Fd(::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    0600)) {}
+  ~ScratchFile() {
+    if (m_Fd >= 0) {
+      ::close(m_Fd);
+      ::unlink(m_Path.c_str());
+    }
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  int Fd() const { return m_Fd; }
+  void ReadAll(std::string& out) const {
+    out.clear();
+    char chunk[65536];
+    ssize_t n = 0;
+    ::lseek(m_Fd, 0, SEEK_SET);
+    while ((n = ::read(m_Fd, chunk, sizeof chunk)) > 0)
+      out.append(chunk, static_cast<std::size_t>(n));
+  }
+
+ private:
+  std::string m_Path;
+  int m_Fd;
+};
+
+}  // namespace
+
 ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
                                const std::map<std::string, std::string>& setEnv,
                                const std::string& scratchDir,
                                std::string& errors) {
-  const std::string path = scratchDir + "/stderr";
-  const int fd =
-      ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return std::nullopt;
-  const ExitStatus status = Run(argv, setEnv, fd);
-  errors.clear();
-  char chunk[4096];
-  ssize_t n = 0;
-  ::lseek(fd, 0, SEEK_SET);
-  while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
-    errors.append(chunk, static_cast<std::size_t>(n));
-  ::close(fd);
-  ::unlink(path.c_str());
+  const ScratchFile file(scratchDir + "/stderr");
+  if (file.Fd() < 0) return std::nullopt;
+  const ExitStatus status = Run(argv, setEnv, file.Fd());
+  file.ReadAll(errors);
+  return status;
+}
+
+ExitStatus RunCollectingOutput(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& setEnv,
+                               const std::string& scratchDir,
+                               std::string& output, std::string& errors) {
+  const ScratchFile out(scratchDir + "/stdout");
+  const ScratchFile err(scratchDir + "/stderr");
+  if (out.Fd() < 0 || err.Fd() < 0) return std::nullopt;
+  const ExitStatus status = Run(argv, setEnv, err.Fd(), out.Fd());
+  out.ReadAll(output);
+  err.ReadAll(errors);
   return status;
 }
 

@@ -48,6 +48,13 @@ ExitStatus RunCollectingErrors(const std::vector<std::string>& argv,
                                const std::string& scratchDir,
                                std::string& errors);
 
+// As RunCollectingErrors, with the child's standard output collected into
+// `output` too (through another file in `scratchDir`).
+ExitStatus RunCollectingOutput(const std::vector<std::string>& argv,
+                               const std::map<std::string, std::string>& setEnv,
+                               const std::string& scratchDir,
+                               std::string& output, std::string& errors);
+
 // The path of the program `name` found in the directories of PATH (as a
 // shell would find it), or "" when there is none. A name with a "/" is
 // returned as it is.

@@ -7,17 +7,21 @@
 
 namespace ryxtool {
 
-Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir) {
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir,
+                    const std::string& resourcesHow) {
   Setup setup;
   if (resourcesGiven) {
     setup.haveResources = true;
     setup.resourceDir = resourcesDir;
-    setup.resourceHow = "given with --resources";
+    setup.resourceHow =
+        resourcesHow.empty() ? "given with --resources" : resourcesHow;
     setup.dictionaryBase = resourcesDir;
     if (setup.dictionaryBase.empty() || setup.dictionaryBase.back() != '/') {
       setup.dictionaryBase += "/";
     }
-    setup.dictionaryHow = "the resource directory given with --resources";
+    setup.dictionaryHow = resourcesHow.empty()
+                              ? "the resource directory given with --resources"
+                              : "the resource directory";
     return setup;
   }
   const std::string self = SelfPath();
@@ -100,12 +104,13 @@ Answer DescribeAnswer(const Setup& setup, const std::string& app,
 }
 
 LookedUp LookUp(const std::string& app, const std::string& locale,
-                bool resourcesGiven, const std::string& resourcesDir) {
+                bool resourcesGiven, const std::string& resourcesDir,
+                const std::string& resourcesHow) {
   LookedUp out;
   out.translator =
       ryx::XlateRef::Adopt(CRyXlate::GetBundle(app.c_str(), locale.c_str()));
   if (!out.translator) return out;
-  out.setup = DescribeSetup(resourcesGiven, resourcesDir);
+  out.setup = DescribeSetup(resourcesGiven, resourcesDir, resourcesHow);
   out.answer = DescribeAnswer(out.setup, app, locale, out.translator.get());
   return out;
 }

@@ -25,7 +25,10 @@ struct Setup {
 
 // `resourcesGiven`: the library's catalogue was pointed at `resourcesDir`
 // (the child of --resources); else its own search found its directory.
-Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir);
+// `resourcesHow`: how the parent's search found `resourcesDir`, in words, for
+// a child that serves a found directory ("": it was given).
+Setup DescribeSetup(bool resourcesGiven, const std::string& resourcesDir,
+                    const std::string& resourcesHow = "");
 
 // The answer to one request (APP, LOCALE), as CRyXlate::GetBundle gives it.
 struct Answer {
@@ -58,9 +61,10 @@ struct LookedUp {
 };
 
 // Asks CRyXlate::GetBundle(app, locale) and describes its translator (see
-// DescribeSetup for the two other arguments). May throw std::bad_alloc.
+// DescribeSetup for the other arguments). May throw std::bad_alloc.
 LookedUp LookUp(const std::string& app, const std::string& locale,
-                bool resourcesGiven, const std::string& resourcesDir);
+                bool resourcesGiven, const std::string& resourcesDir,
+                const std::string& resourcesHow = "");
 
 }  // namespace ryxtool
 

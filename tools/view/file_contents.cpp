@@ -12,6 +12,12 @@ namespace {
 
 std::size_t Slot(EntryKind kind) { return kind == EntryKind::kKey ? 0 : 1; }
 
+auto KeyAt(const std::vector<FileEntry>& entries) {
+  return [&entries](std::size_t i) -> const std::string& {
+    return entries[i].key;
+  };
+}
+
 void DefineLang(FileContents& contents, EntryKind kind, std::string& key,
                 const std::string& value, const ryx::LangEntryFacts& facts) {
   contents.Define(kind, std::move(key), value,
@@ -31,26 +37,33 @@ std::string FoldedKey(std::string_view key) {
 
 const FileEntry* FileContents::Find(std::string_view key,
                                     EntryKind kind) const {
-  const auto& index = m_Index[Slot(kind)];
-  const auto it = index.find(FoldedKey(key));
-  return it == index.end() ? nullptr : &m_Entries[it->second];
+  const std::size_t at = m_Index[Slot(kind)].Find(key, KeyAt(m_Entries));
+  return at == KeyIndex::kAbsent ? nullptr : &m_Entries[at];
 }
 
 std::size_t FileContents::Count(EntryKind kind) const {
-  return m_Index[Slot(kind)].size();
+  return m_Index[Slot(kind)].Size();
+}
+
+std::vector<FileEntry> FileContents::TakeEntries(KeyIndex* keyIndex) {
+  if (keyIndex != nullptr)
+    *keyIndex = std::move(m_Index[Slot(EntryKind::kKey)]);
+  m_Index[0].Clear();
+  m_Index[1].Clear();
+  return std::move(m_Entries);
 }
 
 void FileContents::Define(EntryKind kind, std::string key, std::string value,
                           unsigned long firstLine, unsigned long lastLine,
                           ryx::ValueEnd end, bool lineCut) {
-  const auto [it, added] =
-      m_Index[Slot(kind)].try_emplace(FoldedKey(key), m_Entries.size());
-  if (added) {
+  const std::size_t at =
+      m_Index[Slot(kind)].Insert(key, m_Entries.size(), KeyAt(m_Entries));
+  if (at == m_Entries.size()) {
     m_Entries.emplace_back();
     m_Entries.back().kind = kind;
     m_Entries.back().key = key;
   }
-  FileEntry& e = m_Entries[it->second];
+  FileEntry& e = m_Entries[at];
   e.value = std::move(value);
   e.lines.push_back(firstLine);
   e.lastSpelling = std::move(key);

@@ -8,12 +8,12 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "rules/diagnostics.h"
 #include "rules/lang_reading.h"
 #include "rules/properties_reading.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -48,8 +48,9 @@ struct FileEntry {
   unsigned long WinningLine() const { return lines.back(); }
 };
 
-// The entries of one file, with an index on their keys (a hash of the key in
-// ASCII lower case), so that reading and looking up are linear overall.
+// The entries of one file, with an index on their keys (by hash, ASCII case
+// ignored: view/key_index.h), so that reading and looking up are linear
+// overall.
 class FileContents {
  public:
   // Every key and button, in the order of their first definitions.
@@ -59,6 +60,10 @@ class FileContents {
                         EntryKind kind = EntryKind::kKey) const;
   // How many entries of `kind` there are.
   std::size_t Count(EntryKind kind) const;
+  // Gives up the entries (for a caller that keeps them), and, when
+  // `keyIndex` is not null, the index of the keys by their positions there;
+  // the contents hold none afterwards.
+  std::vector<FileEntry> TakeEntries(KeyIndex* keyIndex = nullptr);
 
   // Adds one definition in file order: a new key, or the later definition
   // of a key already there, which takes its place as the winner.
@@ -76,7 +81,7 @@ class FileContents {
 
  private:
   std::vector<FileEntry> m_Entries;
-  std::unordered_map<std::string, std::size_t> m_Index[2];  // by kind
+  KeyIndex m_Index[2];  // positions in m_Entries, by kind
 };
 
 // The visitor that builds FileContents from the readers. A reader of more

@@ -2,7 +2,11 @@
 #include "view/locale_view.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
@@ -39,33 +43,112 @@ Listing List(const std::string& directory) {
   return listing;
 }
 
-// The entries of `application`'s bundle, as the catalogue registers them.
-std::vector<BundleEntry> BundleEntries(const std::string& resources,
-                                       const std::string& application) {
-  const BundleCatalogue catalogue = ScanBundles(resources);
-  const std::vector<BundleEntry>* entries = catalogue.Find(application);
-  return entries != nullptr ? *entries : std::vector<BundleEntry>();
+// What one application has in a tree, worked out on first use.
+struct ApplicationScan {
+  bool bundlesKnown = false;
+  // The entries of its bundle as the catalogue registers them; the position
+  // of the first entry of each locale (ASCII case ignored; the default taken
+  // from the English file left out), and of the file entry of each file.
+  std::vector<BundleEntry> bundleEntries;
+  KeyIndex registered;
+  std::unordered_map<std::string, std::size_t> fileEntry;
+  bool dictionariesKnown = false;
+  // The dictionary directories that hold APP.lang or "(Common).lang", with
+  // the locale that reads each; none when no directory holds APP.lang.
+  std::vector<std::pair<std::string, std::string>> dictionaries;
+};
+
+// One dictionary directory of a tree and its files.
+struct DirectoryScan {
+  std::string name;
+  std::string locale;  // DictionaryDirectoryLocale; "" when none reads it
+  std::vector<std::string> files;
+};
+
+// One listing of a tree, made once and kept until ForgetTreeScans(): the
+// bundle catalogue, and the files of each dictionary directory.
+struct TreeScan {
+  explicit TreeScan(const std::string& resources)
+      : top(List(resources)), catalogue(ScanBundles(resources)) {
+    for (const std::string& directory : top.directories) {
+      if (!ryx::ParseDictionaryDirectory(directory)) continue;
+      const std::size_t at = directories.size();
+      directories.push_back({directory,
+                             ryx::DictionaryDirectoryLocale(directory),
+                             List(Join(resources, directory)).files});
+      for (const std::string& file : directories.back().files) {
+        const std::optional<std::string> app =
+            ryx::ParseDictionaryFileName(file);
+        if (!app) continue;
+        (app->empty() ? withCommon : withApplication[*app]).push_back(at);
+      }
+    }
+  }
+
+  Listing top;
+  BundleCatalogue catalogue;
+  std::vector<DirectoryScan> directories;  // in listing order
+  // The directories (positions above) with "APP.lang", per APP, and with
+  // "(Common).lang", each in listing order.
+  std::unordered_map<std::string, std::vector<std::size_t>> withApplication;
+  std::vector<std::size_t> withCommon;
+  std::unordered_map<std::string, ApplicationScan> applications;
+};
+
+std::map<std::string, std::unique_ptr<TreeScan>>& Scans() {
+  static std::map<std::string, std::unique_ptr<TreeScan>> scans;
+  return scans;
+}
+
+TreeScan& Scanned(const std::string& resources) {
+  std::unique_ptr<TreeScan>& scan = Scans()[resources];
+  if (!scan) scan = std::make_unique<TreeScan>(resources);
+  return *scan;
+}
+
+auto LocaleAt(const std::vector<BundleEntry>& entries) {
+  return [&entries](std::size_t i) -> const std::string& {
+    return entries[i].locale;
+  };
+}
+
+// The bundle of `application`, as the catalogue registers it.
+const ApplicationScan& BundlesOf(const std::string& resources,
+                                 const std::string& application) {
+  TreeScan& tree = Scanned(resources);
+  ApplicationScan& app = tree.applications[application];
+  if (app.bundlesKnown) return app;
+  app.bundlesKnown = true;
+  if (const std::vector<BundleEntry>* entries =
+          tree.catalogue.Find(application)) {
+    app.bundleEntries = *entries;
+  }
+  const std::vector<BundleEntry>& entries = app.bundleEntries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const BundleEntry& e = entries[i];
+    if (!(e.locale.empty() && !e.isFile))
+      app.registered.Insert(e.locale, i, LocaleAt(entries));
+    if (e.isFile) app.fileEntry[e.fileName] = i;
+  }
+  return app;
 }
 
 // The entry the catalogue registers for `locale` (ASCII case ignored), the
 // default taken from the English file left out: "" names a default file.
-const BundleEntry* RegisteredEntry(const std::vector<BundleEntry>& entries,
+const BundleEntry* RegisteredEntry(const ApplicationScan& app,
                                    std::string_view locale) {
-  for (const BundleEntry& e : entries) {
-    if (e.locale.empty() && !e.isFile) continue;
-    if (ryx::AsciiEquals(e.locale, locale)) return &e;
-  }
-  return nullptr;
+  const std::size_t at =
+      app.registered.Find(locale, LocaleAt(app.bundleEntries));
+  return at == KeyIndex::kAbsent ? nullptr : &app.bundleEntries[at];
 }
 
 // The spelling a file's row appears under: its alias when the catalogue
 // registers it for the file ("fr-CA" for App_fr_CA), else its own locale
 // ("fil_PH", whose alias the rules do not make).
-std::string RowLocale(const std::vector<BundleEntry>& entries,
-                      const BundleEntry& file) {
+std::string RowLocale(const ApplicationScan& app, const BundleEntry& file) {
   const std::string alias = ryx::BundleLocaleAlias(file.fileLocale);
   if (!alias.empty()) {
-    const BundleEntry* e = RegisteredEntry(entries, alias);
+    const BundleEntry* e = RegisteredEntry(app, alias);
     if (e != nullptr && !e->isFile && e->fileName == file.fileName) {
       return e->locale;
     }
@@ -77,50 +160,66 @@ std::string RowLocale(const std::vector<BundleEntry>& entries,
 // "(Common).lang", with the locale that reads each; none when no directory
 // holds APP.lang (the application is no dictionary application). A
 // directory no locale string reads (DictionaryDirectoryLocale) is left out.
-std::vector<std::pair<std::string, std::string>> DictionaryLocales(
+const std::vector<std::pair<std::string, std::string>>& DictionaryLocales(
     const std::string& resources, const std::string& application) {
-  std::vector<std::pair<std::string, std::string>> found;
+  TreeScan& tree = Scanned(resources);
+  ApplicationScan& app = tree.applications[application];
+  if (app.dictionariesKnown) return app.dictionaries;
+  app.dictionariesKnown = true;
+  const auto own = tree.withApplication.find(application);
+  if (application.empty() || own == tree.withApplication.end())
+    return app.dictionaries;
+  // The directories with either file, in listing order.
+  std::vector<std::size_t> candidates;
+  std::merge(own->second.begin(), own->second.end(), tree.withCommon.begin(),
+             tree.withCommon.end(), std::back_inserter(candidates));
+  candidates.erase(std::unique(candidates.begin(), candidates.end()),
+                   candidates.end());
   bool ownFile = false;
-  for (const std::string& directory : List(resources).directories) {
-    const std::string locale = ryx::DictionaryDirectoryLocale(directory);
-    if (locale.empty()) continue;
-    const std::string own = ryx::DictionaryFileName(directory, application);
-    const std::string common = ryx::DictionaryFileName(directory, "");
-    const bool hasOwn = !application.empty() && !own.empty() &&
-                        IsRegularFile(Join(resources, own));
+  for (const std::size_t at : candidates) {
+    const DirectoryScan& directory = tree.directories[at];
+    if (directory.locale.empty()) continue;
+    const std::string ownName =
+        ryx::DictionaryFileName(directory.name, application);
+    const std::string common = ryx::DictionaryFileName(directory.name, "");
+    const bool hasOwn =
+        !ownName.empty() && IsRegularFile(Join(resources, ownName));
     ownFile = ownFile || hasOwn;
-    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common)))) {
-      found.emplace_back(directory, locale);
-    }
+    if (hasOwn || (!common.empty() && IsRegularFile(Join(resources, common))))
+      app.dictionaries.emplace_back(directory.name, directory.locale);
   }
-  if (!ownFile) found.clear();
-  return found;
+  if (!ownFile) app.dictionaries.clear();
+  return app.dictionaries;
 }
 
-ServedEntry Served(const FileEntry& entry, const std::string& file) {
+ServedEntry Served(FileEntry&& entry, const std::string& file) {
   ServedEntry served;
-  served.key = entry.key;
-  served.value = entry.value;
+  served.key = std::move(entry.key);
+  served.value = std::move(entry.value);
   served.file = file;
   served.line = entry.WinningLine();
   return served;
 }
 
-// Lays the entries of `kind` of `contents` (read from `file`) over `served`:
-// a key already there keeps its spelling and takes the new text and place.
-void Layer(std::vector<ServedEntry>& served, const FileContents& contents,
-           EntryKind kind, const std::string& file) {
-  for (const FileEntry& e : contents.Entries()) {
+// Lays the entries of `kind` among `entries` (read from `file`; their texts
+// are taken) over `served`: a key already there keeps its spelling and
+// takes the new text and place. `index` covers `served` and is kept so.
+void Layer(std::vector<ServedEntry>& served, KeyIndex& index,
+           std::vector<FileEntry>& entries, EntryKind kind,
+           const std::string& file) {
+  served.reserve(served.size() + entries.size());
+  const auto keyAt = [&served](std::size_t i) -> const std::string& {
+    return served[i].key;
+  };
+  for (FileEntry& e : entries) {
     if (e.kind != kind) continue;
-    ServedEntry next = Served(e, file);
-    auto it = std::find_if(
-        served.begin(), served.end(),
-        [&](const ServedEntry& s) { return ryx::AsciiEquals(s.key, e.key); });
-    if (it == served.end()) {
-      served.push_back(std::move(next));
+    const std::size_t at = index.Insert(e.key, served.size(), keyAt);
+    if (at == served.size()) {
+      served.push_back(Served(std::move(e), file));
     } else {
-      next.key = it->key;
-      *it = std::move(next);
+      std::string key = std::move(served[at].key);
+      served[at] = Served(std::move(e), file);
+      served[at].key = std::move(key);
     }
   }
 }
@@ -128,23 +227,25 @@ void Layer(std::vector<ServedEntry>& served, const FileContents& contents,
 bool ViewBundle(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink) {
-  const std::vector<BundleEntry> entries =
-      BundleEntries(resources, application);
-  const BundleEntry* e = RegisteredEntry(entries, locale);
+  const ApplicationScan& app = BundlesOf(resources, application);
+  const BundleEntry* e = RegisteredEntry(app, locale);
   if (e == nullptr) return false;
   view = LocaleView();
   view.application = application;
   view.kind = LocaleKind::kBundle;
-  for (const BundleEntry& file : entries) {
-    if (file.isFile && file.fileName == e->fileName) {
-      view.locale = RowLocale(entries, file);
-    }
-  }
+  const auto file = app.fileEntry.find(e->fileName);
+  if (file != app.fileEntry.end())
+    view.locale = RowLocale(app, app.bundleEntries[file->second]);
   const std::string path = Join(resources, e->fileName);
   view.files.push_back(path);
+  // A bundle file holds texts only; over nothing they keep their
+  // positions, and the index they were read with.
   FileContents contents;
   ReadPropertiesFile(path, contents, sink);
-  Layer(view.entries, contents, EntryKind::kKey, path);
+  std::vector<FileEntry> entries = contents.TakeEntries(&view.entryIndex);
+  view.entries.reserve(entries.size());
+  for (FileEntry& read : entries)
+    view.entries.push_back(Served(std::move(read), path));
   return true;
 }
 
@@ -173,8 +274,9 @@ bool ViewDictionary(const std::string& resources,
     if (!ReadLangFile(path, contents, sink, path, charset)) continue;
     if (!contents.charset.empty()) charset = contents.charset;
     read.files.push_back(path);
-    Layer(read.entries, contents, EntryKind::kKey, path);
-    Layer(read.buttons, contents, EntryKind::kButton, path);
+    std::vector<FileEntry> entries = contents.TakeEntries();
+    Layer(read.entries, read.entryIndex, entries, EntryKind::kKey, path);
+    Layer(read.buttons, read.buttonIndex, entries, EntryKind::kButton, path);
   }
   if (read.files.empty()) return false;
   view = std::move(read);
@@ -183,34 +285,65 @@ bool ViewDictionary(const std::string& resources,
 
 }  // namespace
 
-const ServedEntry* LocaleView::Find(std::string_view key) const {
-  for (const ServedEntry& e : entries) {
-    if (ryx::AsciiEquals(e.key, key)) return &e;
+namespace {
+
+const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
+                               KeyIndex& index, std::string_view key,
+                               std::size_t hint) {
+  const auto keyAt = [&list](std::size_t i) -> const std::string& {
+    return list[i].key;
+  };
+  if (index.Size() != list.size()) {
+    index.Clear();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      index.Insert(list[i].key, i, keyAt);
   }
-  return nullptr;
+  // An index that covers every position means the keys are unique: the
+  // entry at the hint, when it has the key, is the one the index gives
+  // (and is found without a probe of the index: on large lists that is
+  // most of the time of the comparison of two views).
+  if (hint < list.size() && index.Size() == list.size() &&
+      ryx::AsciiEquals(list[hint].key, key)) {
+    return &list[hint];
+  }
+  const std::size_t at = index.Find(key, keyAt);
+  return at == KeyIndex::kAbsent || at >= list.size() ? nullptr : &list[at];
+}
+
+}  // namespace
+
+const ServedEntry* LocaleView::Find(std::string_view key,
+                                    std::size_t hint) const {
+  return FindIndexed(entries, entryIndex, key, hint);
+}
+
+const ServedEntry* LocaleView::FindButton(std::string_view key,
+                                          std::size_t hint) const {
+  return FindIndexed(buttons, buttonIndex, key, hint);
 }
 
 std::vector<TreeFile> TreeFiles(const std::string& resources) {
   std::vector<TreeFile> files;
-  const Listing top = List(resources);
-  for (const std::string& name : top.files) {
+  const TreeScan& tree = Scanned(resources);
+  for (const std::string& name : tree.top.files) {
     if (const auto bundle = ryx::ParseBundleFileName(name)) {
       files.push_back(
           {Join(resources, name), bundle->bundle, LocaleKind::kBundle});
     }
   }
-  for (const std::string& directory : top.directories) {
-    if (!ryx::ParseDictionaryDirectory(directory)) continue;
-    for (const std::string& file : List(Join(resources, directory)).files) {
+  for (const DirectoryScan& directory : tree.directories) {
+    for (const std::string& file : directory.files) {
       const std::optional<std::string> application =
           ryx::ParseDictionaryFileName(file);
       if (!application) continue;
-      files.push_back({Join(resources, directory + "/" + file), *application,
-                       LocaleKind::kDictionary});
+      files.push_back({Join(resources, directory.name + "/" + file),
+                       *application, LocaleKind::kDictionary});
     }
   }
   return files;
 }
+
+void ForgetTreeScans() { Scans().clear(); }
 
 std::vector<std::string> ApplicationsIn(const std::string& resources) {
   std::vector<std::string> names;
@@ -225,18 +358,21 @@ std::vector<std::string> ApplicationsIn(const std::string& resources) {
 std::vector<std::string> LocalesOf(const std::string& resources,
                                    const std::string& application) {
   std::vector<std::string> locales;
-  const std::vector<BundleEntry> entries =
-      BundleEntries(resources, application);
-  for (const BundleEntry& e : entries) {
-    if (e.isFile) locales.push_back(RowLocale(entries, e));
+  KeyIndex listed;  // of `locales`
+  const auto localeAt = [&locales](std::size_t i) -> const std::string& {
+    return locales[i];
+  };
+  const ApplicationScan& app = BundlesOf(resources, application);
+  for (const BundleEntry& e : app.bundleEntries) {
+    if (!e.isFile) continue;
+    std::string row = RowLocale(app, e);
+    listed.Insert(row, locales.size(), localeAt);
+    locales.push_back(std::move(row));
   }
-  for (const auto& entry : DictionaryLocales(resources, application)) {
-    const std::string& name =
-        entry.second;  // a lambda may not capture a structured binding
-    const bool listed = std::any_of(
-        locales.begin(), locales.end(),
-        [&](const std::string& l) { return ryx::AsciiEquals(l, name); });
-    if (!listed) locales.push_back(name);
+  for (const auto& [directory, name] :
+       DictionaryLocales(resources, application)) {
+    if (listed.Insert(name, locales.size(), localeAt) == locales.size())
+      locales.push_back(name);
   }
   std::sort(locales.begin(), locales.end());
   return locales;
@@ -245,11 +381,10 @@ std::vector<std::string> LocalesOf(const std::string& resources,
 bool DefaultReference(const std::string& resources,
                       const std::string& application, std::string& locale,
                       LocaleKind& kind) {
-  const std::vector<BundleEntry> entries =
-      BundleEntries(resources, application);
+  const ApplicationScan& app = BundlesOf(resources, application);
   for (const std::string_view wanted :
        {std::string_view(), ryx::kDefaultSourceLocale}) {
-    if (const BundleEntry* e = RegisteredEntry(entries, wanted)) {
+    if (const BundleEntry* e = RegisteredEntry(app, wanted)) {
       locale = e->locale;
       kind = LocaleKind::kBundle;
       return true;
@@ -283,6 +418,16 @@ std::string DefaultReferenceFiles(const std::string& application) {
   return words;
 }
 
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind) {
+  if (kind == LocaleKind::kDictionary)
+    return !DictionaryLocales(resources, application).empty();
+  const std::vector<BundleEntry>& entries =
+      BundlesOf(resources, application).bundleEntries;
+  return std::any_of(entries.begin(), entries.end(),
+                     [](const BundleEntry& e) { return e.isFile; });
+}
+
 bool ViewLocale(const std::string& resources, const std::string& application,
                 const std::string& locale, LocaleView& view,
                 ryx::DiagnosticSink& sink) {
@@ -313,30 +458,27 @@ bool ViewLocaleRow(const std::string& resources, const std::string& application,
 std::string BundleFileFor(const std::string& resources,
                           const std::string& application,
                           const std::string& locale, bool& exists) {
-  const std::vector<BundleEntry> entries =
-      BundleEntries(resources, application);
-  if (const BundleEntry* e = RegisteredEntry(entries, locale)) {
+  const ApplicationScan& app = BundlesOf(resources, application);
+  if (const BundleEntry* e = RegisteredEntry(app, locale)) {
     exists = true;
     return e->fileName;
   }
   exists = false;
-  const std::optional<std::string> own =
-      ryx::BundleFileLocaleFor(locale, [&](std::string_view l) {
-        return RegisteredEntry(entries, l) != nullptr;
-      });
+  const std::optional<std::string> own = ryx::BundleFileLocaleFor(
+      locale,
+      [&](std::string_view l) { return RegisteredEntry(app, l) != nullptr; });
   return own ? ryx::BundleFileNameOf(application, *own) : std::string();
 }
 
 std::vector<UnreachableSpelling> UnreachableSpellings(
     const std::string& resources, const std::string& application) {
   std::vector<UnreachableSpelling> found;
-  const std::vector<BundleEntry> entries =
-      BundleEntries(resources, application);
+  const ApplicationScan& app = BundlesOf(resources, application);
+  const std::vector<BundleEntry>& entries = app.bundleEntries;
   for (const BundleEntry& e : entries) {
     if (!e.isFile) continue;
     const std::string spelling = ryx::HyphenSpelling(e.fileLocale);
-    if (spelling == e.fileLocale || RegisteredEntry(entries, spelling))
-      continue;
+    if (spelling == e.fileLocale || RegisteredEntry(app, spelling)) continue;
     UnreachableSpelling u;
     u.file = Join(resources, e.fileName);
     u.locale = e.fileLocale;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "rules/diagnostics.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -49,7 +50,20 @@ struct LocaleView {
                                      // buttons separately below), file order
   std::vector<ServedEntry>
       buttons;  // dictionary "Button"/"Label" entries; empty for bundles
-  const ServedEntry* Find(std::string_view key) const;  // ASCII case ignored
+  // The entry or button of `key` (ASCII case ignored); null when absent.
+  // Found by hash: the index is made on first use and again when the list
+  // has changed its length, so a view is not for several threads at once.
+  // `hint` is a position to look at first, such as that of the key in a
+  // list of the same order (a translation kept in the reference's order);
+  // the answer is the same for any hint.
+  static constexpr std::size_t kNoHint = static_cast<std::size_t>(-1);
+  const ServedEntry* Find(std::string_view key,
+                          std::size_t hint = kNoHint) const;
+  const ServedEntry* FindButton(std::string_view key,
+                                std::size_t hint = kNoHint) const;
+
+  mutable KeyIndex entryIndex;
+  mutable KeyIndex buttonIndex;
 };
 
 // A translation file of a tree: a bundle file of the resource directory, or
@@ -66,6 +80,13 @@ struct TreeFile {
 // byte order of the names.
 std::vector<TreeFile> TreeFiles(const std::string& resources);
 
+// The tool lists a tree once per command: the first question about a
+// resource directory lists it and later ones use that listing (the files'
+// contents are read anew for each view). A command that must see the tree
+// as it is now (after a change it did not make itself) forgets what was
+// listed first. Not for several threads.
+void ForgetTreeScans();
+
 // The applications that have files below `resources` (bundle names and
 // dictionary application names), sorted.
 std::vector<std::string> ApplicationsIn(const std::string& resources);
@@ -76,6 +97,11 @@ std::vector<std::string> ApplicationsIn(const std::string& resources);
 // APP.lang.
 std::vector<std::string> LocalesOf(const std::string& resources,
                                    const std::string& application);
+
+// Whether the tree has files of `kind` for `application` (told by the
+// listing; no file is read).
+bool HasFilesOfKind(const std::string& resources,
+                    const std::string& application, LocaleKind kind);
 
 // The default reference: the default bundle (APP.properties, else
 // APP_en.properties), else the English dictionary. Returns the locale string

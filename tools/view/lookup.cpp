@@ -15,6 +15,7 @@
 #include "rules/holder_release.h"
 #include "rules/locale.h"
 #include "ryi18n.h"
+#include "view/key_index.h"
 
 namespace ryxtool {
 
@@ -90,6 +91,10 @@ RootSearch SearchRoot(const std::string& executable, const char* name) {
 
 const std::vector<BundleEntry>* BundleCatalogue::Find(
     const std::string& bundleName) const {
+  if (positions.size() == bundles.size()) {
+    const auto it = positions.find(bundleName);
+    return it == positions.end() ? nullptr : &bundles[it->second].second;
+  }
   for (const auto& [name, entries] : bundles) {
     if (name == bundleName) return &entries;
   }
@@ -114,6 +119,12 @@ auto LocaleTaken(const std::vector<BundleEntry>& entries) {
 }
 
 // Registers each file the traversal reports, as the library's catalogue does.
+auto LocaleAt(const std::vector<BundleEntry>& entries) {
+  return [&entries](std::size_t i) -> const std::string& {
+    return entries[i].locale;
+  };
+}
+
 class Scan final : public CRyTraverseCallback {
  public:
   explicit Scan(BundleCatalogue& catalogue) : m_Catalogue(catalogue) {}
@@ -122,25 +133,30 @@ class Scan final : public CRyTraverseCallback {
     if (isDirectory || name == nullptr) return true;
     const auto file = ryx::ParseBundleFileName(name);
     if (!file) return true;
-    std::vector<BundleEntry>& entries = Entries(file->bundle);
+    const auto [at, added] =
+        m_Catalogue.positions.emplace(file->bundle, m_Catalogue.bundles.size());
+    if (added) {
+      m_Catalogue.bundles.emplace_back(file->bundle,
+                                       std::vector<BundleEntry>());
+      m_Locales.emplace_back();
+    }
+    std::vector<BundleEntry>& entries = m_Catalogue.bundles[at->second].second;
+    KeyIndex& locales = m_Locales[at->second];
     ryx::RegisterBundleFile(
-        file->locale, LocaleTaken(entries),
+        file->locale,
+        [&](std::string_view locale) {
+          return locales.Find(locale, LocaleAt(entries)) != KeyIndex::kAbsent;
+        },
         [&](std::string_view locale, bool isFile) {
+          locales.Insert(locale, entries.size(), LocaleAt(entries));
           entries.push_back({std::string(locale), name, file->locale, isFile});
         });
     return true;
   }
 
  private:
-  std::vector<BundleEntry>& Entries(const std::string& bundle) {
-    for (auto& [name, entries] : m_Catalogue.bundles) {
-      if (name == bundle) return entries;
-    }
-    m_Catalogue.bundles.emplace_back(bundle, std::vector<BundleEntry>());
-    return m_Catalogue.bundles.back().second;
-  }
-
   BundleCatalogue& m_Catalogue;
+  std::vector<KeyIndex> m_Locales;  // per bundle, its entries' locales
 };
 
 }  // namespace

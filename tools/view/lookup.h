@@ -9,6 +9,7 @@
 #define RYXLATE_TOOLS_LOOKUP_H_
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rules/root_candidates.h"
@@ -43,6 +44,9 @@ struct BundleCatalogue {
   std::string directory;
   // Per bundle name (case-sensitive), its entries in registration order.
   std::vector<std::pair<std::string, std::vector<BundleEntry>>> bundles;
+  // The position of each name in `bundles` (ScanBundles fills it; Find
+  // looks through `bundles` when it does not cover them all).
+  std::unordered_map<std::string, std::size_t> positions;
 
   const std::vector<BundleEntry>* Find(const std::string& bundleName) const;
 };
