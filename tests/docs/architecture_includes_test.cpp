@@ -40,29 +40,42 @@ std::vector<std::string> Cells(const std::string& line) {
   return cells;
 }
 
-// The rows of the table whose header is "| Floor | Target | Sources | May
-// use |"; empty when there is no such table.
-std::vector<Row> ParseTable(const std::string& markdown) {
+// The rows of the table whose first line is `header`, with the row's name,
+// sources and "May use" in the columns `sources` and `uses` (the name is the
+// first); empty when there is no such table.
+std::vector<Row> ParseTable(const std::string& markdown,
+                            const std::string& header, std::size_t sources,
+                            std::size_t uses) {
   std::vector<Row> rows;
   std::stringstream in(markdown);
   std::string line;
   bool inTable = false;
   while (std::getline(in, line)) {
     if (!inTable) {
-      inTable = line.rfind("| Floor | Target | Sources | May use |", 0) == 0;
+      inTable = line.rfind(header, 0) == 0;
       if (inTable) std::getline(in, line);  // the separator row
       continue;
     }
     if (line.empty() || line[0] != '|') break;
     const std::vector<std::string> cells = Cells(line);
-    if (cells.size() < 4) break;
-    Row row{cells[0], cells[2], {}};
-    std::stringstream uses(cells[3]);
+    if (cells.size() <= uses) break;
+    Row row{cells[0], cells[sources], {}};
+    std::stringstream used(cells[uses]);
     std::string use;
-    while (std::getline(uses, use, ',')) row.mayUse.insert(Trim(use));
+    while (std::getline(used, use, ',')) row.mayUse.insert(Trim(use));
     rows.push_back(row);
   }
   return rows;
+}
+
+// The library's floors and its clients.
+std::vector<Row> ParseTable(const std::string& markdown) {
+  return ParseTable(markdown, "| Floor | Target | Sources | May use |", 2, 3);
+}
+
+// The tool's rooms.
+std::vector<Row> ParseRooms(const std::string& markdown) {
+  return ParseTable(markdown, "| Room | Sources | May use |", 1, 2);
 }
 
 bool IsSource(const fs::path& path) {
@@ -164,31 +177,6 @@ std::vector<std::string> Crossings(const fs::path& root,
     }
   }
   return problems;
-}
-
-// The tool's rooms: the rows of the table whose header is "| Room | Sources |
-// May use |".
-std::vector<Row> ParseRooms(const std::string& markdown) {
-  std::vector<Row> rows;
-  std::stringstream in(markdown);
-  std::string line;
-  bool inTable = false;
-  while (std::getline(in, line)) {
-    if (!inTable) {
-      inTable = line.rfind("| Room | Sources | May use |", 0) == 0;
-      if (inTable) std::getline(in, line);  // the separator row
-      continue;
-    }
-    if (line.empty() || line[0] != '|') break;
-    const std::vector<std::string> cells = Cells(line);
-    if (cells.size() < 3) break;
-    Row row{cells[0], cells[1], {}};
-    std::stringstream uses(cells[2]);
-    std::string use;
-    while (std::getline(uses, use, ',')) row.mayUse.insert(Trim(use));
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 // The includes of one room of the tool into another that the rooms table of
