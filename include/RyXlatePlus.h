@@ -108,9 +108,12 @@ RYXLATE_PLUS_API bool SplitPluralKey(std::string_view name, PluralKeyName& out);
 // "LANGUAGE" wins over it, when that entry is usable. A name is
 // "language[_territory][.codeset][@modifier]" (or with "-"): the codeset and
 // the modifier are dropped, the language (2 to 8 ASCII letters) is put in
-// lower case and the territory (2 letters, or 3 digits) in upper case:
+// lower case and the territory (2 letters, or 3 digits) in upper case, joined
+// by "-" after a two-letter language and by "_" after a longer one (the
+// spelling the catalogue registers a file "App_fil_PH" under):
 //
 //   LANG=fr_CA.UTF-8@euro                  -> "fr-CA"
+//   LANG=fil_PH.UTF-8                      -> "fil_PH"
 //   LANG=de_DE.UTF-8 LANGUAGE=pt_BR:pt     -> "pt-BR"
 //   LANG=C LANGUAGE=fr, or nothing set     -> "en"
 //

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "RyXlatePlus.h"
+#include "rules/bundle_names.h"
 
 namespace ryx {
 namespace {
@@ -40,9 +41,11 @@ bool IsCLocale(std::string_view name) {
   return bare == "C" || bare == "POSIX";
 }
 
-// "language[_territory]" (or with "-") as the library's locale "ll-CC": the
-// language in lower case, the territory in upper case. Empty when `name` is
-// not of that form: a language of 2 to 8 ASCII letters, a territory of two
+// "language[_territory]" (or with "-") as the library's locale: the language
+// in lower case, the territory in upper case, joined by "-" where the
+// catalogue registers that spelling for a file ("fr-CA"), else by "_"
+// ("fil_PH": a file App_fil_PH serves no "fil-PH"). Empty when `name` is not
+// of that form: a language of 2 to 8 ASCII letters, a territory of two
 // letters or three digits.
 std::string Converted(std::string_view name) {
   const std::string_view bare = Bare(name);
@@ -63,12 +66,13 @@ std::string Converted(std::string_view name) {
   locale.reserve(language.size() + 1 + territory.size());
   for (char c : language) locale += static_cast<char>(c | 0x20);
   if (!territory.empty()) {
-    locale += '-';
+    locale += '_';
     for (char c : territory) {
       locale += IsAsciiLetter(c) ? static_cast<char>(c & ~0x20) : c;
     }
   }
-  return locale;
+  std::string alias = BundleLocaleAlias(locale);
+  return alias.empty() ? locale : alias;
 }
 
 // The first entry of LANGUAGE's colon-separated list that is not empty.

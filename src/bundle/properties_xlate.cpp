@@ -8,6 +8,7 @@
 #include "common/diagnostics_log.h"
 #include "common/resource_root.h"
 #include "rules/locale.h"
+#include "rules/log_text.h"
 
 using ryx::internal::CopyMessage;
 
@@ -68,8 +69,8 @@ const char* PropertiesXlate::Translate(const char* key) {
   CpaLockGuard guard(m_Lock);
   if (m_Missing.find(probe) != m_Missing.end()) return nullptr;
   m_Missing.insert(TranslationKey(getCachedKey(key)));
-  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(),
-               " key not found: ", key);
+  WriteLogLine(g_root, m_Bundle->getBundleFile()->getPath(), ryx::kKeyNotFound,
+               key);
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/buffer_copy.h"
 #include "dictionary/dictionary_log.h"
+#include "rules/log_text.h"
 
 CRealRyXlate::~CRealRyXlate() = default;
 
@@ -59,7 +60,7 @@ const char* CRealRyXlate::Translate(const Dictionary& dictionary,
   const auto found = dictionary.find(std::string_view(key));
   if (found != dictionary.end()) return found->second;
   if (RememberMiss(*this, dictionary, key) && m_Loaded) {
-    WriteDictionaryLog(m_VisualCode.c_str(), " key not found: ", key);
+    WriteDictionaryLog(m_VisualCode.c_str(), ryx::kKeyNotFound, key);
   }
   return nullptr;
 }

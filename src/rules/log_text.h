@@ -22,6 +22,21 @@ void WriteLogText(std::string_view text, Write&& write);
 // `text` in its log form.
 std::string LogText(std::string_view text);
 
+// The text whose log form is `text`, appended to `out`: "\n", "\r", "\t"
+// and "\xhh" (two lower-case hexadecimal digits of a control character, as
+// WriteLogText writes them) decoded; every other byte, other backslashes too,
+// kept. The log form leaves a backslash as it is, so a text that held "\n"
+// as two characters reads back as a line feed: `text` itself is the other
+// reading. Keeps no state; throws only std::bad_alloc.
+void AppendLogTextDecoded(std::string_view text, std::string& out);
+
+// AppendLogTextDecoded into a new string.
+std::string DecodeLogText(std::string_view text);
+
+// What stands between the source of a missed lookup (a bundle file's path, or
+// a dictionary's language and application) and the key in its log line.
+inline constexpr char kKeyNotFound[] = " key not found: ";
+
 // ---------------------------------------------------------------------------
 // Implementation details below.
 template <class Write>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// The "May use" table of docs/architecture.md holds: every #include of a file
-// of src/, plus/ and tools/ reaches only its own row or what its row may use.
+// The "May use" tables of docs/architecture.md hold: every #include of a file
+// of src/, plus/ and tools/ reaches only its own row or what its row may use,
+// and a room of the tool includes only the rooms its row names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -165,6 +166,62 @@ std::vector<std::string> Crossings(const fs::path& root,
   return problems;
 }
 
+// The tool's rooms: the rows of the table whose header is "| Room | Sources |
+// May use |".
+std::vector<Row> ParseRooms(const std::string& markdown) {
+  std::vector<Row> rows;
+  std::stringstream in(markdown);
+  std::string line;
+  bool inTable = false;
+  while (std::getline(in, line)) {
+    if (!inTable) {
+      inTable = line.rfind("| Room | Sources | May use |", 0) == 0;
+      if (inTable) std::getline(in, line);  // the separator row
+      continue;
+    }
+    if (line.empty() || line[0] != '|') break;
+    const std::vector<std::string> cells = Cells(line);
+    if (cells.size() < 3) break;
+    Row row{cells[0], cells[1], {}};
+    std::stringstream uses(cells[2]);
+    std::string use;
+    while (std::getline(uses, use, ',')) row.mayUse.insert(Trim(use));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The includes of one room of the tool into another that the rooms table of
+// `markdown` does not allow, each as one line.
+std::vector<std::string> RoomCrossings(const fs::path& root,
+                                       const std::string& markdown) {
+  const std::vector<Row> rooms = ParseRooms(markdown);
+  if (rooms.empty()) return {"no rooms table"};
+  std::set<std::string> names;
+  for (const Row& room : rooms) names.insert(room.name);
+  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^/"]+)/[^"]+")");
+  std::vector<std::string> problems;
+  for (const Row& room : rooms) {
+    for (const fs::path& file : FilesOf(root, room)) {
+      std::ifstream in(root / file);
+      std::string line;
+      for (int number = 1; std::getline(in, line); ++number) {
+        std::smatch m;
+        if (!std::regex_search(line, m, kInclude)) continue;
+        const std::string reached = m[1];
+        if (names.count(reached) == 0 || reached == room.name ||
+            room.mayUse.count(reached) != 0) {
+          continue;
+        }
+        problems.push_back(file.string() + ":" + std::to_string(number) +
+                           ": the room " + room.name + " includes " + reached +
+                           ", which it may not use");
+      }
+    }
+  }
+  return problems;
+}
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -182,6 +239,9 @@ TEST(ArchitectureIncludesTest, EveryIncludeIsAllowedByTheMayUseTable) {
                                           "dictionary", "bundle", "messages",
                                           "top", "plus", "tool"}));
   for (const std::string& problem : Crossings(root, markdown)) {
+    ADD_FAILURE() << problem;
+  }
+  for (const std::string& problem : RoomCrossings(root, markdown)) {
     ADD_FAILURE() << problem;
   }
 }
@@ -221,6 +281,29 @@ TEST(ArchitectureIncludesTest, ACrossingIncludeIsReported) {
                 "src/bundle/stray.cpp: in no row of the table"}));
   EXPECT_EQ(Crossings(tree.Path("."), "no table here"),
             (std::vector<std::string>{"no \"May use\" table"}));
+}
+
+// A lower room of the tool that includes a higher one is reported; an
+// include of its own room, a lower room or a floor of the library is not.
+TEST(ArchitectureIncludesTest, AnUpwardIncludeBetweenRoomsIsReported) {
+  ryx::test::TempTree tree;
+  const std::string table =
+      "| Room | Sources | May use |\n"
+      "|---|---|---|\n"
+      "| view | `tools/view/` | nothing of the tool |\n"
+      "| gate | `tools/gate/` | view |\n"
+      "| commands | `tools/commands/` | view, gate |\n";
+  tree.WriteFile("tools/view/model.h", "#include \"rules/locale.h\"\n");
+  tree.WriteFile("tools/gate/check.h",
+                 "#include \"view/model.h\"\n#include \"gate/other.h\"\n"
+                 "#include \"commands/run.h\"\n");
+  tree.WriteFile("tools/commands/run.h", "#include \"gate/check.h\"\n");
+  EXPECT_EQ(RoomCrossings(tree.Path("."), table),
+            (std::vector<std::string>{
+                "tools/gate/check.h:3: the room gate includes commands, which "
+                "it may not use"}));
+  EXPECT_EQ(RoomCrossings(tree.Path("."), "no table here"),
+            (std::vector<std::string>{"no rooms table"}));
 }
 
 }  // namespace

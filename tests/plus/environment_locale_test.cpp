@@ -24,6 +24,11 @@ const EnvironmentCase kCases[] = {
     {"codeset only", {{"LANG", "de.ISO-8859-1"}}, "de"},
     {"letter case put right", {{"LANG", "PT_br"}}, "pt-BR"},
     {"three-digit region", {{"LANG", "es_419.UTF-8"}}, "es-419"},
+    // The catalogue registers "-" only after a two-letter language: a file
+    // App_fil_PH serves "fil_PH" and not "fil-PH".
+    {"three-letter language keeps \"_\"", {{"LANG", "fil_PH.UTF-8"}}, "fil_PH"},
+    {"three-letter language asked with \"-\"", {{"LANG", "FIL-ph"}}, "fil_PH"},
+    {"three-letter language alone", {{"LANG", "haw"}}, "haw"},
     {"C", {{"LANG", "C"}}, "en"},
     {"POSIX", {{"LC_ALL", "POSIX"}}, "en"},
     {"C with a codeset", {{"LANG", "C.UTF-8"}}, "en"},

@@ -4,8 +4,10 @@
 // Also the in-place line rewriting, the atomic replacement and the
 // character set conversion under it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -269,6 +271,32 @@ TEST(DirectoryLockTest, TellsAFileSystemWithoutLocksFromOtherFailures) {
   const ryxtool::DirectoryLock missing(tree.Path("none"));
   EXPECT_FALSE(missing.Held());
   EXPECT_FALSE(missing.Unsupported());
+}
+
+// A rename would put a regular file where a device or a pipe was (as root,
+// "-o /dev/full" once replaced the device node): such a target is written
+// where it is, as a shell's ">" would, and refused when the content must be
+// verified before it lands.
+TEST(AtomicReplaceTest, WritesThroughAPipeAndNeverReplacesIt) {
+  TempTree tree;
+  const std::string fifo = tree.Path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that is already there, so that opening for writing never waits.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string error;
+  EXPECT_TRUE(ryxtool::WriteFileAtomically(fifo, "through", error)) << error;
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  const auto accept = [](const std::string&, std::string&) { return true; };
+  EXPECT_FALSE(ryxtool::WriteFileAtomically(fifo, "x", error, accept));
+  EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
+  close(reader);
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Names(tree.Root()), std::vector<std::string>{"pipe"});
 }
 
 TEST(TextCharsetTest, ConvertsAndRefusesWhatCannotBeRepresented) {

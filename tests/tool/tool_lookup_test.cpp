@@ -82,11 +82,14 @@ TEST(GetTest, AKeyWithoutTextIsAProblem) {
   TempTree tree;
   ToolRunner tool(tree);
   WriteResources(tree, "resources");
-  const ChildResult r =
-      tool.Run({"get", "App", "fr", "Greeting", "Nowhere"}, {}, ".");
+  const ChildResult r = tool.Run(
+      {"get", "App", "fr", "Greeting", "Nowhere", "Forged\nline"}, {}, ".");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "Greeting=Bonjour\n");
-  EXPECT_EQ(r.err, "ryxlate get: no text for Nowhere\n");
+  // A key is shown in the log form: its line feed cannot start a message.
+  EXPECT_EQ(r.err,
+            "ryxlate get: no text for Nowhere\n"
+            "ryxlate get: no text for Forged\\nline\n");
 }
 
 // Every "translate.log" below `dir` (links not followed).

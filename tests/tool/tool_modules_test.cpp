@@ -136,14 +136,14 @@ TEST(LogSummaryTest, DecodingUndoesTheLibrarysEscapes) {
   for (int c = 1; c < 256; ++c) {
     if (c != '\\') every += static_cast<char>(c);
   }
-  EXPECT_EQ(ryxtool::DecodeLogText(ryx::LogText(every)), every);
+  EXPECT_EQ(ryx::DecodeLogText(ryx::LogText(every)), every);
   const std::pair<const char*, const char*> kept[] = {
       {"\\x41", "\\x41"},  // not a control character: not an escape
       {"\\x1", "\\x1"},   {"\\xZZ", "\\xZZ"}, {"end\\", "end\\"},
       {"\\q", "\\q"},     {"\\\\t", "\\\t"},
   };
   for (const auto& [log, text] : kept) {
-    EXPECT_EQ(ryxtool::DecodeLogText(log), text) << log;
+    EXPECT_EQ(ryx::DecodeLogText(log), text) << log;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "RyXlatePlus.h"
 #include "RyXlateRef.h"
 #include "cli/commands.h"
+#include "rules/log_text.h"
 
 namespace ryxtool {
 namespace {
@@ -84,7 +85,8 @@ int RunGet(const Invocation& in) {
       std::printf("%s=%s\n", key.c_str(), text);
     } else {
       std::fflush(stdout);
-      std::fprintf(stderr, "ryxlate get: no text for %s\n", key.c_str());
+      std::fprintf(stderr, "ryxlate get: no text for %s\n",
+                   ryx::LogText(key).c_str());
       status = kExitProblems;
     }
   }

@@ -11,52 +11,12 @@
 
 #include "rules/ascii_case.h"
 #include "rules/bundle_names.h"
+#include "rules/log_text.h"
 
 namespace ryxtool {
 namespace {
 
-constexpr std::string_view kNotFound = " key not found: ";
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// Appends the decoded form of `text` to `out`.
-void AppendDecoded(std::string_view text, std::string& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t slash = text.find('\\', i);
-    if (slash == std::string_view::npos || slash + 1 >= text.size()) {
-      out.append(text.substr(i));
-      return;
-    }
-    out.append(text.substr(i, slash - i));
-    const char next = text[slash + 1];
-    i = slash + 2;
-    if (next == 'n') {
-      out += '\n';
-    } else if (next == 'r') {
-      out += '\r';
-    } else if (next == 't') {
-      out += '\t';
-    } else if (next == 'x' && slash + 3 < text.size() &&
-               HexDigit(text[slash + 2]) >= 0 &&
-               HexDigit(text[slash + 3]) >= 0 &&
-               (HexDigit(text[slash + 2]) * 16 + HexDigit(text[slash + 3]) <
-                    0x20 ||
-                HexDigit(text[slash + 2]) * 16 + HexDigit(text[slash + 3]) ==
-                    0x7F)) {
-      out += static_cast<char>(HexDigit(text[slash + 2]) * 16 +
-                               HexDigit(text[slash + 3]));
-      i = slash + 4;
-    } else {
-      out += '\\';
-      i = slash + 1;  // the next byte is read again as it is
-    }
-  }
-}
+constexpr std::string_view kNotFound = ryx::kKeyNotFound;
 
 // The parts of a record line, as views into it (in their log form).
 struct LineParts {
@@ -97,29 +57,22 @@ std::optional<ryx::BundleFileName> BundleOfPath(std::string_view path) {
 
 }  // namespace
 
-std::string DecodeLogText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendDecoded(text, out);
-  return out;
-}
-
 std::optional<MissingKeyRecord> ParseMissingKeyLine(std::string_view line) {
   LineParts parts;
   if (!SplitLine(line, parts)) return std::nullopt;
   MissingKeyRecord record;
   record.side = parts.side;
   if (parts.side == LogSide::kDictionary) {
-    record.application = DecodeLogText(parts.application);
-    record.locale = DecodeLogText(parts.source);
+    record.application = ryx::DecodeLogText(parts.application);
+    record.locale = ryx::DecodeLogText(parts.source);
   } else {
-    record.file = DecodeLogText(parts.source);
+    record.file = ryx::DecodeLogText(parts.source);
     std::optional<ryx::BundleFileName> bundle = BundleOfPath(record.file);
     if (!bundle) return std::nullopt;
     record.application = std::move(bundle->bundle);
     record.locale = std::move(bundle->locale);
   }
-  record.key = DecodeLogText(parts.key);
+  record.key = ryx::DecodeLogText(parts.key);
   record.rawKey = std::string(parts.key);
   return record;
 }
@@ -137,7 +90,7 @@ void LogSummary::AddLine(std::string_view line) {
     if (cached == m_Bundles.end()) {
       cached = m_Bundles
                    .emplace(std::string(parts.source),
-                            BundleOfPath(DecodeLogText(parts.source)))
+                            BundleOfPath(ryx::DecodeLogText(parts.source)))
                    .first;
     }
     if (!cached->second) return;  // a path that names no bundle file
@@ -145,13 +98,13 @@ void LogSummary::AddLine(std::string_view line) {
     m_Identity += '\0';
     m_Identity.append(cached->second->locale);
   } else {
-    AppendDecoded(parts.application, m_Identity);
+    ryx::AppendLogTextDecoded(parts.application, m_Identity);
     m_Identity += '\0';
-    AppendDecoded(parts.source, m_Identity);
+    ryx::AppendLogTextDecoded(parts.source, m_Identity);
   }
   m_Identity += '\0';
   const std::size_t keyStart = m_Identity.size();
-  AppendDecoded(parts.key, m_Identity);
+  ryx::AppendLogTextDecoded(parts.key, m_Identity);
   for (std::size_t i = keyStart; i < m_Identity.size(); ++i) {
     m_Identity[i] = static_cast<char>(
         ryx::AsciiLower(static_cast<unsigned char>(m_Identity[i])));

@@ -28,13 +28,6 @@
 
 namespace ryxtool {
 
-// The text whose log form is `text`: "\n", "\r", "\t" and "\xhh" (two
-// lower-case hexadecimal digits of a control character, as the library
-// writes them) decoded; every other byte, other backslashes too, kept. The
-// log form leaves a backslash as it is, so a text that held "\n" as two
-// characters reads back as a line feed: `text` itself is the other reading.
-std::string DecodeLogText(std::string_view text);
-
 // Which side of the library wrote a record.
 enum class LogSide { kBundle, kDictionary };
 
