@@ -139,6 +139,19 @@ std::string Reached(const fs::path& root, const std::vector<Row>& rows,
   return "";
 }
 
+// Calls `visit(line number, angle brackets, included name)` for each
+// #include of the file `root`/`file`.
+template <class Visit>
+void ForEachInclude(const fs::path& root, const fs::path& file, Visit&& visit) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::ifstream in(root / file);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::smatch m;
+    if (std::regex_search(line, m, kInclude)) visit(number, m[1] == "<", m[2]);
+  }
+}
+
 // The includes of `root` that the table of `markdown` does not allow, and the
 // files of src/, plus/ and tools/ that no row holds, each as one line.
 std::vector<std::string> Crossings(const fs::path& root,
@@ -146,26 +159,21 @@ std::vector<std::string> Crossings(const fs::path& root,
   const std::vector<Row> rows = ParseTable(markdown);
   std::vector<std::string> problems;
   if (rows.empty()) return {"no \"May use\" table"};
-  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
   std::set<fs::path> covered;
   for (const Row& row : rows) {
     for (const fs::path& file : FilesOf(root, row)) {
       covered.insert(file);
-      std::ifstream in(root / file);
-      std::string line;
-      for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (!std::regex_search(line, m, kInclude)) continue;
-        const std::string name = m[2];
-        const std::string reached =
-            Reached(root, rows, row, file, m[1] == "<", name);
-        if (reached == row.name || row.mayUse.count(reached) != 0) continue;
-        problems.push_back(
-            file.string() + ":" + std::to_string(number) + ": " + name +
-            (reached.empty()
-                 ? " reaches nothing the table names"
-                 : " is " + reached + ", which " + row.name + " may not use"));
-      }
+      ForEachInclude(
+          root, file, [&](int number, bool angle, const std::string& name) {
+            const std::string reached =
+                Reached(root, rows, row, file, angle, name);
+            if (reached == row.name || row.mayUse.count(reached) != 0) return;
+            problems.push_back(
+                file.string() + ":" + std::to_string(number) + ": " + name +
+                (reached.empty() ? " reaches nothing the table names"
+                                 : " is " + reached + ", which " + row.name +
+                                       " may not use"));
+          });
     }
   }
   for (const char* top : {"src", "plus", "tools"}) {
@@ -187,24 +195,20 @@ std::vector<std::string> RoomCrossings(const fs::path& root,
   if (rooms.empty()) return {"no rooms table"};
   std::set<std::string> names;
   for (const Row& room : rooms) names.insert(room.name);
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^/"]+)/[^"]+")");
   std::vector<std::string> problems;
   for (const Row& room : rooms) {
     for (const fs::path& file : FilesOf(root, room)) {
-      std::ifstream in(root / file);
-      std::string line;
-      for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (!std::regex_search(line, m, kInclude)) continue;
-        const std::string reached = m[1];
-        if (names.count(reached) == 0 || reached == room.name ||
-            room.mayUse.count(reached) != 0) {
-          continue;
-        }
-        problems.push_back(file.string() + ":" + std::to_string(number) +
-                           ": the room " + room.name + " includes " + reached +
-                           ", which it may not use");
-      }
+      ForEachInclude(
+          root, file, [&](int number, bool angle, const std::string& name) {
+            const std::string reached =
+                angle ? "" : name.substr(0, name.find('/'));
+            if (names.count(reached) == 0 || reached == room.name ||
+                room.mayUse.count(reached) != 0)
+              return;
+            problems.push_back(file.string() + ":" + std::to_string(number) +
+                               ": the room " + room.name + " includes " +
+                               reached + ", which it may not use");
+          });
     }
   }
   return problems;
