@@ -1041,6 +1041,10 @@ TEST(ImportTest, FormatErrorsExitTwoAndWriteNothing) {
        "broken.po:"},
       {"nokey.po", "po", Po("fr", "msgid \"Nowhere\"\nmsgstr \"Nulle part\"\n"),
        "nokey.po:7: the message \"Nowhere\" has no msgctxt"},
+      {"domains.po", "po",
+       Po("fr", Message("Greeting", "Hello", "Salut") + "domain \"other\"\n" +
+                    Message("Greeting", "Hello", "Yo")),
+       "holds messages of the domains \"messages\" and \"other\""},
       {"otherapp.po", "po",
        Po("fr", Message("Greeting", "Hello", "Salut"), "Other"),
        "the application 'Other'"},

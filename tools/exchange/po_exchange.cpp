@@ -323,6 +323,9 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
   const char* const* domains = po_file_domains(file.get());
   const bool oneDomain =
       domains != nullptr && domains[0] != nullptr && domains[1] == nullptr;
+  // A file for one application holds one domain: messages of two would meet
+  // under one key (and written back, in one domain, gettext refuses them).
+  const char* messageDomain = nullptr;
   for (; domains != nullptr && *domains != nullptr; ++domains) {
     po_message_iterator_t it = po_message_iterator(file.get(), *domains);
     std::unique_ptr<struct po_message_iterator, void (*)(po_message_iterator_t)>
@@ -341,6 +344,13 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
       if (obsolete) continue;
       const std::string where =
           path + (line != 0 ? ":" + std::to_string(line) : std::string());
+      if (messageDomain != nullptr && std::strcmp(messageDomain, *domains) != 0) {
+        error = path + ": holds messages of the domains \"" + messageDomain +
+                "\" and \"" + *domains +
+                "\"; a file for one application holds one";
+        return false;
+      }
+      messageDomain = *domains;
       ExchangeUnit unit;
       unit.line = line;
       const auto utf8 = [&](const char* in, std::string& out) {
