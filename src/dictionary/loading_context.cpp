@@ -50,13 +50,13 @@ class TranslatorFiller final : public ryx::LangVisitor {
     StoreEntry(m_Xlate.m_Directories, name, pooled);
   }
 
-  void Text(std::string& key, const std::string& value,
+  void Text(std::string_view key, std::string_view value,
             const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
     StoreEntry(m_Xlate.m_Texts, key, getStringFromPool(value));
   }
 
-  void Button(std::string& name, const std::string& label,
+  void Button(std::string_view name, std::string_view label,
               const ryx::LangEntryFacts&) override
       RYX_REQUIRES(CRealRyXlate::c_TableLock) {
     StoreEntry(m_Xlate.m_Buttons, name, getStringFromPool(label));

@@ -117,6 +117,12 @@ void LangReader::Read(std::istream& in, LangVisitor& visitor) {
 bool LangReader::ReadLine(LineSource& lines) {
   if (m_AtEnd) return false;
   m_LineCut = false;
+  // The pending entry's texts lie in the lines read so far, until a read of
+  // the stream moves them.
+  if (!lines.NextStaysInBuffer()) {
+    m_Name.Own();
+    m_Text.Own();
+  }
   if (lines.Next()) {
     ++m_LineNumber;
     m_Line = lines.data();
@@ -148,10 +154,8 @@ void LangReader::Clear() {
   m_ButtonPending = false;
   m_ValuePending = false;
   m_LabelPending = false;
-  m_Key.clear();
-  m_Value.clear();
-  m_Button.clear();
-  m_Label.clear();
+  m_Name.Clear();
+  m_Text.Clear();
 }
 
 LangHeldEntry LangReader::Held() const {
@@ -187,10 +191,6 @@ const char* LangReader::TextAfter(std::size_t skip) const {
 std::string_view LangReader::Rest(const char* from) const {
   // The line's text holds no NUL byte before m_LineEnd, and a NUL there.
   return std::string_view(from, static_cast<std::size_t>(m_LineEnd - from));
-}
-
-void LangReader::AssignRest(std::string& to, const char* from) const {
-  to.assign(Rest(from));
 }
 
 bool LangReader::ProcessHeaderLine(LangVisitor& visitor) {
@@ -285,11 +285,10 @@ void LangReader::ProcessBodyLine(LangVisitor& visitor) {
 void LangReader::StartEntry(LangVisitor& visitor, bool isButton,
                             std::size_t skip) {
   FinishEntry(visitor);
+  m_Name.Set(Rest(TextAfter(skip)));
   if (isButton) {
-    AssignRest(m_Button, TextAfter(skip));
     m_ButtonPending = true;
   } else {
-    AssignRest(m_Key, TextAfter(skip));
     m_KeyPending = true;
   }
   m_Facts = {m_LineNumber, m_LineNumber, m_LineCut};
@@ -297,14 +296,10 @@ void LangReader::StartEntry(LangVisitor& visitor, bool isButton,
 
 void LangReader::ProcessContinuationLine() {
   const std::string_view more = Rest(m_Cursor + 1);
-  if (m_ButtonPending) {
-    m_Button += more;
-  } else if (m_LabelPending) {
-    m_Label += more;
-  } else if (m_KeyPending) {
-    m_Key += more;
-  } else if (m_ValuePending) {
-    m_Value += more;
+  if (m_KeyPending || m_ButtonPending) {
+    m_Name.Append(more);
+  } else if (m_ValuePending || m_LabelPending) {
+    m_Text.Append(more);
   } else {
     Report(DiagnosticKind::kLangStrayContinuation, text::kStrayContinuation);
     return;
@@ -317,11 +312,11 @@ void LangReader::StartValueOrLabel(bool isValue, std::size_t skip) {
   if (isValue && m_KeyPending) {
     m_KeyPending = false;
     m_ValuePending = true;
-    AssignRest(m_Value, TextAfter(skip));
+    m_Text.Set(Rest(TextAfter(skip)));
   } else if (!isValue && m_ButtonPending) {
     m_ButtonPending = false;
     m_LabelPending = true;
-    AssignRest(m_Label, TextAfter(skip));
+    m_Text.Set(Rest(TextAfter(skip)));
   } else {
     Report(DiagnosticKind::kLangValueWithoutKey, text::kValueWithoutKey,
            Held());
@@ -334,9 +329,9 @@ void LangReader::StartValueOrLabel(bool isValue, std::size_t skip) {
 
 void LangReader::FinishEntry(LangVisitor& visitor) {
   if (m_ValuePending) {
-    visitor.Text(m_Key, m_Value, m_Facts);
+    visitor.Text(m_Name.view(), m_Text.view(), m_Facts);
   } else if (m_LabelPending) {
-    visitor.Button(m_Button, m_Label, m_Facts);
+    visitor.Button(m_Name.view(), m_Text.view(), m_Facts);
   } else if (m_KeyPending || m_ButtonPending) {
     LangHeldEntry held = Held();
     held.atEnd = m_AtEnd;

@@ -56,18 +56,18 @@ struct LangEntryFacts {
 };
 
 // Receives what one read finds, in file order, on the reading thread. The
-// texts are valid during the call only, except where a string is handed over.
+// texts are valid during the call only.
 class LangVisitor {
  public:
   virtual ~LangVisitor() = default;
   virtual void Directive(LangDirective directive, const char* text) = 0;
   // A "Directory " line: the name up to the first space, then the path.
   virtual void Directory(std::string_view name, const char* path) = 0;
-  // A text entry ("Key" and "Value"); the key may be moved from.
-  virtual void Text(std::string& key, const std::string& value,
+  // A text entry ("Key" and "Value"). Neither text holds a NUL byte.
+  virtual void Text(std::string_view key, std::string_view value,
                     const LangEntryFacts& facts) = 0;
-  // A button entry ("Button" and "Label"); the name may be moved from.
-  virtual void Button(std::string& name, const std::string& label,
+  // A button entry ("Button" and "Label"). Neither text holds a NUL byte.
+  virtual void Button(std::string_view name, std::string_view label,
                       const LangEntryFacts& facts) = 0;
 
   // The hooks below tell a checker what the reader reads past; a loader
@@ -85,6 +85,40 @@ class LangVisitor {
   // A "Direction" directive whose text is neither "LTR" nor "RTL", which
   // the reader ignores.
   virtual void IgnoredDirection(const char* /*text*/, int64_t /*line*/) {}
+};
+
+// The text of an entry's clause, with its continuations: a view of the line
+// source's buffer while it lies there whole, else a copy of its own.
+class LangClauseText {
+ public:
+  // The text is `text`, a view that the caller keeps valid until the next
+  // call of Set, Append, Own or Clear.
+  void Set(std::string_view text) {
+    m_View = text;
+    m_Owned = false;
+  }
+  // Appends `more` (which may not lie in this text's copy); the text is a
+  // copy from now on. Throws std::bad_alloc.
+  void Append(std::string_view more) {
+    Own();
+    m_Copy += more;
+    m_View = m_Copy;
+  }
+  // Copies the text, so that the view it was set to may go. Throws
+  // std::bad_alloc.
+  void Own() {
+    if (m_Owned) return;
+    m_Copy.assign(m_View);
+    m_View = m_Copy;
+    m_Owned = true;
+  }
+  void Clear() { Set({}); }
+  std::string_view view() const { return m_View; }
+
+ private:
+  std::string_view m_View;
+  std::string m_Copy;
+  bool m_Owned = false;
 };
 
 class LangReader {
@@ -115,7 +149,6 @@ class LangReader {
   // The text of the current line from `from` (within its text) on, without
   // measuring it again.
   std::string_view Rest(const char* from) const;
-  void AssignRest(std::string& to, const char* from) const;
   bool ProcessHeaderLine(LangVisitor& visitor);
   void ProcessCharset(LangVisitor& visitor, const char* value);
   void ProcessBodyLine(LangVisitor& visitor);
@@ -138,10 +171,9 @@ class LangReader {
   bool m_ButtonPending = false;
   bool m_ValuePending = false;
   bool m_LabelPending = false;
-  std::string m_Key;
-  std::string m_Value;
-  std::string m_Button;
-  std::string m_Label;
+  // The pending entry's key or button name, and its value or label.
+  LangClauseText m_Name;
+  LangClauseText m_Text;
   LangEntryFacts m_Facts;
   int64_t m_LineNumber = 0;
   const char* m_FileName;

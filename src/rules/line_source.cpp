@@ -5,19 +5,13 @@
 
 namespace ryx {
 
-namespace {
-// Large enough that a read costs little per line, small enough to stay in
-// the core's own cache while its lines are read.
-constexpr std::size_t kBlockBytes = 64 * 1024;
-}  // namespace
-
 LineSource::LineSource(std::istream& in, LineRule rule)
     : m_In(in), m_Rule(rule) {
   if (!in.good()) {
     m_Done = true;
     return;
   }
-  m_Capacity = kBlockBytes;
+  m_Capacity = kLineSourceBlockBytes;
   m_Buffer.reset(new char[m_Capacity + 1]);
   m_Pos = m_Scanned = m_Filled = m_Nul = m_Buffer.get();
 }
@@ -25,8 +19,12 @@ LineSource::LineSource(std::istream& in, LineRule rule)
 bool LineSource::Next() {
   if (m_Done) return false;
   for (;;) {
-    auto* end = static_cast<char*>(std::memchr(
-        m_Scanned, '\n', static_cast<std::size_t>(m_Filled - m_Scanned)));
+    // NextStaysInBuffer may have found the line's end already.
+    auto* end = m_Scanned < m_Filled && *m_Scanned == '\n'
+                    ? m_Scanned
+                    : static_cast<char*>(std::memchr(
+                          m_Scanned, '\n',
+                          static_cast<std::size_t>(m_Filled - m_Scanned)));
     if (end == nullptr) {
       m_Scanned = m_Filled;
       if (!m_AtEnd && Refill()) continue;
@@ -49,6 +47,15 @@ bool LineSource::Next() {
     if (m_Nul < m_Pos) FindNextNul();
     return true;
   }
+}
+
+bool LineSource::NextStaysInBuffer() {
+  // Next reads only when no "\n" is left and the stream may have more.
+  if (m_Done || m_AtEnd) return true;
+  auto* end = static_cast<char*>(std::memchr(
+      m_Scanned, '\n', static_cast<std::size_t>(m_Filled - m_Scanned)));
+  m_Scanned = end != nullptr ? end : m_Filled;
+  return end != nullptr;
 }
 
 void LineSource::FindNextNul() {

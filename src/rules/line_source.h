@@ -25,6 +25,11 @@
 
 namespace ryx {
 
+// The bytes a source reads from its stream at a time (more only when one line
+// is longer): large enough that a read costs little per line, small enough to
+// stay in the core's own cache while its lines are read.
+inline constexpr std::size_t kLineSourceBlockBytes = 64 * 1024;
+
 // A rule on texts that holds for texts joined by a "\n" exactly when it holds
 // for each of them, as ryx::IsUtf8 does: then it holds for a block of whole
 // lines exactly when it holds for every line of the block.
@@ -64,6 +69,11 @@ class LineSource {
   // search is kept for the byte asked about last). The line's bytes count
   // as Next handed them out: ask before changing any of them to or from `c`.
   bool LineHolds(char c);
+
+  // Whether the next call of Next reads nothing from the stream, so that the
+  // lines handed out since the last read, and the changes made to them, stay
+  // where they are. When false, that call may move or overwrite them.
+  bool NextStaysInBuffer();
 
   // Once Next has returned false: true when the stream was empty or ended
   // with a "\n", and no read failed.

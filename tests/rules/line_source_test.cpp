@@ -217,4 +217,39 @@ TEST(LineSourceTest, TellsWhetherTheLineHoldsAByte) {
   EXPECT_EQ(count, GetlineLines(content).size());
 }
 
+TEST(LineSourceTest, LinesStayPutUntilANextThatReadsTheStream) {
+  // A reader keeps views of earlier lines, changed in place, for as long as
+  // the source says its next line needs no read; then it must copy them.
+  const std::string content = MixedContent();
+  std::istringstream in(content);
+  ryx::LineSource source(in);
+  struct Kept {
+    const char* at;
+    std::string bytes;
+  };
+  std::vector<Kept> kept;
+  std::vector<std::string> lines;
+  std::size_t reads = 0;
+  for (;;) {
+    if (!source.NextStaysInBuffer()) {
+      kept.clear();
+      ++reads;
+    }
+    if (!source.Next()) break;
+    for (const Kept& k : kept) {
+      ASSERT_EQ(std::string(k.at, k.bytes.size()), k.bytes)
+          << "line " << lines.size();
+    }
+    lines.emplace_back(source.data(), source.size());
+    if (source.size() > 0) source.data()[0] = '#';  // changed in place
+    kept.push_back({source.data(), std::string(source.data(), source.size())});
+  }
+  EXPECT_EQ(lines, GetlineLines(content));
+  // A read for each block (a grown buffer reads more at a time), not for
+  // each line.
+  EXPECT_GT(reads, 2u);
+  EXPECT_LT(reads, lines.size() / 100);
+  EXPECT_TRUE(source.NextStaysInBuffer());  // the end reads no more
+}
+
 }  // namespace

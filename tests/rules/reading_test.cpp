@@ -10,6 +10,7 @@
 
 #include "rules/diagnostics.h"
 #include "rules/lang_reading.h"
+#include "rules/line_source.h"
 #include "rules/properties_reading.h"
 #include "support/temp_tree.h"
 
@@ -123,13 +124,13 @@ class LangEntries final : public ryx::LangVisitor {
   void Directory(std::string_view name, const char* path) override {
     directives.push_back(std::string(name) + ":" + path);
   }
-  void Text(std::string& key, const std::string& value,
+  void Text(std::string_view key, std::string_view value,
             const ryx::LangEntryFacts& facts) override {
-    entries.push_back({false, key, value, facts});
+    entries.push_back({false, std::string(key), std::string(value), facts});
   }
-  void Button(std::string& name, const std::string& label,
+  void Button(std::string_view name, std::string_view label,
               const ryx::LangEntryFacts& facts) override {
-    entries.push_back({true, name, label, facts});
+    entries.push_back({true, std::string(name), std::string(label), facts});
   }
   std::vector<std::string> directives;
   std::vector<LangSeen> entries;
@@ -176,6 +177,52 @@ TEST(LangReadingTest, EntriesCarryTheirLinesAndWhetherALineWasCut) {
   expect(2, false, "Long", ryx::kLangLineSize - 2, 10, 12, true);
   expect(3, false, "Last", 3, 13, 14, false);
   EXPECT_TRUE(sink.records.empty());
+}
+
+TEST(LangReadingTest, EntriesAcrossTheReadsOfTheStreamAreWhole) {
+  // The first block the line source reads ends at every offset of the
+  // entries below in turn, within and between their lines: the texts held
+  // while the next block is read must come out whole.
+  const std::string entries =
+      "Key Alpha\n"
+      "Value first text\n"
+      "Key Beta\n"
+      "# a comment between\n"
+      "\n"
+      "Value second\n"
+      "&, continued\n"
+      "Button OK\n"
+      "Label Fine\n"
+      "Key Gam\n"
+      "&ma\n"
+      "Val last\n";
+  const std::vector<std::string> expected = {
+      "Alpha=first text", "Beta=second, continued", "[OK]=Fine", "Gamma=last"};
+  const std::string comment = "#" + std::string(98, 'x') + "\n";
+  for (std::size_t offset = 0; offset <= entries.size(); ++offset) {
+    // Comment lines up to the entries, and a block of them after, which
+    // the next read puts where the first block was.
+    const std::size_t before = ryx::kLineSourceBlockBytes - offset;
+    std::string content = "Charset UTF-8\n\n";
+    while (before - content.size() > comment.size()) content += comment;
+    content += std::string(before - content.size() - 1, '#') + "\n";
+    content += entries;
+    while (content.size() < before + 2 * ryx::kLineSourceBlockBytes) {
+      content += comment;
+    }
+    std::istringstream in(content);
+    Collect sink;
+    ryx::LangReader reader("B.lang", sink, "UTF-8");
+    LangEntries visitor;
+    reader.Read(in, visitor);
+    std::vector<std::string> read;
+    for (const LangSeen& e : visitor.entries) {
+      read.push_back(e.button ? "[" + e.key + "]=" + e.value
+                              : e.key + "=" + e.value);
+    }
+    EXPECT_EQ(read, expected) << "entries from offset " << offset;
+    EXPECT_TRUE(sink.records.empty()) << "entries from offset " << offset;
+  }
 }
 
 TEST(LangReadingTest, EveryDiagnosticIsARecordWithItsKindAndLine) {
@@ -322,9 +369,9 @@ class LangHooks final : public ryx::LangVisitor {
  public:
   void Directive(ryx::LangDirective, const char*) override {}
   void Directory(std::string_view, const char*) override {}
-  void Text(std::string&, const std::string&,
+  void Text(std::string_view, std::string_view,
             const ryx::LangEntryFacts&) override {}
-  void Button(std::string&, const std::string&,
+  void Button(std::string_view, std::string_view,
               const ryx::LangEntryFacts&) override {}
   void Line(std::string_view text, int64_t line, bool cut) override {
     lines.push_back(std::to_string(line) + (cut ? " cut " : " ") +

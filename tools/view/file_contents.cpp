@@ -18,9 +18,9 @@ auto KeyAt(const std::vector<FileEntry>& entries) {
   };
 }
 
-void DefineLang(FileContents& contents, EntryKind kind, std::string& key,
-                const std::string& value, const ryx::LangEntryFacts& facts) {
-  contents.Define(kind, std::move(key), value,
+void DefineLang(FileContents& contents, EntryKind kind, std::string_view key,
+                std::string_view value, const ryx::LangEntryFacts& facts) {
+  contents.Define(kind, std::string(key), std::string(value),
                   static_cast<unsigned long>(facts.firstLine),
                   static_cast<unsigned long>(facts.lastLine),
                   ryx::ValueEnd::kLine, facts.lineCut);
@@ -93,12 +93,12 @@ void LangContentsVisitor::Directory(std::string_view name, const char*) {
   m_Contents.directories.emplace_back(name);
 }
 
-void LangContentsVisitor::Text(std::string& key, const std::string& value,
+void LangContentsVisitor::Text(std::string_view key, std::string_view value,
                                const ryx::LangEntryFacts& facts) {
   DefineLang(m_Contents, EntryKind::kKey, key, value, facts);
 }
 
-void LangContentsVisitor::Button(std::string& name, const std::string& label,
+void LangContentsVisitor::Button(std::string_view name, std::string_view label,
                                  const ryx::LangEntryFacts& facts) {
   DefineLang(m_Contents, EntryKind::kButton, name, label, facts);
 }

@@ -105,9 +105,9 @@ class LangContentsVisitor : public ryx::LangVisitor {
   explicit LangContentsVisitor(FileContents& contents) : m_Contents(contents) {}
   void Directive(ryx::LangDirective directive, const char* text) override;
   void Directory(std::string_view name, const char* path) override;
-  void Text(std::string& key, const std::string& value,
+  void Text(std::string_view key, std::string_view value,
             const ryx::LangEntryFacts& facts) override;
-  void Button(std::string& name, const std::string& label,
+  void Button(std::string_view name, std::string_view label,
               const ryx::LangEntryFacts& facts) override;
 
  protected:
