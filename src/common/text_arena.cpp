@@ -41,11 +41,13 @@ const char* TextArena::StoreInNewBlock(std::string_view text) {
   const std::size_t need = text.size() + 1;
   m_Blocks.reserve(m_Blocks.size() + 1);  // so that push_back cannot throw
   if (need > kOwnBlockText) {
-    // Its own block; the shared one keeps its free bytes.
-    std::unique_ptr<char[]> block(new char[need]);
+    // Its own block, with the NUL after its last text; the shared one keeps
+    // its free bytes.
+    std::unique_ptr<char[]> block(new char[need + 1]);
     char* copy = block.get();
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
+    copy[need] = 0;
     m_Blocks.push_back(std::move(block));
     return copy;
   }

@@ -36,13 +36,15 @@ class TextArena {
   // NUL, valid until the arena is destroyed. Throws std::bad_alloc.
   const char* Store(std::string_view text) {
     const std::size_t need = text.size() + 1;
-    if (static_cast<std::size_t>(m_End - m_Next) < need) {
+    // A block keeps a NUL after its last text (see After).
+    if (static_cast<std::size_t>(m_End - m_Next) <= need) {
       return StoreInNewBlock(text);
     }
     char* copy = m_Next;
     std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = 0;
     m_Next += need;
+    *m_Next = 0;
     return copy;
   }
 
@@ -53,7 +55,17 @@ class TextArena {
     if (std::greater_equal<const char*>()(text, m_Block) &&
         std::less<const char*>()(text, m_Next)) {
       m_Next = const_cast<char*>(text);
+      *m_Next = 0;
     }
+  }
+
+  // The text stored right after `text` in the same block: `text` must be a
+  // copy of this arena whose bytes number `length`. Null when `text` is the
+  // last of its block (a text given back does not count) or the text after
+  // it is empty. Reads one byte past the copy's NUL.
+  const char* After(const char* text, std::size_t length) const noexcept {
+    const char* next = text + length + 1;
+    return *next != 0 ? next : nullptr;
   }
 
  private:

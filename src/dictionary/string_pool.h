@@ -51,6 +51,14 @@ struct PooledTextEqual {
 using StringPool =
     boost::unordered_flat_set<const char*, PooledTextHash, PooledTextEqual>;
 
+namespace ryx::internal {
+// Whether the pool compares a text with the one stored after the text it
+// handed out last before it searches (true, the default), or only searches
+// (false). The answers are the same either way; tests and fuzz targets
+// switch it to compare the two. Thread-safe (an atomic flag).
+void TryNextPooledText(bool use) noexcept;
+}  // namespace ryx::internal
+
 // The pool; created at load and never destroyed, its texts never freed.
 extern StringPool& g_StringPool RYX_GUARDED_BY(CRealRyXlate::c_TableLock);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,43 @@ TEST(TextArenaTest, BytesGivenBackAreReusedOnlyForTheLatestSharedText) {
   EXPECT_NE(next, own);
   EXPECT_EQ(std::string(own, 3), "zzz");
   EXPECT_STREQ(next, "next");
+}
+
+TEST(TextArenaTest, EachTextLeadsToTheOneStoredAfterItInItsBlock) {
+  ryx::TextArena arena;
+  // Shared blocks filled to their ends, an empty text, and texts with
+  // blocks of their own.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30000; ++i) {
+    texts.push_back("text " + std::to_string(i) + std::string(i % 40, '+'));
+    if (i == 100) texts.push_back("");
+    if (i == 200 || i == 201) texts.push_back(std::string(70000, 'o'));
+  }
+  std::vector<const char*> copies;
+  for (const std::string& text : texts) copies.push_back(arena.Store(text));
+  // A text of its own block leaves the shared one as it was: the next text
+  // there may be one stored after it.
+  std::map<const char*, std::size_t> textAt;
+  for (std::size_t i = 0; i < copies.size(); ++i) textAt[copies[i]] = i;
+  std::size_t lastOfBlock = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto next = textAt.find(copies[i] + texts[i].size() + 1);
+    if (next == textAt.end()) ++lastOfBlock;
+    ASSERT_EQ(arena.After(copies[i], texts[i].size()),
+              next != textAt.end() && !texts[next->second].empty()
+                  ? copies[next->second]
+                  : nullptr)
+        << i;
+  }
+  EXPECT_GT(lastOfBlock, 4u);  // several shared blocks, and blocks of their own
+  // A text given back is no longer after the one before it.
+  const char* kept = arena.Store("kept");
+  const char* latest = arena.Store("latest");
+  EXPECT_EQ(arena.After(kept, 4), latest);
+  arena.TakeBack(latest);
+  EXPECT_EQ(arena.After(kept, 4), nullptr);
+  const char* reused = arena.Store("reused");
+  EXPECT_EQ(arena.After(kept, 4), reused);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -135,6 +137,79 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
   EXPECT_NE(getStringFromPool("Text 1"), getStringFromPool("text 1"));
   EXPECT_EQ(g_StringPool.size(), pooledBefore + 501);
 }
+
+// The pool tries the text stored after the one it handed out last before
+// it searches; either way a text gets the copy it got first.
+struct PoolOrderCase {
+  const char* name;
+  std::vector<std::string> stored;  // pooled first, in order
+  std::vector<std::string> asked;   // then asked for, in order
+};
+
+void PrintTo(const PoolOrderCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::string> ManyTexts() {
+  // More than a block of the pool's texts holds, so that some text is the
+  // last of its block.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 6000; ++i) {
+    texts.push_back("text " + std::to_string(i) + std::string(i % 90, '.'));
+  }
+  return texts;
+}
+
+class StringPoolOrderTest
+    : public testing::TestWithParam<std::tuple<PoolOrderCase, bool>> {
+ protected:
+  void TearDown() override { ryx::internal::TryNextPooledText(true); }
+};
+
+TEST_P(StringPoolOrderTest, EveryTextGetsTheCopyItGotFirst) {
+  const auto& [c, tryNext] = GetParam();
+  ryx::internal::TryNextPooledText(tryNext);
+  // Texts of their own in this process's pool.
+  const std::string prefix =
+      std::string(c.name) + (tryNext ? "/next/" : "/search/");
+  CpaLockGuard guard(CRealRyXlate::c_TableLock);
+  std::map<std::string, const char*> copies;
+  for (const std::string& text : c.stored) {
+    copies.emplace(text, getStringFromPool(prefix + text));
+  }
+  const std::size_t pooledBefore = g_StringPool.size();
+  std::size_t added = 0;
+  for (const std::string& text : c.asked) {
+    const char* got = getStringFromPool(prefix + text);
+    ASSERT_STREQ(got, (prefix + text).c_str());
+    const auto [at, isNew] = copies.emplace(text, got);
+    if (isNew) {
+      ++added;
+    } else {
+      ASSERT_EQ(got, at->second) << text;
+    }
+  }
+  EXPECT_EQ(g_StringPool.size(), pooledBefore + added);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StringPoolOrderTest,
+    testing::Combine(
+        testing::Values(
+            PoolOrderCase{"InStoredOrder", {"a", "b", "c"}, {"a", "b", "c"}},
+            PoolOrderCase{"Backwards", {"a", "b", "c"}, {"c", "b", "a"}},
+            PoolOrderCase{"Repeated", {"a", "b"}, {"a", "a", "b", "b", "a"}},
+            // The next text begins with the one asked for, or is its start.
+            PoolOrderCase{"PrefixOfTheNext",
+                          {"pre", "prefix"},
+                          {"pre", "prefi", "pre", "prefix", "pre", "prefixes"}},
+            PoolOrderCase{"NewTextsBetween",
+                          {"a", "b", "c"},
+                          {"a", "new 1", "b", "new 2", "c", "b", "c"}},
+            PoolOrderCase{"AcrossBlocks", ManyTexts(), ManyTexts()}),
+        testing::Bool()),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param).name) +
+             (std::get<1>(p.param) ? "TryingTheNext" : "SearchingOnly");
+    });
 
 TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
   Dictionary dictionary;
