@@ -50,9 +50,9 @@ void EmptyDirectory(int fd, int depth) {
         }
         if (errno != EISDIR && errno != EPERM) continue;
         if (depth >= kMaxDepth) continue;
-        const int sub = ::openat(fd, name,
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW |
-                                     O_CLOEXEC | O_NOCTTY);
+        const int sub = ::openat(
+            fd, name,
+            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
         if (sub < 0) continue;
         EmptyDirectory(sub, depth + 1);
         if (::unlinkat(fd, name, AT_REMOVEDIR) == 0) removed = true;
@@ -104,8 +104,8 @@ void CatchEndingSignals() {
 }  // namespace
 
 void RemoveTreeForSignal(const char* path) {
-  const int fd = ::open(
-      path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  const int fd =
+      ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return;
   EmptyDirectory(fd, 1);
   ::rmdir(path);
