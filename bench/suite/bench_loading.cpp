@@ -82,15 +82,17 @@ SplitEntries SplitPropertiesFile(const std::string& path) {
 }
 
 // Interns `key` under the intern lock, as a bundle reader does for each key,
-// and stores `value` under it.
+// and stores `value` under it; the value is copied first, as the reader
+// copies it (after the search, the copy was measured slower).
 void InternAndStore(TranslationTable& table, const PlacedText& key,
                     std::string_view value) {
+  const char* const kept = table.KeepText(value);
   const char* interned;
   {
     CpaLockGuard guard(s_keys_lock);
     interned = getCachedKeyLocked(key);
   }
-  table.Assign(TableKey(interned, key.placement), table.KeepText(value));
+  table.Assign(TableKey(interned, key.placement), kept);
 }
 
 // The floors of ".properties" loading: the work the reader cannot leave out,
