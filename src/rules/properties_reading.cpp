@@ -62,22 +62,20 @@ std::streamoff FileBytes(std::istream& in) {
   return size > 0 ? size : 0;
 }
 
-// White space as RyUTF8Trim trims it: space, tab, line feed, vertical tab,
-// form feed and carriage return.
-bool IsTrimmed(char c) {
-  return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
-}
-
-// The first byte of [begin, end) that is not white space, or `end`.
-char* SkipSpace(char* begin, const char* end) {
-  while (begin != end && IsTrimmed(*begin)) ++begin;
-  return begin;
-}
-
-// The end of [begin, end) without the white space at its end.
-char* CutSpace(const char* begin, char* end) {
-  while (end != begin && IsTrimmed(end[-1])) --end;
-  return end;
+// The end of a text that RyUTF8Trim has just trimmed in place, from `begin`
+// (its result) and `oldEnd`, where the text ended before, without measuring
+// it again. The trim wrote a NUL after the last character it kept, and the
+// bytes it cut between there and `oldEnd` are white space, which is never
+// NUL nor above ' '; the text itself holds no NUL. So a walk back from
+// `oldEnd` over such bytes meets that NUL when the trim cut anything, and
+// otherwise a byte above ' ' or `begin`.
+char* TrimmedEnd(char* begin, char* oldEnd) {
+  char* end = oldEnd;
+  while (end > begin && end[-1] != 0 &&
+         static_cast<unsigned char>(end[-1]) <= ' ') {
+    --end;
+  }
+  return end > begin && end[-1] == 0 ? end - 1 : oldEnd;
 }
 
 void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
@@ -87,10 +85,10 @@ void ReportLine(DiagnosticSink& sink, const char* path, unsigned long line,
 
 // The text of physical line `lineNumber` (its bytes at `line`, followed by a
 // NUL; `textSize` of them before its first NUL byte; `utf8`: whether they
-// are all UTF-8), trimmed at both ends in place, as RyUTF8Trim trims: a NUL
-// is written after its last character. A line that is not UTF-8 is reported
-// and comes back empty; a UTF-8 byte order mark on line 1 is dropped. Where
-// the trimmed text ends goes to `textEnd` unless it is null.
+// are all UTF-8), trimmed at both ends, in place. A line
+// that is not UTF-8 is reported and comes back empty; a UTF-8 byte order mark
+// on line 1 is dropped. Where the trimmed text ends goes to `textEnd` unless
+// it is null.
 char* LineText(const char* path, char* line, std::size_t textSize, bool utf8,
                unsigned long lineNumber, DiagnosticSink& sink, char** textEnd) {
   if (!utf8) {
@@ -106,10 +104,10 @@ char* LineText(const char* path, char* line, std::size_t textSize, bool utf8,
     text += 3;
     textSize -= 3;
   }
-  char* const end = CutSpace(text, text + textSize);
-  *end = 0;
-  if (textEnd != nullptr) *textEnd = end;
-  return SkipSpace(text, end);
+  // An empty text is measured again by the trim, as 0 bytes.
+  char* const trimmed = RyUTF8Trim(text, kRyTrimBoth, textSize, nullptr);
+  if (textEnd != nullptr) *textEnd = TrimmedEnd(trimmed, text + textSize);
+  return trimmed;
 }
 
 // The next physical line of `lines` as LineText gives it, counted in
@@ -179,13 +177,18 @@ bool ReadPropertiesFile(const char* path, PropertiesVisitor& visitor,
     *equals = 0;
     PropertiesEntryEnd facts;
     facts.firstLine = facts.lastLine = lineNumber;
-    // The text starts with no white space and ends with none, so the key
-    // needs trimming only before the "=", and the value only after it.
-    char* const key = content;
-    char* const keyEnd = CutSpace(key, equals);
-    *keyEnd = 0;
-    const auto keyLength = static_cast<std::size_t>(keyEnd - key);
-    const char* valueText = SkipSpace(equals + 1, contentEnd);
+    // A key of white space only is trimmed to nothing, with its length
+    // measured by the trim.
+    char* const key =
+        RyUTF8Trim(content, kRyTrimBoth,
+                   static_cast<std::size_t>(equals - content), nullptr);
+    const auto keyLength =
+        static_cast<std::size_t>(TrimmedEnd(key, equals) - key);
+    // The line's text has no white space at its end, so the trimmed value
+    // ends where the text does.
+    const char* valueText = RyUTF8Trim(
+        equals + 1, kRyTrimBoth,
+        static_cast<std::size_t>(contentEnd - (equals + 1)), nullptr);
     const std::string_view valueView(
         valueText, static_cast<std::size_t>(contentEnd - valueText));
     if (!escapes) {
