@@ -97,7 +97,7 @@ class LangClauseText {
     m_View = text;
     m_Owned = false;
   }
-  // Appends `more` (which may not lie in this text's copy); the text is a
+  // Appends `more` (which must not lie in this text's copy); the text is a
   // copy from now on. Throws std::bad_alloc.
   void Append(std::string_view more) {
     Own();
