@@ -83,15 +83,21 @@ BundleLocales<T>::~BundleLocales() {
 }
 
 template <class T>
-BundleBase<T>* AddEntry(BundleLocales<T>& locales,
-                        std::unique_ptr<BundleBase<T>> entry) {
+std::pair<BundleBase<T>*, bool> TryAddEntry(
+    BundleLocales<T>& locales, std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = locales.m_Locales.insert(entry.get());
   if (added) {
     locales.m_LongestLocale =
         std::max(locales.m_LongestLocale, entry->getLocale().size());
     entry.release();
   }
-  return where->second;
+  return {where->second, added};
+}
+
+template <class T>
+BundleBase<T>* AddEntry(BundleLocales<T>& locales,
+                        std::unique_ptr<BundleBase<T>> entry) {
+  return TryAddEntry(locales, std::move(entry)).first;
 }
 
 template <class T>
@@ -200,26 +206,27 @@ void InsertFile(Bundles<T>& catalogue, std::string_view directory,
                               created.get());
     locales = created.release();
   }
-  BundleBase<T>* file = nullptr;
-  ryx::RegisterBundleFile(
-      locale,
-      [locales](std::string_view taken) {
-        return FindEntry(*locales, taken) != nullptr;
-      },
-      [&](std::string_view entry, bool isFile) {
-        if (isFile) {
-          auto made = std::make_unique<BundleFile<T>>(
-              locales->getName(), std::string(entry), std::string());
-          std::string& path = made->m_Path;
-          path.reserve(directory.size() + 1 + fileName.size());
-          path.append(directory).append(1, '/').append(fileName);
-          file = AddEntry<T>(*locales, std::move(made));
-        } else {
-          AddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
-                                    locales->getName(), std::string(entry),
-                                    file->getBundleFile(), file->isDefault()));
-        }
-      });
+  // Each entry is made first and kept only when its locale is free: one
+  // search of the locale map per entry (a taken locale, which is rare, costs
+  // the entry made in vain).
+  BundleFile<T>* file = nullptr;
+  ryx::RegisterBundleFileBy(locale, [&](std::string_view entry, bool isFile) {
+    if (isFile) {
+      auto made = std::make_unique<BundleFile<T>>(
+          locales->getName(), std::string(entry), std::string());
+      std::string& path = made->m_Path;
+      path.reserve(directory.size() + 1 + fileName.size());
+      path.append(directory).append(1, '/').append(fileName);
+      BundleFile<T>* const candidate = made.get();
+      if (!TryAddEntry<T>(*locales, std::move(made)).second) return false;
+      file = candidate;
+      return true;
+    }
+    return TryAddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
+                                        locales->getName(), std::string(entry),
+                                        file, file->isDefault()))
+        .second;
+  });
 }
 
 }  // namespace bnd
@@ -233,6 +240,8 @@ template class bnd::BundleRef<CRyXlate>;
 template class bnd::BundleLocales<CRyXlate>;
 template class bnd::Bundles<CRyXlate>;
 template bnd::BundleBase<CRyXlate>* bnd::AddEntry(
+    bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
+template std::pair<bnd::BundleBase<CRyXlate>*, bool> bnd::TryAddEntry(
     bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
 template bnd::BundleLocales<CRyXlate>* bnd::FindLocales(
     const bnd::Bundles<CRyXlate>&, const char*);

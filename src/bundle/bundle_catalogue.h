@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -156,8 +157,8 @@ class RYXLATE_API BundleLocales {
 
  private:
   template <class U>
-  friend BundleBase<U>* AddEntry(BundleLocales<U>& locales,
-                                 std::unique_ptr<BundleBase<U>> entry);
+  friend std::pair<BundleBase<U>*, bool> TryAddEntry(
+      BundleLocales<U>& locales, std::unique_ptr<BundleBase<U>> entry);
   template <class U>
   friend BundleBase<U>* FindEntry(BundleLocales<U>& locales,
                                   std::string_view locale);
@@ -214,6 +215,11 @@ class RYXLATE_API Bundles {
 template <class T>
 BundleBase<T>* AddEntry(BundleLocales<T>& locales,
                         std::unique_ptr<BundleBase<T>> entry);
+
+// AddEntry, and whether `entry` was the one added.
+template <class T>
+std::pair<BundleBase<T>*, bool> TryAddEntry(
+    BundleLocales<T>& locales, std::unique_ptr<BundleBase<T>> entry);
 
 // The entry of exactly `locale` (ASCII case ignored, no fallback) in
 // `locales`, or null: findBundle(locale, false) for a text that need not be
