@@ -216,7 +216,9 @@ void InsertFile(Bundles<T>& catalogue, std::string_view directory,
           locales->getName(), std::string(entry), std::string());
       std::string& path = made->m_Path;
       path.reserve(directory.size() + 1 + fileName.size());
-      path.append(directory).append(1, '/').append(fileName);
+      path.append(directory);
+      path.push_back('/');
+      path.append(fileName);
       BundleFile<T>* const candidate = made.get();
       if (!TryAddEntry<T>(*locales, std::move(made)).second) return false;
       file = candidate;

@@ -26,7 +26,7 @@
 
 // A text to look up in a container placed by SeededKeyHash, with its
 // placement hash computed once; `CaseSensitive` as the container's keys.
-// Keeps `text` (not null, not copied). A lookup by a probe hashes its text
+// Keeps `text` (not copied). A lookup by a probe hashes its text
 // with nothing else: the keys' own hash values are not needed to find them.
 template <bool CaseSensitive>
 class SeededKeyProbe {
@@ -34,7 +34,8 @@ class SeededKeyProbe {
   explicit SeededKeyProbe(const char* text)
       : SeededKeyProbe(text, std::strlen(text)) {}
   // The same for the `length` bytes at `text`, which hold no NUL and need
-  // not be followed by one (a part of a longer text).
+  // not be followed by one (a part of a longer text); `text` may be null
+  // when `length` is 0.
   SeededKeyProbe(const char* text, std::size_t length)
       : m_Text(text),
         m_Length(length),
@@ -97,6 +98,8 @@ struct SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>> {
     // Both stop at the key's NUL, a byte the probe's text does not hold, so
     // text[n] is read only when the key is at least n bytes long.
     const std::size_t n = probe.length();
+    // An empty probe's text may be null (an empty std::string_view's).
+    if (n == 0) return text[0] == '\0';
     if (std::strncmp(text, probe.text(), n) == 0) return text[n] == '\0';
     return !CaseSensitive &&
            ryx::AsciiCaseCompareN(text, probe.text(), n) == 0 &&
