@@ -369,6 +369,25 @@ TEST_F(GateTextEdgesTest, CommentsInTheFileSwitchCodesOffAndOn) {
       ToolRunner(tree).Run({"check", "--json", "one.properties"});
   EXPECT_EQ(Findings(r),
             (FoundSet{{"one.properties", 4, "warning", "empty-value"}}));
+  // A misspelt code or directive switches nothing and is reported, in a
+  // ".properties" and in a ".lang" file alike.
+  tree.WriteFile("typo.properties",
+                 "# ryxlate: disable=empty-valu,empty-value\nempty=\n"
+                 "# ryxlate: disabel=empty-value\n");
+  tree.WriteFile("typo.lang",
+                 "Long Name English\n; ryxlate: enable=al\n\nKey A\nValue a\n");
+  const ChildResult typo =
+      ToolRunner(tree).Run({"check", "--json", "typo.properties", "typo.lang"});
+  EXPECT_EQ(Findings(typo),
+            (FoundSet{{"typo.properties", 1, "warning", "directive-unknown"},
+                      {"typo.properties", 3, "warning", "directive-unknown"},
+                      {"typo.lang", 2, "warning", "directive-unknown"}}));
+  const ChildResult text = ToolRunner(tree).Run({"check", "typo.properties"});
+  EXPECT_NE(text.out.find("typo.properties:1: warning: disable names "
+                          "'empty-valu', which is no code of the gate; "
+                          "ignored [directive-unknown]"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST_F(GateTextEdgesTest, SummaryCountsPerCodeAndLocale) {

@@ -388,6 +388,32 @@ TEST(ToolImportTest, ConcurrentImportsKeepEveryChange) {
   }
 }
 
+// pseudo takes the lock imports take before it looks at its file: a real
+// translation written there by a writer holding the lock is not replaced.
+TEST(ToolPseudoTest, WaitsForAWriterHoldingTheTreeAndKeepsWhatItWrote) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteBundleTree(tree);
+  const std::string script =
+      "flock res sh -c 'touch locked; i=0; until [ -e go ]; do sleep 0.01; "
+      "i=$((i+1)); [ $i -lt 3000 ] || break; done; "
+      "printf \"A=real\\n\" >res/App_qps.properties' & w=$!; "
+      "until [ -e locked ]; do sleep 0.01; done; "
+      "\"$0\" pseudo --resources res App >p.out 2>p.err & p=$!; i=0; "
+      "until grep -q waiting p.err; do sleep 0.01; i=$((i+1)); "
+      "[ $i -lt 3000 ] || break; done; touch go; wait $w; wait $p; echo $?";
+  const ChildResult r =
+      RunChild({"/bin/sh", "-c", script, tool.Path()}, {}, tree.Path("."));
+  const std::string err = ReadFile(tree.Path("p.err"));
+  EXPECT_EQ(r.out, "2\n") << err << r.err;
+  EXPECT_NE(err.find("waiting for another import or pseudo into res"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("exists and is no pseudo-translation"), std::string::npos)
+      << err;
+  EXPECT_EQ(ReadFile(tree.Path("res/App_qps.properties")), "A=real\n");
+}
+
 TEST(ToolImportTest, AnEditMadeWhileImportingIsKept) {
   TempTree tree;
   ToolRunner tool(tree);

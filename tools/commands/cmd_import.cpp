@@ -285,11 +285,13 @@ int RunImport(const Invocation& in) {
       ViewToUtf8(reference, ViewCharset(reference), error);
   if (!haveReference && referenceLocale != nullptr) return FormatError(error);
   const bool force = in.Has("--force");
-  // Imports into one tree take turns; an editor or any other writer that
-  // does not take the lock is caught by the re-reading before the rename,
+  // Imports and pseudo into one tree take turns; an editor or any other writer
+  // that does not take the lock is caught by the re-reading before the rename,
   // and the texts are applied again to what it wrote.
   DirectoryLock lock(resources, [&resources] {
-    std::fprintf(stderr, "ryxlate import: waiting for another import into %s\n",
+    std::fprintf(stderr,
+                 "ryxlate import: waiting for another import or pseudo into "
+                 "%s\n",
                  resources.c_str());
   });
   if (!lock.Held()) {

@@ -81,6 +81,18 @@ int RunPseudo(const Invocation& in) {
                                     "' would take the place of the reference");
   }
   const std::string path = resources + "/" + name;
+  // Taken before the file is looked at, so that an import writing a real
+  // translation there meanwhile (it takes the same lock) is not replaced.
+  DirectoryLock lock(resources, [&resources] {
+    std::fprintf(stderr,
+                 "ryxlate pseudo: waiting for another import or pseudo into "
+                 "%s\n",
+                 resources.c_str());
+  });
+  if (!lock.Held() && !lock.Unsupported()) {
+    std::fprintf(stderr, "ryxlate pseudo: %s\n", lock.Error().c_str());
+    return kExitUsage;
+  }
   if (!MayReplace(path)) {
     std::fprintf(stderr,
                  "ryxlate pseudo: %s exists and is no pseudo-translation; "

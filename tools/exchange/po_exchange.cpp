@@ -344,7 +344,8 @@ bool ReadPoFile(const std::string& path, ExchangeCatalogue& catalogue,
       if (obsolete) continue;
       const std::string where =
           path + (line != 0 ? ":" + std::to_string(line) : std::string());
-      if (messageDomain != nullptr && std::strcmp(messageDomain, *domains) != 0) {
+      if (messageDomain != nullptr &&
+          std::strcmp(messageDomain, *domains) != 0) {
         error = path + ": holds messages of the domains \"" + messageDomain +
                 "\" and \"" + *domains +
                 "\"; a file for one application holds one";

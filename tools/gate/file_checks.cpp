@@ -5,6 +5,7 @@
 #include <climits>
 #include <fstream>
 
+#include "gate/reports.h"
 #include "rules/ascii_case.h"
 #include "rules/diagnostics.h"
 #include "rules/lang_reading.h"
@@ -85,18 +86,54 @@ bool Directive(std::string_view comment, std::string_view name,
   return true;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// Whether `code` is a code of the gate or "all".
+bool KnownCode(std::string_view code) {
+  if (code == "all") return true;
+  for (const GateCode& c : GateCodes()) {
+    if (code == c.code) return true;
+  }
+  return false;
+}
+
 // The directives of one comment: a typed form, or codes switched off or on.
+// A "ryxlate:" comment of another directive, or one switching a code the
+// gate does not have, is reported: a misspelt one would otherwise leave its
+// findings in without a word.
 void NoteDirectives(std::string_view comment, unsigned long line,
                     const std::string& file, FileCheck& check,
                     std::vector<Finding>& findings) {
   std::string value;
+  const auto unknown = [&](const std::string& what) {
+    findings.push_back({file, line, Severity::kWarning, "directive-unknown",
+                        what + "; ignored", ""});
+  };
   for (const bool enabled : {false, true}) {
     if (!Directive(comment, enabled ? "enable" : "disable", value)) continue;
-    for (const std::string& code : SplitCodes(value))
-      check.codeSwitches.push_back({line, code, enabled});
+    for (const std::string& code : SplitCodes(value)) {
+      if (KnownCode(code)) {
+        check.codeSwitches.push_back({line, code, enabled});
+      } else {
+        unknown(std::string(enabled ? "enable" : "disable") + " names " +
+                Quoted(code) + ", which is no code of the gate");
+      }
+    }
     return;
   }
-  if (!Directive(comment, "typed-form", value)) return;
+  if (!Directive(comment, "typed-form", value)) {
+    std::string_view rest = comment;
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    constexpr std::string_view kPrefix = "ryxlate:";
+    if (rest.substr(0, kPrefix.size()) == kPrefix) {
+      rest.remove_prefix(kPrefix.size());
+      while (!rest.empty() && (IsBlank(rest.back()) || rest.back() == '\r'))
+        rest.remove_suffix(1);
+      unknown(Quoted(std::string(kPrefix) + std::string(rest)) +
+              " is no directive (enable=, disable= or typed-form=)");
+    }
+    return;
+  }
   TypedFormMark mark{line, TypedForm::kUnknown};
   if (!ParseTypedForm(value, mark.form)) {
     findings.push_back(
@@ -108,8 +145,6 @@ void NoteDirectives(std::string_view comment, unsigned long line,
   }
   check.typedForms.push_back(mark);
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 
 // Diagnostics of a reader, as errors with the reader's text and the code of
 // its kind.

@@ -108,6 +108,9 @@ const std::vector<GateCode>& GateCodes() {
        "a typed insert reads an argument as another type, or one the "
        "reference does not pass"},
       {"typed-form-unknown", "wrong under exactly one typed form, none named"},
+      {"directive-unknown",
+       "a \"ryxlate:\" comment of no known directive, or switching a code "
+       "the gate does not have"},
       {"unsafe-conversion",
        "a typed specification the library prints as it stands"},
       {"missing-key",
