@@ -11,11 +11,11 @@
 #include <cstring>
 #include <fstream>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "name_order.h"
 #include "ryi18n.h"
 #include "support/temp_tree.h"
 
@@ -159,60 +159,33 @@ TEST(PlatformTest, TraversalOrdersNamesByAllTheirBytes) {
   EXPECT_EQ(names, sorted);
 }
 
-// The names in the order the traversal's sort gives them.
-std::vector<std::string> SortedByRecords(
-    const std::vector<std::string>& names) {
-  using ryi18n::internal::NameRecord;
-  std::vector<NameRecord> records(names.size());
-  std::vector<NameRecord> scratch(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    ryi18n::internal::SetNameRecord(records[i], names[i].c_str(),
-                                    names[i].size());
-  }
-  ryi18n::internal::SortNameRecords(records.data(), scratch.data(),
-                                    records.size());
-  std::vector<std::string> sorted;
-  for (const NameRecord& record : records) sorted.emplace_back(record.name);
-  return sorted;
-}
-
-TEST(PlatformTest, NameSortGivesTheOrderOfStrcmp) {
-  // Sets whose names differ in every byte of the head and beyond it, share
-  // long prefixes or none, begin one another, hold bytes above 0x7F, and
-  // agree on all but one byte (one counting pass) or on none.
-  std::vector<std::vector<std::string>> sets = {
-      {},
-      {"only"},
-      {"b", "a"},
-      {"App_fr_CA.properties", "App_fr.properties", "App_fr-CA.properties",
-       "App.properties", "App_fr_CA.propertiez", "App_fr_CA.properties.old"},
-      {"x\xff", "x\x01", "x\x7f", "x\x80", "x"},
-  };
-  // Pseudo-random names of 0 to 40 bytes from an alphabet that makes equal
-  // heads and shared prefixes common.
-  std::vector<std::string> many;
+TEST(PlatformTest, TraversalOrdersManyNamesAsStrcmpDoes) {
+  // Names that differ in every byte of the sort's sixteen-byte head and
+  // beyond it, share long prefixes, begin one another and hold bytes above
+  // 0x7F: pseudo-random names of 1 to 40 bytes from a small alphabet, more
+  // of them than one directory read returns.
+  std::set<std::string> names;
   uint32_t state = 12345;
   const char alphabet[] = {'a', 'b', '_', '.', '\x01', '\x7f', '\x80', '\xff'};
-  for (int i = 0; i < 3000; ++i) {
+  while (names.size() < 3000) {
     state = state * 1103515245u + 12345u;
-    const std::size_t length = (state >> 16) % 41;
+    const std::size_t length = 1 + (state >> 16) % 40;
     std::string name(length >= 20 ? "shared_prefix_of_twenty" : "");
     name.resize(std::min<std::size_t>(name.size(), length));
     while (name.size() < length) {
       state = state * 1103515245u + 12345u;
       name += alphabet[(state >> 16) % sizeof alphabet];
     }
-    many.push_back(name);
+    if (name != "." && name != "..") names.insert(name);
   }
-  sets.push_back(many);
-  for (const std::vector<std::string>& names : sets) {
-    std::vector<std::string> expected = names;
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b) {
-                return std::strcmp(a.c_str(), b.c_str()) < 0;
-              });
-    EXPECT_EQ(SortedByRecords(names), expected);
-  }
+  TempTree tree;
+  for (const std::string& name : names) tree.WriteFile(name, "");
+  Collector collector;
+  ASSERT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  std::vector<std::string> reported;
+  for (const auto& entry : collector.entries) reported.push_back(entry.first);
+  // std::set orders std::string by its bytes compared as unsigned, as strcmp.
+  EXPECT_EQ(reported, std::vector<std::string>(names.begin(), names.end()));
 }
 
 TEST(PlatformTest, OnlyRegularFilesOpenForReading) {
