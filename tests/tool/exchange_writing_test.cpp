@@ -19,6 +19,7 @@
 #include "exchange/line_rewrite.h"
 #include "exchange/text_charset.h"
 #include "support/temp_tree.h"
+#include "system/ending_signals.h"
 #include "view/file_contents.h"
 
 namespace {
@@ -229,6 +230,35 @@ int g_LockCalls = 0;
 int RefusingLock(int, int) {
   errno = g_LockCalls++ == 0 ? g_FirstLockErrno : g_LockErrno;
   return -1;
+}
+
+// What a signal handler removes of a scratch directory: everything in it,
+// however deep and however many entries (more than one read of the
+// directory holds), but never what a link in it points to.
+TEST(RemoveTreeForSignalTest, RemovesTheTreeAndNothingALinkPointsTo) {
+  TempTree tree;
+  tree.WriteFile("outside/kept.txt", "kept\n");
+  tree.WriteFile("scratch/a/b/c/deep.txt", "x");
+  for (int i = 0; i < 300; ++i) {
+    tree.WriteFile("scratch/many/entry-with-a-long-name-" + std::to_string(i),
+                   "");
+  }
+  ASSERT_EQ(::symlink(tree.Path("outside").c_str(),
+                      tree.Path("scratch/a/to-dir").c_str()),
+            0);
+  ASSERT_EQ(::symlink(tree.Path("outside/kept.txt").c_str(),
+                      tree.Path("scratch/to-file").c_str()),
+            0);
+  ryxtool::RemoveTreeForSignal(tree.Path("scratch").c_str());
+  struct stat st {};
+  EXPECT_NE(::lstat(tree.Path("scratch").c_str(), &st), 0);
+  EXPECT_EQ(ReadFile(tree.Path("outside/kept.txt")), "kept\n");
+  // A link given as the tree is not followed either.
+  ASSERT_EQ(::symlink(tree.Path("outside").c_str(),
+                      tree.Path("link-as-tree").c_str()),
+            0);
+  ryxtool::RemoveTreeForSignal(tree.Path("link-as-tree").c_str());
+  EXPECT_EQ(ReadFile(tree.Path("outside/kept.txt")), "kept\n");
 }
 
 // A file system that gives no lock (NFS and its kin) lets the caller go on

@@ -321,6 +321,31 @@ TEST(ExtractTest, SourcesXgettextRejectsAndBadArgumentsExitTwo) {
   EXPECT_FALSE(std::filesystem::exists(tree.Path("out.pot")));
 }
 
+// A signal that ends the tool while xgettext runs takes the scratch
+// directory (the links to the sources, their list) with it.
+TEST(ExtractTest, ASignalLeavesNoScratchDirectory) {
+  TempTree tree;
+  ToolRunner tool(tree);
+  WriteDictionary(tree);
+  tree.WriteFile("src/show.cpp", kHost);
+  tree.MakeDir("tmp");
+  const std::string fake = tree.WriteFile(
+      "fake/xgettext",
+      "#!/bin/sh\necho $$ >started.tmp && mv started.tmp started\n"
+      "exec sleep 60\n");
+  ASSERT_EQ(::chmod(fake.c_str(), 0755), 0);
+  const std::string script =
+      "PATH=fake:$PATH TMPDIR=tmp \"$0\" extract --resources res App "
+      "src/show.cpp >out 2>&1 & p=$!; i=0; "
+      "until [ -e started ]; do sleep 0.01; i=$((i+1)); "
+      "[ $i -lt 3000 ] || break; done; "
+      "kill -TERM $p; wait $p; echo $?; kill $(cat started)";
+  const ChildResult r = ryx::test::RunChild(
+      {"/bin/sh", "-c", script, tool.Path()}, {}, tree.Root());
+  EXPECT_EQ(r.out, "143\n") << ReadFile(tree.Path("out")) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("tmp")));
+}
+
 // The descriptors from 3 up that a fake xgettext (listing its own) was
 // given, by number, leaving out its listing's own; with its standard input.
 std::map<std::string, std::string> ListedDescriptors(const std::string& list,

@@ -102,6 +102,9 @@ TEST_F(LogTest, ReadsTheDefaultLogStandardInputAndSkipsOtherLines) {
                    "    1  Shop         IT      dictionary  Cart",
                    "    1  Shop         de_AT   bundle      Cart",
                    "2 keys in 2 records of 5 lines"}));
+  m_Tree.WriteFile("one.log", "IT (Shop) key not found: Cart\n");
+  const ChildResult one = m_Tool.Run({"log", m_Tree.Path("one.log")});
+  EXPECT_EQ(SplitLines(one.out).back(), "1 key in 1 record of 1 line");
 }
 
 TEST_F(LogTest, AgainstATreeMarksTheKeysItHasNow) {

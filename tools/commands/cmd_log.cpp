@@ -139,9 +139,12 @@ std::string Table(const std::vector<Row>& rows, const LogSummary& summary,
       out += "  " + Padded(line[i], widths[i]);
     out += "  " + line.back() + "\n";
   }
-  out += std::to_string(rows.size()) + " keys in " +
-         std::to_string(summary.Records()) + " records of " +
-         std::to_string(summary.Lines()) + " lines\n";
+  const auto counted = [](std::size_t n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+  };
+  out += counted(rows.size(), "key") + " in " +
+         counted(summary.Records(), "record") + " of " +
+         counted(summary.Lines(), "line") + "\n";
   return out;
 }
 

@@ -2,12 +2,10 @@
 #include "exchange/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,73 +14,11 @@
 #include <iostream>
 #include <string>
 
+#include "system/ending_signals.h"
+
 namespace ryxtool {
 
 namespace {
-
-// The temporary files being written, for a signal that ends the process
-// to remove: a slot is armed (its path complete) only while its file
-// exists under that path. A write finding every slot taken goes on
-// without.
-struct TempSlot {
-  std::atomic<bool> armed{false};
-  std::atomic<bool> taken{false};
-  char path[PATH_MAX];
-};
-TempSlot g_TempSlots[8];
-
-extern "C" void RemoveTempFilesAndEnd(int signal) {
-  for (TempSlot& slot : g_TempSlots) {
-    if (slot.armed.load()) ::unlink(slot.path);
-  }
-  // Ends as the signal would have: the handler is gone and the signal,
-  // blocked while this runs, is delivered again when it returns.
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-extern "C" void IgnoreSignal(int) {}
-
-// Once per process, for the signals a user or a session sends to end it:
-// the temporary files go with it. One the process was started with
-// ignored (a job in the background) stays ignored. Past the file size
-// limit a write fails (EFBIG), as on a full disk, instead of ending the
-// process with its temporary file left. Handlers do not outlive an exec,
-// so children start with the signals as they were.
-void CatchEndingSignals() {
-  static const bool caught = [] {
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXFSZ}) {
-      struct sigaction old {};
-      if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL)
-        continue;
-      struct sigaction now {};
-      now.sa_handler = signal == SIGXFSZ ? IgnoreSignal : RemoveTempFilesAndEnd;
-      sigemptyset(&now.sa_mask);
-      ::sigaction(signal, &now, nullptr);
-    }
-    return true;
-  }();
-  (void)caught;
-}
-
-// Holds the signals above off while a temporary file comes into being or
-// is renamed, so that its slot is armed exactly while it exists.
-class BlockedEndingSignals {
- public:
-  BlockedEndingSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
-      sigaddset(&set, signal);
-    ::pthread_sigmask(SIG_BLOCK, &set, &m_Old);
-  }
-  ~BlockedEndingSignals() { ::pthread_sigmask(SIG_SETMASK, &m_Old, nullptr); }
-  BlockedEndingSignals(const BlockedEndingSignals&) = delete;
-  BlockedEndingSignals& operator=(const BlockedEndingSignals&) = delete;
-
- private:
-  sigset_t m_Old;
-};
 
 // A temporary file that is removed unless it was renamed into place, also
 // when a signal ends the process while it exists.
@@ -91,13 +27,6 @@ class TempFile {
   // Creates "<prefix><pid>.<n>" with the first free n, mode 0666 less the
   // umask (as any new file); Ok() is false when none can be made.
   explicit TempFile(const std::string& prefix) {
-    CatchEndingSignals();
-    for (TempSlot& slot : g_TempSlots) {
-      if (!slot.taken.exchange(true)) {
-        m_Slot = &slot;
-        break;
-      }
-    }
     for (unsigned n = 0; n < 100; ++n) {
       std::string candidate =
           prefix + std::to_string(::getpid()) + "." + std::to_string(n);
@@ -106,10 +35,7 @@ class TempFile {
                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       if (m_Fd >= 0) {
         m_Path = std::move(candidate);
-        if (m_Slot != nullptr && m_Path.size() < sizeof m_Slot->path) {
-          std::memcpy(m_Slot->path, m_Path.c_str(), m_Path.size() + 1);
-          m_Slot->armed.store(true);
-        }
+        m_Removed.Arm(m_Path);
         return;
       }
       if (errno != EEXIST) return;
@@ -120,9 +46,8 @@ class TempFile {
     if (!m_Path.empty()) {
       const BlockedEndingSignals blocked;
       ::unlink(m_Path.c_str());
-      Disarm();
+      m_Removed.Disarm();
     }
-    if (m_Slot != nullptr) m_Slot->taken.store(false);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -142,19 +67,15 @@ class TempFile {
   bool RenameTo(const std::string& target) {
     const BlockedEndingSignals blocked;
     if (::rename(m_Path.c_str(), target.c_str()) != 0) return false;
-    Disarm();
+    m_Removed.Disarm();
     m_Path.clear();
     return true;
   }
 
  private:
-  void Disarm() {
-    if (m_Slot != nullptr) m_Slot->armed.store(false);
-  }
-
+  RemovedOnSignal m_Removed{RemovedOnSignal::Kind::kFile};
   std::string m_Path;
   int m_Fd = -1;
-  TempSlot* m_Slot = nullptr;
 };
 
 bool WriteAll(int fd, std::string_view content) {

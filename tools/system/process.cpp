@@ -16,12 +16,16 @@ namespace fs = std::filesystem;
 
 namespace ryxtool {
 
-TempDir::TempDir() {
+TempDir::TempDir() : m_Removed(RemovedOnSignal::Kind::kTree) {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string pattern = (base / "ryxlate-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return;
+  {
+    const BlockedEndingSignals blocked;
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    m_Removed.Arm(pattern);
+  }
   // Canonical, so that paths the library builds from it compare equal to
   // the ones the tool builds.
   fs::path canonical = fs::canonical(pattern, ec);
@@ -30,8 +34,10 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   if (m_Path.empty()) return;
+  const BlockedEndingSignals blocked;
   std::error_code ignored;
   fs::remove_all(m_Path, ignored);
+  m_Removed.Disarm();
 }
 
 std::string SelfPath() {

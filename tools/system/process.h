@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "system/ending_signals.h"
+
 namespace ryxtool {
 
 // A private directory below the system's temporary directory, with its
-// canonical path, removed with everything in it when the object goes.
+// canonical path, removed with everything in it when the object goes, or
+// when a signal ends the tool (ending_signals.h).
 class TempDir {
  public:
   TempDir();
@@ -24,6 +27,7 @@ class TempDir {
   const std::string& Path() const { return m_Path; }
 
  private:
+  RemovedOnSignal m_Removed;
   std::string m_Path;
 };
 
