@@ -41,7 +41,7 @@ std::uint32_t FoldedFnv1a(const std::string& key) {
 }
 
 // `count` distinct keys, "k<i>.<suffix>", each suffix the first (in base 36)
-// that clears bits 14 to 19 of FoldedFnv1a: about 64 tries per key.
+// that clears bits 14 to 19 of FoldedFnv1a: a few hundred tries per key.
 std::vector<std::string> CrowdingKeys(long count) {
   constexpr std::uint32_t kRegion = 0x3Fu << 14;
   static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
