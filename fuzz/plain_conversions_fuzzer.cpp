@@ -27,11 +27,16 @@ uint64_t Bits(InputReader& in) {
   return value;
 }
 
+// What snprintf writes for `spec` and `value`, however long (a text of the
+// input may be longer than any fixed buffer).
 template <class T>
 std::string Standard(const std::string& spec, T value) {
-  char buf[1024];
-  const int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
-  return n < 0 ? std::string() : std::string(buf, std::strlen(buf));
+  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  if (n < 0) return std::string();
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
 }
 
 std::string Rendered(const ryx::internal::PlainText& text) {

@@ -3,19 +3,27 @@
 // floors: one std::getline pass over the same bytes, one readdir walk.
 #include <dirent.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "RyXlateRef.h"
 #include "benchmarks.h"
+#include "bundle/interned_keys.h"
 #include "bundle/properties_reader.h"
+#include "bundle/translation_table.h"
 #include "bundle/xlate_manager.h"
 #include "common/cpa_lock.h"
 #include "data_model.h"
 #include "dictionary/real_xlate.h"
 #include "ratio_table.h"
+#include "rules/line_source.h"
+#include "rules/utf8.h"
 #include "ryi18n.h"
 
 namespace ryxbench {
@@ -36,6 +44,131 @@ void RegisterGetline(const std::string& name, const std::string& path) {
       benchmark::DoNotOptimize(bytes);
     }
   });
+}
+
+// The entries of a ".properties" file without escapes, split beforehand:
+// each key (NUL-terminated in `bytes`) with its length and placement, and its
+// value.
+struct SplitEntries {
+  struct Entry {
+    PlacedText key;
+    std::string_view value;
+  };
+  std::string bytes;
+  std::vector<Entry> entries;
+};
+
+SplitEntries SplitPropertiesFile(const std::string& path) {
+  SplitEntries split;
+  std::ifstream in(path, std::ios::binary);
+  split.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  char* line = split.bytes.data();
+  char* const end = line + split.bytes.size();
+  while (line < end) {
+    auto* lineEnd = static_cast<char*>(std::memchr(line, '\n', end - line));
+    if (lineEnd == nullptr) lineEnd = end;
+    auto* equals = static_cast<char*>(std::memchr(line, '=', lineEnd - line));
+    if (*line != '#' && equals != nullptr) {
+      *equals = 0;
+      const auto length = static_cast<std::size_t>(equals - line);
+      split.entries.push_back(
+          {{line, length, CharPtrTextHash<true>::OfText(line, length)},
+           std::string_view(equals + 1,
+                            static_cast<std::size_t>(lineEnd - equals - 1))});
+    }
+    line = lineEnd + 1;
+  }
+  return split;
+}
+
+// Interns `key` under the intern lock, as a bundle reader does for each key,
+// and stores `value` under it; the value is copied first, as the reader
+// copies it (after the search, the copy was measured slower).
+void InternAndStore(TranslationTable& table, const PlacedText& key,
+                    std::string_view value) {
+  const char* const kept = table.KeepText(value);
+  const char* interned;
+  {
+    CpaLockGuard guard(s_keys_lock);
+    interned = getCachedKeyLocked(key);
+  }
+  table.Assign(TableKey(interned, key.placement), kept);
+}
+
+// The floors of ".properties" loading: the work the reader cannot leave out,
+// each part done the plainest fast way. `table`: the keys split and hashed
+// beforehand, each interned under the lock and stored with a copy of its
+// value in a fresh table reserved as the reader reserves it. `reading`: the
+// lines in blocks with the UTF-8 rule, each split at its "=". `one_pass`: both
+// in one loop, with the key hashed and the ends trimmed (the file has no
+// white space there, nor escapes).
+void RegisterPropertiesFloors(const std::string& path) {
+  static const SplitEntries split = SplitPropertiesFile(path);
+  const std::size_t reserve = split.bytes.size() / 128;
+  const auto fresh = [reserve] {
+    auto table = std::make_unique<TranslationTable>();
+    table->reserve(reserve);
+    return table;
+  };
+  SetBytesPerOp("load/floor_properties/table", FileBytes(path));
+  Register("load/floor_properties/table", [fresh](benchmark::State& state) {
+    for (auto _ : state) {
+      auto table = fresh();
+      for (const auto& entry : split.entries)
+        InternAndStore(*table, entry.key, entry.value);
+      benchmark::DoNotOptimize(table->size());
+      state.PauseTiming();
+      table.reset();
+      state.ResumeTiming();
+    }
+  })->Iterations(5);
+  SetBytesPerOp("load/floor_properties/reading", FileBytes(path));
+  Register("load/floor_properties/reading", [path](benchmark::State& state) {
+    for (auto _ : state) {
+      std::ifstream in(path);
+      ryx::LineSource lines(in, ryx::IsUtf8);
+      std::size_t sum = 0;
+      while (lines.Next()) {
+        const void* equals = std::memchr(lines.data(), '=', lines.size());
+        sum += lines.meetsRule() + (equals != nullptr);
+      }
+      benchmark::DoNotOptimize(sum);
+    }
+  })->Iterations(5);
+  const auto isSpace = [](char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+  };
+  SetBytesPerOp("load/floor_properties/one_pass", FileBytes(path));
+  Register("load/floor_properties/one_pass", [path, fresh, isSpace](
+                                                 benchmark::State& state) {
+    for (auto _ : state) {
+      auto table = fresh();
+      std::ifstream in(path);
+      ryx::LineSource lines(in, ryx::IsUtf8);
+      while (lines.Next()) {
+        char* const line = lines.data();
+        char* end = line + lines.size();
+        if (!lines.meetsRule() || line == end || *line == '#') continue;
+        while (end != line && isSpace(end[-1])) --end;
+        auto* equals = static_cast<char*>(
+            std::memchr(line, '=', static_cast<std::size_t>(end - line)));
+        if (equals == nullptr || lines.LineHolds('\\')) continue;
+        char* keyEnd = equals;
+        while (keyEnd != line && isSpace(keyEnd[-1])) --keyEnd;
+        *keyEnd = 0;
+        const char* value = equals + 1;
+        while (value != end && isSpace(*value)) ++value;
+        const auto length = static_cast<std::size_t>(keyEnd - line);
+        InternAndStore(
+            *table, {line, length, CharPtrTextHash<true>::OfText(line, length)},
+            std::string_view(value, static_cast<std::size_t>(end - value)));
+      }
+      benchmark::DoNotOptimize(table->size());
+      state.PauseTiming();
+      table.reset();
+      state.ResumeTiming();
+    }
+  })->Iterations(5);
 }
 
 // Counts the entries it is told about.
@@ -74,6 +207,7 @@ void RegisterLoadingBenchmarks(World& world) {
         state.ResumeTiming();
       }
     })->Iterations(5);
+    RegisterPropertiesFloors(properties);
   }
   if (world.large.dictionary != nullptr) {
     // A fresh translator reads the file each time; its texts are already in

@@ -168,6 +168,19 @@ std::vector<Row> OtherRows() {
   rows.push_back({"loading 100,000 keys", "\".properties\" read",
                   "load/properties", "std::getline pass",
                   "load/getline_properties", Measure::kSpeed, 0.5});
+  // What the ".properties" reader cannot leave out, each part the plainest
+  // fast way (bench_loading.cpp): how far the getline pass is out of reach.
+  for (const auto& [label, name] :
+       {std::pair<const char*, const char*>{"the plainest loader, one pass",
+                                            "load/floor_properties/one_pass"},
+        {"its interning and table alone", "load/floor_properties/table"},
+        {"its reading and splitting alone", "load/floor_properties/reading"}}) {
+    rows.push_back({"loading 100,000 keys", label, name, "std::getline pass",
+                    "load/getline_properties", Measure::kSpeed});
+  }
+  rows.push_back({"loading 100,000 keys", "\".properties\" read",
+                  "load/properties", "the plainest loader, one pass",
+                  "load/floor_properties/one_pass", Measure::kSpeed});
   rows.push_back({"loading 100,000 keys", "\".lang\" read", "load/lang",
                   "std::getline pass", "load/getline_lang", Measure::kSpeed,
                   0.5});

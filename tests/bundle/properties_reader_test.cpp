@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"TrimsKeyAndValue",
                     "  Key  =  Value  \nmy key=v\n",
                     {{"Key", "Value"}, {"my key", "v"}}},
+        // Tab, vertical tab, form feed, carriage return and space go at
+        // every end: of the line, before and after the "=".
+        DialectCase{"EveryWhiteSpaceIsTrimmed",
+                    "\t\v\f\r k\t\v\f\r = \t\v\f\rv \t\v\f\r\n"
+                    "\v=\f\n",
+                    {{"k", "v"}, {"", ""}}},
         // Control bytes below the space that are no white space stay, also
         // at the ends of the key and of the line, beside white space that goes.
         DialectCase{"ControlBytesAtTheEndsStay",
