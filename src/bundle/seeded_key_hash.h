@@ -21,8 +21,8 @@
 #include <cstring>
 
 #include "bundle/char_ptr_with_hash.h"
-#include "common/seeded_text_hash.h"
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 // A text to look up in a container placed by SeededKeyHash, with its
 // placement hash computed once; `CaseSensitive` as the container's keys.
