@@ -10,14 +10,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ext/stdio_filebuf.h>
 #include <locale>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "name_order.h"
 
 namespace {
 
@@ -266,12 +270,11 @@ char* RyUTF8Trim(char* text, int mode, std::size_t length, const char* extra) {
 
 namespace {
 
-// What readdir told of an entry: a directory, not one, or to be asked of
-// stat (links, which are followed, and file systems that do not say).
+// What the directory told of an entry: a directory, not one, or to be asked
+// of stat (links, which are followed, and file systems that do not say).
 enum class EntryKind : unsigned char { kDirectory, kOther, kUnknown };
 
-EntryKind KindOf(const dirent& entry) {
-#ifdef _DIRENT_HAVE_D_TYPE
+EntryKind KindOf(const struct dirent64& entry) {
   switch (entry.d_type) {
     case DT_DIR:
       return EntryKind::kDirectory;
@@ -281,75 +284,109 @@ EntryKind KindOf(const dirent& entry) {
     default:
       return EntryKind::kOther;
   }
-#else
-  (void)entry;
-  return EntryKind::kUnknown;
-#endif
+}
+
+// The entry whose d_name is `name`.
+const struct dirent64& EntryOfName(const char* name) {
+  return *reinterpret_cast<const struct dirent64*>(
+      name - offsetof(struct dirent64, d_name));
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// One getdents64 read: `size` bytes of entries.
+struct DirectoryBlock {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size;
+};
+
+// The size of a block: below the heap's threshold for mapping a block of its
+// own, and about a thousand entries of short names per read.
+constexpr std::size_t kDirectoryBlockSize = 64 * 1024;
+
+// Reads every entry of the open directory `fd` into `blocks`, counting in
+// `count` those other than "." and "..". False on a read error. Throws
+// std::bad_alloc.
+bool ReadDirectory(int fd, std::vector<DirectoryBlock>& blocks,
+                   std::size_t& count) {
+  for (;;) {
+    // Not zeroed: only what the read wrote is looked at.
+    DirectoryBlock block{std::unique_ptr<char[]>(new char[kDirectoryBlockSize]),
+                         0};
+    ssize_t read;
+    do {
+      read = ::getdents64(fd, block.bytes.get(), kDirectoryBlockSize);
+    } while (read < 0 && errno == EINTR);
+    if (read < 0) return false;
+    if (read == 0) return true;
+    block.size = static_cast<std::size_t>(read);
+    for (std::size_t at = 0; at < block.size;) {
+      const auto* entry =
+          reinterpret_cast<const struct dirent64*>(block.bytes.get() + at);
+      at += entry->d_reclen;
+      if (!IsDotOrDotDot(entry->d_name)) ++count;
+    }
+    blocks.push_back(std::move(block));
+  }
 }
 
 }  // namespace
 
 int RyTraverseDirectory(const char* dir, CRyTraverseCallback* cb) {
+  using ryi18n::internal::NameRecord;
   if (dir == nullptr || cb == nullptr) return -1;
-  // Close-on-exec from the open, whatever opendir would choose.
+  // Close-on-exec from the open; read with getdents64 straight into blocks
+  // that stay until the names are reported, so no name is copied.
   const int fd =
       ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return -1;
-  DIR* handle = ::fdopendir(fd);
-  if (handle == nullptr) {
-    ::close(fd);
-    return -1;
-  }
-  // The names side by side in one buffer, each with its NUL, and a small
-  // record per entry holding its first sixteen bytes as two numbers that
-  // order as the bytes do: sorting moves records, not strings, and compares
-  // whole names only where those bytes are equal.
-  struct Entry {
-    uint64_t head[2];
-    std::size_t offset;
-    EntryKind kind;
-  };
-  std::string names;
-  std::vector<Entry> entries;
+  std::vector<DirectoryBlock> blocks;
+  std::size_t count = 0;
   try {
-    while (const dirent* entry = ::readdir(handle)) {
-      const char* name = entry->d_name;
-      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      const std::size_t length = std::strlen(name);
-      unsigned char head[16] = {};
-      std::memcpy(head, name, std::min<std::size_t>(length, sizeof head));
-      Entry record{{0, 0}, names.size(), KindOf(*entry)};
-      for (unsigned i = 0; i < sizeof head; ++i) {
-        record.head[i / 8] = record.head[i / 8] << 8 | head[i];
-      }
-      entries.push_back(record);
-      names.append(name, length + 1);
+    if (!ReadDirectory(fd, blocks, count)) {
+      ::close(fd);
+      return -1;
     }
   } catch (...) {
-    ::closedir(handle);
+    ::close(fd);
     throw;
   }
-  ::closedir(handle);
-  const char* const base = names.data();
-  std::sort(entries.begin(), entries.end(),
-            [base](const Entry& a, const Entry& b) {
-              if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
-              if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
-              return std::strcmp(base + a.offset, base + b.offset) < 0;
-            });
+  ::close(fd);
+
+  // The records, then the scratch half the sort needs, in one block left
+  // unset (every record is written before it is read).
+  const std::unique_ptr<NameRecord[]> buffer(new NameRecord[2 * count]);
+  NameRecord* const records = buffer.get();
+  std::size_t filled = 0;
+  for (const DirectoryBlock& block : blocks) {
+    for (std::size_t at = 0; at < block.size;) {
+      const auto* entry =
+          reinterpret_cast<const struct dirent64*>(block.bytes.get() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (IsDotOrDotDot(name)) continue;
+      ryi18n::internal::SetNameRecord(records[filled++], name,
+                                      std::strlen(name));
+    }
+  }
+  ryi18n::internal::SortNameRecords(records, records + count, count);
+
   std::string path(dir);
   if (path.empty() || path.back() != '/') path += '/';
   const std::size_t prefix = path.size();
-  for (const Entry& entry : entries) {
-    const char* name = base + entry.offset;
-    bool isDirectory = entry.kind == EntryKind::kDirectory;
-    if (entry.kind == EntryKind::kUnknown) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const NameRecord& record = records[i];
+    const EntryKind kind = KindOf(EntryOfName(record.name));
+    bool isDirectory = kind == EntryKind::kDirectory;
+    if (kind == EntryKind::kUnknown) {
       path.resize(prefix);
-      path += name;
+      path += record.name;
       struct stat st;
       isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     }
-    cb->process(name, isDirectory);
+    cb->process(record.name, isDirectory);
   }
   return 0;
 }

@@ -83,15 +83,21 @@ BundleLocales<T>::~BundleLocales() {
 }
 
 template <class T>
-BundleBase<T>* AddEntry(BundleLocales<T>& locales,
-                        std::unique_ptr<BundleBase<T>> entry) {
+std::pair<BundleBase<T>*, bool> TryAddEntry(
+    BundleLocales<T>& locales, std::unique_ptr<BundleBase<T>> entry) {
   const auto [where, added] = locales.m_Locales.insert(entry.get());
   if (added) {
     locales.m_LongestLocale =
         std::max(locales.m_LongestLocale, entry->getLocale().size());
     entry.release();
   }
-  return where->second;
+  return {where->second, added};
+}
+
+template <class T>
+BundleBase<T>* AddEntry(BundleLocales<T>& locales,
+                        std::unique_ptr<BundleBase<T>> entry) {
+  return TryAddEntry(locales, std::move(entry)).first;
 }
 
 template <class T>
@@ -163,8 +169,7 @@ Bundles<T>::~Bundles() {
 
 template <class T>
 BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name) {
-  using NameKey = typename Bundles<T>::NameKey;
-  const auto found = catalogue.m_Names.find(NameKey(name));
+  const auto found = catalogue.m_Names.find(SeededKeyProbe<true>(name));
   return found == catalogue.m_Names.end() ? nullptr : found->second;
 }
 
@@ -173,41 +178,57 @@ void Bundles<T>::insertFile(const std::string& directory,
                             const std::string& fileName,
                             const std::string& name,
                             const std::string& locale) {
-  InsertFile(*this, directory, fileName, name, locale);
+  // The maps compare keys as NUL-terminated texts, so the texts end at their
+  // first NUL here as well.
+  InsertFile(*this, directory, fileName, std::string_view(name.c_str()),
+             std::string_view(locale.c_str()));
+}
+
+template <class T>
+BundleBase<T>* FindEntry(BundleLocales<T>& locales, std::string_view locale) {
+  const auto found = FindByProbe(
+      locales.m_Locales, SeededKeyProbe<false>(locale.data(), locale.size()));
+  return found == locales.m_Locales.end() ? nullptr : found->second;
 }
 
 template <class T>
 void InsertFile(Bundles<T>& catalogue, std::string_view directory,
-                std::string_view fileName, const std::string& name,
-                const std::string& locale) {
+                std::string_view fileName, std::string_view name,
+                std::string_view locale) {
   using NameKey = typename Bundles<T>::NameKey;
-  BundleLocales<T>* locales = FindLocales(catalogue, name.c_str());
+  const auto found =
+      catalogue.m_Names.find(SeededKeyProbe<true>(name.data(), name.size()));
+  BundleLocales<T>* locales =
+      found == catalogue.m_Names.end() ? nullptr : found->second;
   if (locales == nullptr) {
-    auto created = std::make_unique<BundleLocales<T>>(name);
+    auto created = std::make_unique<BundleLocales<T>>(std::string(name));
     catalogue.m_Names.emplace(NameKey(created->getName().c_str()),
                               created.get());
     locales = created.release();
   }
-  BundleBase<T>* file = nullptr;
-  ryx::RegisterBundleFile(
-      locale,
-      [locales](std::string_view taken) {
-        return locales->findBundle(std::string(taken), false) != nullptr;
-      },
-      [&](std::string_view entry, bool isFile) {
-        if (isFile) {
-          auto made = std::make_unique<BundleFile<T>>(name, std::string(entry),
-                                                      std::string());
-          std::string& path = made->m_Path;
-          path.reserve(directory.size() + 1 + fileName.size());
-          path.append(directory).append(1, '/').append(fileName);
-          file = AddEntry<T>(*locales, std::move(made));
-        } else {
-          AddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
-                                    name, std::string(entry),
-                                    file->getBundleFile(), file->isDefault()));
-        }
-      });
+  // Each entry is made first and kept only when its locale is free: one
+  // search of the locale map per entry (a taken locale, which is rare, costs
+  // the entry made in vain).
+  BundleFile<T>* file = nullptr;
+  ryx::RegisterBundleFileBy(locale, [&](std::string_view entry, bool isFile) {
+    if (isFile) {
+      auto made = std::make_unique<BundleFile<T>>(
+          locales->getName(), std::string(entry), std::string());
+      std::string& path = made->m_Path;
+      path.reserve(directory.size() + 1 + fileName.size());
+      path.append(directory);
+      path.push_back('/');
+      path.append(fileName);
+      BundleFile<T>* const candidate = made.get();
+      if (!TryAddEntry<T>(*locales, std::move(made)).second) return false;
+      file = candidate;
+      return true;
+    }
+    return TryAddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
+                                        locales->getName(), std::string(entry),
+                                        file, file->isDefault()))
+        .second;
+  });
 }
 
 }  // namespace bnd
@@ -222,8 +243,12 @@ template class bnd::BundleLocales<CRyXlate>;
 template class bnd::Bundles<CRyXlate>;
 template bnd::BundleBase<CRyXlate>* bnd::AddEntry(
     bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
+template std::pair<bnd::BundleBase<CRyXlate>*, bool> bnd::TryAddEntry(
+    bnd::BundleLocales<CRyXlate>&, std::unique_ptr<bnd::BundleBase<CRyXlate>>);
 template bnd::BundleLocales<CRyXlate>* bnd::FindLocales(
     const bnd::Bundles<CRyXlate>&, const char*);
 template void bnd::InsertFile(bnd::Bundles<CRyXlate>&, std::string_view,
-                              std::string_view, const std::string&,
-                              const std::string&);
+                              std::string_view, std::string_view,
+                              std::string_view);
+template bnd::BundleBase<CRyXlate>* bnd::FindEntry(
+    bnd::BundleLocales<CRyXlate>&, std::string_view);

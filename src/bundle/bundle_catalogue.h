@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "RyXlate.h"
 #include "RyXlateRef.h"
@@ -97,8 +98,8 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
   // Builds the path in place (one block, no copy).
   template <class U>
   friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
-                         std::string_view fileName, const std::string& name,
-                         const std::string& locale);
+                         std::string_view fileName, std::string_view name,
+                         std::string_view locale);
 
   std::string m_Path;
   ryx::Ref<T> m_Translator RYX_GUARDED_BY(m_Lock);
@@ -156,8 +157,11 @@ class RYXLATE_API BundleLocales {
 
  private:
   template <class U>
-  friend BundleBase<U>* AddEntry(BundleLocales<U>& locales,
-                                 std::unique_ptr<BundleBase<U>> entry);
+  friend std::pair<BundleBase<U>*, bool> TryAddEntry(
+      BundleLocales<U>& locales, std::unique_ptr<BundleBase<U>> entry);
+  template <class U>
+  friend BundleBase<U>* FindEntry(BundleLocales<U>& locales,
+                                  std::string_view locale);
 
   std::string m_Name;
   LocaleMap m_Locales;
@@ -199,8 +203,8 @@ class RYXLATE_API Bundles {
                                        const char* name);
   template <class U>
   friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
-                         std::string_view fileName, const std::string& name,
-                         const std::string& locale);
+                         std::string_view fileName, std::string_view name,
+                         std::string_view locale);
 
   NameMap m_Names;
 };
@@ -212,17 +216,29 @@ template <class T>
 BundleBase<T>* AddEntry(BundleLocales<T>& locales,
                         std::unique_ptr<BundleBase<T>> entry);
 
+// AddEntry, and whether `entry` was the one added.
+template <class T>
+std::pair<BundleBase<T>*, bool> TryAddEntry(
+    BundleLocales<T>& locales, std::unique_ptr<BundleBase<T>> entry);
+
+// The entry of exactly `locale` (ASCII case ignored, no fallback) in
+// `locales`, or null: findBundle(locale, false) for a text that need not be
+// NUL-terminated and holds no NUL. Adds nothing, never throws.
+template <class T>
+BundleBase<T>* FindEntry(BundleLocales<T>& locales, std::string_view locale);
+
 // The entries of bundle `name` (not null) in `catalogue`, or null.
 template <class T>
 BundleLocales<T>* FindLocales(const Bundles<T>& catalogue, const char* name);
 
-// Bundles::insertFile without copies of its texts: the scan passes the
-// names it reads. Throws std::bad_alloc; the catalogue keeps what was added
-// before.
+// Bundles::insertFile for the scan, which passes views into the names it
+// reads (none holding a NUL): each text is copied only into the entries
+// that keep it, and each is hashed once per map it is looked up in. Throws
+// std::bad_alloc; the catalogue keeps what was added before.
 template <class T>
 void InsertFile(Bundles<T>& catalogue, std::string_view directory,
-                std::string_view fileName, const std::string& name,
-                const std::string& locale);
+                std::string_view fileName, std::string_view name,
+                std::string_view locale);
 
 }  // namespace bnd
 

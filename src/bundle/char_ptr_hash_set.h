@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "bundle/char_ptr_with_hash.h"
-#include "common/seeded_text_hash.h"
 #include "common/text_arena.h"
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 // A text to find in a CharPtrHashSet, with its length and its placement
 // (CharPtrTextHash::OfText) computed once by the caller. Keeps `text` (not

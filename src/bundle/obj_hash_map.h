@@ -48,6 +48,13 @@ class RYXLATE_API ObjHashMap {
   const_iterator begin() const { return m_Map.begin(); }
   const_iterator end() const { return m_Map.end(); }
 
+  // The entry of the probe's text, or end(): no sdbm value is computed, and
+  // the text need not be NUL-terminated. For the catalogue's scan.
+  friend iterator FindByProbe(ObjHashMap& map,
+                              const SeededKeyProbe<CaseSensitive>& probe) {
+    return map.m_Map.find(probe);
+  }
+
  private:
   Map m_Map;
 };

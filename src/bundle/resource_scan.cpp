@@ -22,13 +22,14 @@ namespace {
 void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
   for (const auto& item : bundles) {
     bnd::BundleLocales<CRyXlate>* locales = item.second;
-    const auto isTaken = [locales](std::string_view locale) {
-      return locales->findBundle(std::string(locale), false) != nullptr;
+    bnd::BundleBase<CRyXlate>* english = nullptr;
+    const auto isTaken = [locales, &english](std::string_view locale) {
+      bnd::BundleBase<CRyXlate>* entry = bnd::FindEntry(*locales, locale);
+      if (locale == ryx::kDefaultSourceLocale) english = entry;
+      return entry != nullptr;
     };
-    if (!ryx::TakesEnglishDefault(isTaken)) continue;
-    bnd::BundleFile<CRyXlate>* file =
-        locales->findBundle(std::string(ryx::kDefaultSourceLocale), false)
-            ->getBundleFile();
+    if (!ryx::TakesEnglishDefault(isTaken) || english == nullptr) continue;
+    bnd::BundleFile<CRyXlate>* file = english->getBundleFile();
     bnd::AddEntry<CRyXlate>(
         *locales, std::make_unique<bnd::BundleRef<CRyXlate>>(file->getName(),
                                                              "", file, true));
@@ -39,8 +40,9 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
 
 bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
-  if (const auto file = ryx::ParseBundleFileName(name)) {
-    bnd::InsertFile(getBundles(), getDirectory(), name, file->bundle,
+  const std::string_view fileName(name);
+  if (const auto file = ryx::SplitBundleFileName(fileName)) {
+    bnd::InsertFile(getBundles(), getDirectory(), fileName, file->bundle,
                     file->locale);
   }
   return true;

@@ -21,19 +21,21 @@
 #include <cstring>
 
 #include "bundle/char_ptr_with_hash.h"
-#include "common/seeded_text_hash.h"
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 // A text to look up in a container placed by SeededKeyHash, with its
 // placement hash computed once; `CaseSensitive` as the container's keys.
-// Keeps `text` (not null, not copied). A lookup by a probe hashes its text
+// Keeps `text` (not copied). A lookup by a probe hashes its text
 // with nothing else: the keys' own hash values are not needed to find them.
 template <bool CaseSensitive>
 class SeededKeyProbe {
  public:
   explicit SeededKeyProbe(const char* text)
       : SeededKeyProbe(text, std::strlen(text)) {}
-  // The same for a text whose length (std::strlen(text)) is known.
+  // The same for the `length` bytes at `text`, which hold no NUL and need
+  // not be followed by one (a part of a longer text); `text` may be null
+  // when `length` is 0.
   SeededKeyProbe(const char* text, std::size_t length)
       : m_Text(text),
         m_Length(length),
@@ -78,7 +80,7 @@ struct SeededKeyHash<CharPtrWithHash<CaseSensitive, Terminator>> {
 
 // The equality of a container placed by SeededKeyHash: Key::equal between
 // keys; between a key and a probe, their texts (ASCII case ignored unless
-// `CaseSensitive`). Never throws.
+// `CaseSensitive`), the probe's by its length. Never throws.
 template <class Key>
 struct SeededKeyEqual;
 
@@ -93,8 +95,15 @@ struct SeededKeyEqual<CharPtrWithHash<CaseSensitive, Terminator>> {
   bool operator()(const Probe& probe, const Key& key) const {
     const char* text = key.text();
     if (text == nullptr) return false;
-    if (std::strcmp(probe.text(), text) == 0) return true;
-    return !CaseSensitive && ryx::AsciiCaseCompare(probe.text(), text) == 0;
+    // Both stop at the key's NUL, a byte the probe's text does not hold, so
+    // text[n] is read only when the key is at least n bytes long.
+    const std::size_t n = probe.length();
+    // An empty probe's text may be null (an empty std::string_view's).
+    if (n == 0) return text[0] == '\0';
+    if (std::strncmp(text, probe.text(), n) == 0) return text[n] == '\0';
+    return !CaseSensitive &&
+           ryx::AsciiCaseCompareN(text, probe.text(), n) == 0 &&
+           text[n] == '\0';
   }
   bool operator()(const Key& key, const Probe& probe) const {
     return (*this)(probe, key);

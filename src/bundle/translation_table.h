@@ -14,9 +14,9 @@
 
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/seeded_key_hash.h"
-#include "common/seeded_text_hash.h"
 #include "common/text_arena.h"
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 // A key of a translation table: ASCII-case-insensitive, pointing at an
 // interned text (getCachedKey), never owned by the table.

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "common/seeded_text_hash.h"
 #include "common/text_arena.h"
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 // Places a key by the seeded hash of its bytes with ASCII letters folded, so
 // that keys equal but for case meet, and keys chosen to collide do not.

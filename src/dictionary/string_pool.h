@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/seeded_text_hash.h"
 #include "dictionary/real_xlate.h"
+#include "rules/seeded_text_hash.h"
 
 // Places a text by the seeded hash of its bytes (texts come from files, so a
 // fixed hash could be fed texts that all collide). Transparent: a pooled C

@@ -5,17 +5,24 @@
 
 namespace ryx {
 
-std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName) {
+std::optional<BundleFileNameParts> SplitBundleFileName(
+    std::string_view fileName) {
   if (!AsciiEndsWith(fileName, kBundleSuffix)) return std::nullopt;
   const std::string_view stem =
       fileName.substr(0, fileName.size() - kBundleSuffix.size());
   const std::size_t underscore = stem.find('_');
-  BundleFileName name;
-  name.bundle = std::string(stem.substr(0, underscore));
+  BundleFileNameParts parts;
+  parts.bundle = stem.substr(0, underscore);
   if (underscore != std::string_view::npos) {
-    name.locale = std::string(stem.substr(underscore + 1));
+    parts.locale = stem.substr(underscore + 1);
   }
-  return name;
+  return parts;
+}
+
+std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName) {
+  const auto parts = SplitBundleFileName(fileName);
+  if (!parts) return std::nullopt;
+  return BundleFileName{std::string(parts->bundle), std::string(parts->locale)};
 }
 
 std::string BundleLocaleAlias(std::string_view locale) {

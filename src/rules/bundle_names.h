@@ -30,6 +30,15 @@ struct BundleFileName {
 //   "_fr.properties" -> {"", "fr"}   "App_fr.txt" -> nullopt
 std::optional<BundleFileName> ParseBundleFileName(std::string_view fileName);
 
+// The same split as views into `fileName` (which must outlive them), for the
+// scan, which copies each part at most once. Allocates nothing.
+struct BundleFileNameParts {
+  std::string_view bundle;
+  std::string_view locale;
+};
+std::optional<BundleFileNameParts> SplitBundleFileName(
+    std::string_view fileName);
+
 // The alias the catalogue registers beside a file of `locale` when no entry
 // has it yet: a locale with "_" as its third character gets every "_" from
 // there on replaced by "-" ("fr_CA" -> "fr-CA", "zh_Hant_TW" ->

@@ -12,6 +12,8 @@
 //       "fr_CA", [&](std::string_view l) { return Has(l); },
 //       [&](std::string_view l, bool isFile) { Add(l, isFile); });
 //   // adds "fr_CA" (the file) and "fr-CA" (an alias of it), unless taken
+//   ryx::RegisterBundleFileBy(
+//       "fr_CA", [&](std::string_view l, bool isFile) { return TryAdd(l); });
 #ifndef RYXLATE_RULES_BUNDLE_REGISTRATION_H_
 #define RYXLATE_RULES_BUNDLE_REGISTRATION_H_
 
@@ -23,19 +25,31 @@
 
 namespace ryx {
 
-// Registers a bundle file of `locale` with its bundle. `isTaken(locale)`
+// Registers a bundle file of `locale` with its bundle, through
+// `addIfFree(locale, isFile)`, which adds an entry unless the bundle has one
+// for that locale already (ignoring ASCII case) and returns whether it
+// added it. The file's own entry comes first (isFile true); only when it was
+// added, an entry under the locale's alias (BundleLocaleAlias), if it has
+// one, for the same file (isFile false). A file whose locale is taken adds
+// nothing. Throws what the callback throws.
+template <class AddIfFree>
+void RegisterBundleFileBy(std::string_view locale, AddIfFree&& addIfFree) {
+  if (!addIfFree(locale, true)) return;
+  const std::string alias = BundleLocaleAlias(locale);
+  if (!alias.empty()) addIfFree(std::string_view(alias), false);
+}
+
+// The same with the question and the addition apart: `isTaken(locale)`
 // tells whether the bundle has an entry for a locale already (ignoring ASCII
-// case); `add(locale, isFile)` adds one, and must make `isTaken` see it. The
-// file's own entry comes first (isFile true), and only when its locale is not
-// taken; then, when the locale has an alias (BundleLocaleAlias) that is not
-// taken either, an entry under the alias for the same file (isFile false). A
-// file whose locale is taken adds nothing. Throws what the callbacks throw.
+// case); `add(locale, isFile)` adds one, and must make `isTaken` see it.
+// Throws what the callbacks throw.
 template <class IsTaken, class Add>
 void RegisterBundleFile(std::string_view locale, IsTaken&& isTaken, Add&& add) {
-  if (isTaken(locale)) return;
-  add(locale, true);
-  const std::string alias = BundleLocaleAlias(locale);
-  if (!alias.empty() && !isTaken(std::string_view(alias))) add(alias, false);
+  RegisterBundleFileBy(locale, [&](std::string_view entry, bool isFile) {
+    if (isTaken(entry)) return false;
+    add(entry, isFile);
+    return true;
+  });
 }
 
 // The own locale of a new file of a bundle that a request of `locale` reads

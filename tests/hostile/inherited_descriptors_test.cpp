@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: Apache-2.0
 // A host thread that starts a program while the library has a file open must
-// not hand that file to the program. This suite replaces read, write and
-// readdir for the whole process: whenever the library reads or writes the
-// watched file or directory, the hook starts a child program on the spot, as
-// such a host thread would, asks it whether it holds the descriptor, and
-// reads the descriptor's close-on-exec flag. Then the use goes on, and its
-// result shows that the file was read.
+// not hand that file to the program. This suite replaces read, write,
+// readdir and getdents64 for the whole process: whenever the library reads
+// or writes the watched file or directory, the hook starts a child program on
+// the spot, as such a host thread would, asks it whether it holds the
+// descriptor, and reads the descriptor's close-on-exec flag. Then the use goes
+// on, and its result shows that the file was read.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -120,6 +120,13 @@ __attribute__((visibility("default"))) struct dirent* readdir(DIR* dir) {
   static const auto next = Next<struct dirent* (*)(DIR*)>("readdir");
   CheckUse(::dirfd(dir));
   return next(dir);
+}
+
+__attribute__((visibility("default"))) ssize_t getdents64(int fd, void* buffer,
+                                                          size_t size) {
+  static const auto next = Next<ssize_t (*)(int, void*, size_t)>("getdents64");
+  CheckUse(fd);
+  return next(fd, buffer, size);
 }
 
 }  // extern "C"

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +157,35 @@ TEST(PlatformTest, TraversalOrdersNamesByAllTheirBytes) {
   std::vector<std::string> names;
   for (const auto& entry : collector.entries) names.push_back(entry.first);
   EXPECT_EQ(names, sorted);
+}
+
+TEST(PlatformTest, TraversalOrdersManyNamesAsStrcmpDoes) {
+  // Names that differ in every byte of the sort's sixteen-byte head and
+  // beyond it, share long prefixes, begin one another and hold bytes above
+  // 0x7F: pseudo-random names of 1 to 40 bytes from a small alphabet, more
+  // of them than one directory read returns.
+  std::set<std::string> names;
+  uint32_t state = 12345;
+  const char alphabet[] = {'a', 'b', '_', '.', '\x01', '\x7f', '\x80', '\xff'};
+  while (names.size() < 3000) {
+    state = state * 1103515245u + 12345u;
+    const std::size_t length = 1 + (state >> 16) % 40;
+    std::string name(length >= 20 ? "shared_prefix_of_twenty" : "");
+    name.resize(std::min<std::size_t>(name.size(), length));
+    while (name.size() < length) {
+      state = state * 1103515245u + 12345u;
+      name += alphabet[(state >> 16) % sizeof alphabet];
+    }
+    if (name != "." && name != "..") names.insert(name);
+  }
+  TempTree tree;
+  for (const std::string& name : names) tree.WriteFile(name, "");
+  Collector collector;
+  ASSERT_EQ(RyTraverseDirectory(tree.Root().c_str(), &collector), 0);
+  std::vector<std::string> reported;
+  for (const auto& entry : collector.entries) reported.push_back(entry.first);
+  // std::set orders std::string by its bytes compared as unsigned, as strcmp.
+  EXPECT_EQ(reported, std::vector<std::string>(names.begin(), names.end()));
 }
 
 TEST(PlatformTest, OnlyRegularFilesOpenForReading) {

@@ -40,12 +40,22 @@ struct Bundle {
     }
     return false;
   }
-  void Register(std::string_view locale, int file) {
-    ryx::RegisterBundleFile(
-        locale, [this](std::string_view l) { return Has(l); },
-        [&](std::string_view l, bool isFile) {
-          entries.push_back({std::string(l), file, isFile});
-        });
+  // Through the question and the addition apart, or (`addIfFree`) through
+  // one call that adds unless taken, as the library's catalogue does.
+  void Register(std::string_view locale, int file, bool addIfFree) {
+    const auto add = [&](std::string_view l, bool isFile) {
+      entries.push_back({std::string(l), file, isFile});
+    };
+    if (addIfFree) {
+      ryx::RegisterBundleFileBy(locale, [&](std::string_view l, bool isFile) {
+        if (Has(l)) return false;
+        add(l, isFile);
+        return true;
+      });
+    } else {
+      ryx::RegisterBundleFile(
+          locale, [this](std::string_view l) { return Has(l); }, add);
+    }
   }
 };
 
@@ -61,14 +71,16 @@ class BundleRegistrationTest : public testing::TestWithParam<RegistrationCase> {
 
 TEST_P(BundleRegistrationTest, FirstFileOfALocaleKeepsItAliasesOnlyWhereFree) {
   const RegistrationCase& c = GetParam();
-  Bundle bundle;
-  for (std::size_t i = 0; i < c.fileLocales.size(); ++i) {
-    bundle.Register(c.fileLocales[i], static_cast<int>(i));
+  for (const bool addIfFree : {false, true}) {
+    Bundle bundle;
+    for (std::size_t i = 0; i < c.fileLocales.size(); ++i) {
+      bundle.Register(c.fileLocales[i], static_cast<int>(i), addIfFree);
+    }
+    EXPECT_EQ(bundle.entries, c.entries) << "addIfFree " << addIfFree;
+    EXPECT_EQ(ryx::TakesEnglishDefault(
+                  [&bundle](std::string_view l) { return bundle.Has(l); }),
+              c.takesEnglishDefault);
   }
-  EXPECT_EQ(bundle.entries, c.entries);
-  EXPECT_EQ(ryx::TakesEnglishDefault(
-                [&bundle](std::string_view l) { return bundle.Has(l); }),
-            c.takesEnglishDefault);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,14 +145,14 @@ TEST(BundleFileLocaleForTest, ANewFileTheRequestReads) {
            {"", {""}, std::nullopt}}) {
     Bundle bundle;
     for (std::size_t i = 0; i < c.files.size(); ++i) {
-      bundle.Register(c.files[i], static_cast<int>(i));
+      bundle.Register(c.files[i], static_cast<int>(i), false);
     }
     const std::optional<std::string> own = ryx::BundleFileLocaleFor(
         c.request, [&bundle](std::string_view l) { return bundle.Has(l); });
     EXPECT_EQ(own, c.own) << c.request;
     if (!own) continue;
     const int added = static_cast<int>(c.files.size());
-    bundle.Register(*own, added);
+    bundle.Register(*own, added, false);
     bool reached = false;
     for (const Entry& e : bundle.entries) {
       reached = reached || (e.file == added && e.locale == c.request);

@@ -650,6 +650,10 @@ TEST(LocaleViewFindTest, AHintNeverChangesTheAnswer) {
     // The same key again, later: the first one serves.
     view.entries.push_back({"beta", "a later beta", "f", 9});
   }
+  // A new key after the index of a list whose keys repeat was made.
+  view.entries.push_back({"Delta", "text of Delta", "f", 10});
+  for (const std::size_t hint : hints)
+    EXPECT_EQ(view.Find("DELTA", hint), &view.entries.back()) << hint;
 }
 
 }  // namespace

@@ -9,20 +9,25 @@
 //     entries.push_back(...);            // a new key
 //   std::size_t at = index.Find("KEY", keyAt);
 //
-// The index holds positions only (open addressing, no allocation per key);
-// every call is given `keyAt`, which returns the key at a position of the
-// list the index covers (anything a std::string_view can be made from).
+// The index holds positions only, each with its key's hash, in one of
+// Boost's flat hash sets (no allocation per key, no copy of a key); every
+// call is given `keyAt`, which returns the key at a position of the list the
+// index covers (anything a std::string_view can be made from). Keys are
+// placed by the library's seeded hash (rules/seeded_text_hash.h), drawn once
+// per process: the keys of a file cannot be chosen to share one place and
+// make each insert and lookup walk all of them.
 // Not for several threads at once.
 #ifndef RYXLATE_TOOLS_KEY_INDEX_H_
 #define RYXLATE_TOOLS_KEY_INDEX_H_
 
+#include <boost/unordered/unordered_flat_set.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "rules/ascii_case.h"
+#include "rules/seeded_text_hash.h"
 
 namespace ryxtool {
 
@@ -30,22 +35,18 @@ class KeyIndex {
  public:
   static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
-  // The position recorded for `key`, or kAbsent.
+  // The position recorded for `key`, or kAbsent. Never throws (unless
+  // `keyAt` does).
   template <typename KeyAt>
   std::size_t Find(std::string_view key, const KeyAt& keyAt) const {
-    if (m_Slots.empty()) return kAbsent;
-    const std::uint32_t hash = HashOf(key);
-    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      const Slot& s = m_Slots[i];
-      if (s.position == 0) return kAbsent;
-      if (s.hash == hash && ryx::AsciiEquals(keyAt(s.position - 1), key))
-        return s.position - 1;
-    }
+    const auto found = m_Slots.find(Probe<KeyAt>{key, HashOf(key), &keyAt});
+    return found == m_Slots.end() ? kAbsent : found->position;
   }
 
   // Records `position` (whose key is `key`) unless an equal key is
   // recorded; returns the position the key has now (the earlier one, if
-  // any). Throws std::length_error past 2^32 - 2 positions.
+  // any). Throws std::length_error past 2^32 - 2 positions, std::bad_alloc
+  // (the index is then as it was).
   template <typename KeyAt>
   std::size_t Insert(std::string_view key, std::size_t position,
                      const KeyAt& keyAt) {
@@ -53,70 +54,85 @@ class KeyIndex {
   }
 
   // Records `position` for `key`, replacing an earlier one (the last wins).
+  // Throws as Insert.
   template <typename KeyAt>
   void Assign(std::string_view key, std::size_t position, const KeyAt& keyAt) {
     Put(key, position, keyAt, true);
   }
 
-  std::size_t Size() const { return m_Size; }
-  void Clear() {
-    m_Slots.clear();
-    m_Size = 0;
-  }
+  std::size_t Size() const { return m_Slots.size(); }
+  // Forgets every position and gives the memory back.
+  void Clear() { m_Slots = Slots(); }
 
  private:
+  // A recorded position and the hash of its key, by which it is placed (and
+  // placed again when the set grows, without a look at the key).
   struct Slot {
-    std::uint32_t position = 0;  // position + 1; 0 for a free slot
-    std::uint32_t hash = 0;
+    mutable std::uint32_t position;  // Assign replaces it in place
+    std::uint32_t hash;
   };
 
-  // FNV-1a over the bytes with ASCII letters in lower case.
-  static std::uint32_t HashOf(std::string_view key) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : key) {
-      h ^= ryx::AsciiLower(static_cast<unsigned char>(c));
-      h *= 1099511628211ull;
+  // A key looked for, with its hash and the list's keys to compare with.
+  template <typename KeyAt>
+  struct Probe {
+    std::string_view key;
+    std::uint32_t hash;
+    const KeyAt* keyAt;
+  };
+
+  struct SlotHash {
+    using is_transparent = void;
+    std::size_t operator()(const Slot& s) const { return s.hash; }
+    template <typename KeyAt>
+    std::size_t operator()(const Probe<KeyAt>& p) const {
+      return p.hash;
     }
+  };
+
+  // A probe meets the slot of an equal key; two slots are one when they
+  // record one position (inserts look for the key first, so a new slot's
+  // key is never recorded).
+  struct SlotEqual {
+    using is_transparent = void;
+    bool operator()(const Slot& a, const Slot& b) const {
+      return a.position == b.position;
+    }
+    template <typename KeyAt>
+    bool operator()(const Probe<KeyAt>& p, const Slot& s) const {
+      return s.hash == p.hash &&
+             ryx::AsciiEquals(std::string_view((*p.keyAt)(s.position)), p.key);
+    }
+    template <typename KeyAt>
+    bool operator()(const Slot& s, const Probe<KeyAt>& p) const {
+      return (*this)(p, s);
+    }
+  };
+
+  using Slots = boost::unordered_flat_set<Slot, SlotHash, SlotEqual>;
+
+  // The seeded hash of the key with ASCII letters folded, both halves
+  // folded into 32 bits (the set mixes it again to place it).
+  static std::uint32_t HashOf(std::string_view key) {
+    const std::uint64_t h =
+        ryx::internal::SeededTextHash<true>(key.data(), key.size());
     return static_cast<std::uint32_t>(h ^ (h >> 32));
   }
-
-  std::size_t Mask() const { return m_Slots.size() - 1; }
 
   template <typename KeyAt>
   std::size_t Put(std::string_view key, std::size_t position,
                   const KeyAt& keyAt, bool replace) {
     if (position >= UINT32_MAX - 1) throw std::length_error("KeyIndex");
-    if ((m_Size + 1) * 2 > m_Slots.size()) Grow();
-    const std::uint32_t hash = HashOf(key);
-    for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
-      Slot& s = m_Slots[i];
-      if (s.position == 0) {
-        s.position = static_cast<std::uint32_t>(position + 1);
-        s.hash = hash;
-        ++m_Size;
-        return position;
-      }
-      if (s.hash == hash && ryx::AsciiEquals(keyAt(s.position - 1), key)) {
-        if (replace) s.position = static_cast<std::uint32_t>(position + 1);
-        return s.position - 1;
-      }
+    const Probe<KeyAt> probe{key, HashOf(key), &keyAt};
+    const auto found = m_Slots.find(probe);
+    if (found != m_Slots.end()) {
+      if (replace) found->position = static_cast<std::uint32_t>(position);
+      return found->position;
     }
+    m_Slots.insert(Slot{static_cast<std::uint32_t>(position), probe.hash});
+    return position;
   }
 
-  // Doubles the table (at most half full), placing each slot by its hash.
-  void Grow() {
-    std::vector<Slot> old(m_Slots.empty() ? 16 : m_Slots.size() * 2);
-    old.swap(m_Slots);
-    for (const Slot& s : old) {
-      if (s.position == 0) continue;
-      std::size_t i = s.hash & Mask();
-      while (m_Slots[i].position != 0) i = (i + 1) & Mask();
-      m_Slots[i] = s;
-    }
-  }
-
-  std::vector<Slot> m_Slots;
-  std::size_t m_Size = 0;
+  Slots m_Slots;
 };
 
 }  // namespace ryxtool

@@ -287,16 +287,20 @@ bool ViewDictionary(const std::string& resources,
 
 namespace {
 
+// `indexed` is the length `list` had when `index` was last made here: a
+// list whose keys repeat has a smaller index, which is made once, not at
+// every call.
 const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
-                               KeyIndex& index, std::string_view key,
-                               std::size_t hint) {
+                               KeyIndex& index, std::size_t& indexed,
+                               std::string_view key, std::size_t hint) {
   const auto keyAt = [&list](std::size_t i) -> const std::string& {
     return list[i].key;
   };
-  if (index.Size() != list.size()) {
+  if (index.Size() != list.size() && indexed != list.size()) {
     index.Clear();
     for (std::size_t i = 0; i < list.size(); ++i)
       index.Insert(list[i].key, i, keyAt);
+    indexed = list.size();
   }
   // An index that covers every position means the keys are unique: the
   // entry at the hint, when it has the key, is the one the index gives
@@ -314,12 +318,12 @@ const ServedEntry* FindIndexed(const std::vector<ServedEntry>& list,
 
 const ServedEntry* LocaleView::Find(std::string_view key,
                                     std::size_t hint) const {
-  return FindIndexed(entries, entryIndex, key, hint);
+  return FindIndexed(entries, entryIndex, entriesIndexed, key, hint);
 }
 
 const ServedEntry* LocaleView::FindButton(std::string_view key,
                                           std::size_t hint) const {
-  return FindIndexed(buttons, buttonIndex, key, hint);
+  return FindIndexed(buttons, buttonIndex, buttonsIndexed, key, hint);
 }
 
 std::vector<TreeFile> TreeFiles(const std::string& resources) {

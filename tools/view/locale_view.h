@@ -52,7 +52,8 @@ struct LocaleView {
       buttons;  // dictionary "Button"/"Label" entries; empty for bundles
   // The entry or button of `key` (ASCII case ignored); null when absent.
   // Found by hash: the index is made on first use and again when the list
-  // has changed its length, so a view is not for several threads at once.
+  // has changed its length (not at each call when keys repeat, as in a view
+  // made by hand), so a view is not for several threads at once.
   // `hint` is a position to look at first, such as that of the key in a
   // list of the same order (a translation kept in the reference's order);
   // the answer is the same for any hint.
@@ -64,6 +65,10 @@ struct LocaleView {
 
   mutable KeyIndex entryIndex;
   mutable KeyIndex buttonIndex;
+  // The length of the list when Find (FindButton) last made its index; an
+  // index of as many keys as the list needs no such note.
+  mutable std::size_t entriesIndexed = 0;
+  mutable std::size_t buttonsIndexed = 0;
 };
 
 // A translation file of a tree: a bundle file of the resource directory, or

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "common/seeded_text_hash.h"
+#include "rules/seeded_text_hash.h"
 
 #include <sys/random.h>
 #include <time.h>

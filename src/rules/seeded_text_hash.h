@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
-// The seeded hash of the library's hash containers: where keys and texts
-// that come from files and callers are placed.
+// The seeded hash of the library's hash containers and of the tool's key
+// index: where keys and texts that come from files and callers are placed.
 //
 // A fixed hash is easy to steer: texts that share one value are easy to
 // make, and a file or a caller's keys made that way would put every entry in
 // one bucket and make each insert and each lookup walk all of them. These
 // containers therefore place entries by a seeded mix of their bytes (ASCII
 // letters folded for case-insensitive keys). The seed is drawn once per
-// process, so which texts share a bucket cannot be known in advance.
+// process (each program that links the rules draws its own), so which texts
+// share a bucket cannot be known in advance.
 //
 //   const uint64_t h = ryx::internal::SeededTextHash<true>(key.data(),
 //   key.size());
-#ifndef RYXLATE_COMMON_SEEDED_TEXT_HASH_H_
-#define RYXLATE_COMMON_SEEDED_TEXT_HASH_H_
+#ifndef RYXLATE_RULES_SEEDED_TEXT_HASH_H_
+#define RYXLATE_RULES_SEEDED_TEXT_HASH_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -94,4 +95,4 @@ uint64_t SeededTextHash(const char* text, std::size_t length) {
 
 }  // namespace ryx::internal
 
-#endif  // RYXLATE_COMMON_SEEDED_TEXT_HASH_H_
+#endif  // RYXLATE_RULES_SEEDED_TEXT_HASH_H_
