@@ -192,20 +192,20 @@ BundleBase<T>* FindEntry(BundleLocales<T>& locales, std::string_view locale) {
 }
 
 template <class T>
-void InsertFile(Bundles<T>& catalogue, std::string_view directory,
-                std::string_view fileName, std::string_view name,
-                std::string_view locale) {
+BundleLocales<T>* FindOrAddLocales(Bundles<T>& catalogue,
+                                   std::string_view name) {
   using NameKey = typename Bundles<T>::NameKey;
-  const auto found =
-      catalogue.m_Names.find(SeededKeyProbe<true>(name.data(), name.size()));
-  BundleLocales<T>* locales =
-      found == catalogue.m_Names.end() ? nullptr : found->second;
-  if (locales == nullptr) {
-    auto created = std::make_unique<BundleLocales<T>>(std::string(name));
-    catalogue.m_Names.emplace(NameKey(created->getName().c_str()),
-                              created.get());
-    locales = created.release();
-  }
+  const SeededKeyProbe<true> probe(name.data(), name.size());
+  const auto found = catalogue.m_Names.find(probe);
+  if (found != catalogue.m_Names.end()) return found->second;
+  auto created = std::make_unique<BundleLocales<T>>(std::string(name));
+  catalogue.m_Names.emplace(NameKey(created->getName().c_str()), created.get());
+  return created.release();
+}
+
+template <class T>
+BundleFile<T>* InsertFile(BundleLocales<T>& locales, std::string_view directory,
+                          std::string_view fileName, std::string_view locale) {
   // Each entry is made first and kept only when its locale is free: one
   // search of the locale map per entry (a taken locale, which is rare, costs
   // the entry made in vain).
@@ -213,22 +213,30 @@ void InsertFile(Bundles<T>& catalogue, std::string_view directory,
   ryx::RegisterBundleFileBy(locale, [&](std::string_view entry, bool isFile) {
     if (isFile) {
       auto made = std::make_unique<BundleFile<T>>(
-          locales->getName(), std::string(entry), std::string());
+          locales.getName(), std::string(entry), std::string());
       std::string& path = made->m_Path;
       path.reserve(directory.size() + 1 + fileName.size());
       path.append(directory);
       path.push_back('/');
       path.append(fileName);
       BundleFile<T>* const candidate = made.get();
-      if (!TryAddEntry<T>(*locales, std::move(made)).second) return false;
+      if (!TryAddEntry<T>(locales, std::move(made)).second) return false;
       file = candidate;
       return true;
     }
-    return TryAddEntry<T>(*locales, std::make_unique<BundleRef<T>>(
-                                        locales->getName(), std::string(entry),
-                                        file, file->isDefault()))
+    return TryAddEntry<T>(locales, std::make_unique<BundleRef<T>>(
+                                       locales.getName(), std::string(entry),
+                                       file, file->isDefault()))
         .second;
   });
+  return file;
+}
+
+template <class T>
+void InsertFile(Bundles<T>& catalogue, std::string_view directory,
+                std::string_view fileName, std::string_view name,
+                std::string_view locale) {
+  InsertFile(*FindOrAddLocales(catalogue, name), directory, fileName, locale);
 }
 
 }  // namespace bnd
@@ -250,5 +258,10 @@ template bnd::BundleLocales<CRyXlate>* bnd::FindLocales(
 template void bnd::InsertFile(bnd::Bundles<CRyXlate>&, std::string_view,
                               std::string_view, std::string_view,
                               std::string_view);
+template bnd::BundleLocales<CRyXlate>* bnd::FindOrAddLocales(
+    bnd::Bundles<CRyXlate>&, std::string_view);
+template bnd::BundleFile<CRyXlate>* bnd::InsertFile(
+    bnd::BundleLocales<CRyXlate>&, std::string_view, std::string_view,
+    std::string_view);
 template bnd::BundleBase<CRyXlate>* bnd::FindEntry(
     bnd::BundleLocales<CRyXlate>&, std::string_view);

@@ -43,6 +43,8 @@ inline constexpr std::size_t kMaxRememberedLocaleLength = 256;
 template <class T>
 class RYXLATE_API BundleFile;
 template <class T>
+class RYXLATE_API BundleLocales;
+template <class T>
 class RYXLATE_API Bundles;
 
 // A catalogue entry: a bundle name and a locale ("" for the default bundle).
@@ -97,9 +99,10 @@ class RYXLATE_API BundleFile : public BundleBase<T> {
  private:
   // Builds the path in place (one block, no copy).
   template <class U>
-  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
-                         std::string_view fileName, std::string_view name,
-                         std::string_view locale);
+  friend BundleFile<U>* InsertFile(BundleLocales<U>& locales,
+                                   std::string_view directory,
+                                   std::string_view fileName,
+                                   std::string_view locale);
 
   std::string m_Path;
   ryx::Ref<T> m_Translator RYX_GUARDED_BY(m_Lock);
@@ -202,9 +205,8 @@ class RYXLATE_API Bundles {
   friend BundleLocales<U>* FindLocales(const Bundles<U>& catalogue,
                                        const char* name);
   template <class U>
-  friend void InsertFile(Bundles<U>& catalogue, std::string_view directory,
-                         std::string_view fileName, std::string_view name,
-                         std::string_view locale);
+  friend BundleLocales<U>* FindOrAddLocales(Bundles<U>& catalogue,
+                                            std::string_view name);
 
   NameMap m_Names;
 };
@@ -239,6 +241,20 @@ template <class T>
 void InsertFile(Bundles<T>& catalogue, std::string_view directory,
                 std::string_view fileName, std::string_view name,
                 std::string_view locale);
+
+// The entries of bundle `name` (no NUL in it) in `catalogue`, added empty
+// when the bundle has none yet. Throws std::bad_alloc.
+template <class T>
+BundleLocales<T>* FindOrAddLocales(Bundles<T>& catalogue,
+                                   std::string_view name);
+
+// The second half of the InsertFile above, for a bundle's entries found
+// already: registers the file `fileName` of `directory` under `locale`.
+// Returns the file's entry when it was added, null when the locale was
+// taken. Throws std::bad_alloc; `locales` keeps what was added before.
+template <class T>
+BundleFile<T>* InsertFile(BundleLocales<T>& locales, std::string_view directory,
+                          std::string_view fileName, std::string_view locale);
 
 }  // namespace bnd
 

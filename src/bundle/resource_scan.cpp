@@ -41,10 +41,13 @@ void AddDefaultsFromEnglish(bnd::Bundles<CRyXlate>& bundles) {
 bool XlateManager::process(const char* name, bool isDirectory) {
   if (isDirectory || name == nullptr) return true;
   const std::string_view fileName(name);
-  if (const auto file = ryx::SplitBundleFileName(fileName)) {
-    bnd::InsertFile(getBundles(), getDirectory(), fileName, file->bundle,
-                    file->locale);
+  const auto file = ryx::SplitBundleFileName(fileName);
+  if (!file) return true;
+  if (m_Last == nullptr ||
+      std::string_view(m_Last->getName()) != file->bundle) {
+    m_Last = bnd::FindOrAddLocales(getBundles(), file->bundle);
   }
+  bnd::InsertFile(*m_Last, getDirectory(), fileName, file->locale);
   return true;
 }
 

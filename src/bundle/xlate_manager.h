@@ -20,6 +20,12 @@ class XlateManager final : public bnd::BundleManager<CRyXlate> {
   // the bundle name is the name up to its first "_", the locale what follows
   // up to the suffix. Directories and other names are skipped. Always true.
   bool process(const char* name, bool isDirectory) override;
+
+ private:
+  // The entries of the bundle registered last: a bundle's files mostly
+  // follow one another in a scan, so most files need no search of the
+  // catalogue's names.
+  bnd::BundleLocales<CRyXlate>* m_Last = nullptr;
 };
 
 // The current catalogue; null until the first scan has completed. Published

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "bundle/resource_scan.h"
 #include "bundle/xlate_manager.h"
 #include "catalogue_fixture.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -76,6 +78,71 @@ TEST(ScanTest, SkipsDirectoriesAndNullNames) {
   XlateManager manager("/res");
   EXPECT_TRUE(manager.process(nullptr, false));
   EXPECT_EQ(manager.getBundles().begin(), manager.getBundles().end());
+}
+
+// What the entry of `locale` in bundle `name` is: "-" for none, else
+// "file" or "ref", "default" when it counts as one, and its file's name.
+std::string Describe(XlateManager& manager, const char* name,
+                     const std::string& locale) {
+  bnd::BundleLocales<CRyXlate>* locales =
+      bnd::FindLocales(manager.getBundles(), name);
+  bnd::BundleBase<CRyXlate>* entry =
+      locales == nullptr ? nullptr : locales->findBundle(locale, false);
+  if (entry == nullptr) return "-";
+  const std::string& path = entry->getBundleFile()->getPath();
+  return std::string(entry->isFile() ? "file" : "ref") +
+         (entry->isDefault() ? " default " : " ") +
+         path.substr(path.rfind('/') + 1);
+}
+
+// A directory whose bundles' files do not all follow one another in byte
+// order (bundle names that are prefixes of others: "Split.PROPERTIES",
+// "Split2*", then "Split_en"), with the default file spelt both ways, two
+// English spellings and a locale that sorts before ".": every file lands in
+// its own bundle, and a bundle without a default takes its first English
+// file as one.
+TEST(ScanTest, InterleavedBundlesAndTheirEnglishDefaults) {
+  ryx::test::TempTree tree;
+  for (const char* file :
+       {"Alone_en.properties", "Both.properties", "Both_en.properties",
+        "Under_.properties", "Under_EN.properties", "Twice_EN.properties",
+        "Twice_en.properties", "Split_en.properties", "Split2.properties",
+        "Split2_en.properties", "Split.PROPERTIES", "Dash_-x.properties",
+        "Dash_en.properties", "Region_en_US.properties", "_en.properties",
+        "Ab_en.properties", "Ab-c_en.properties", "Ab-c.properties"}) {
+    tree.WriteFile(std::string("resources/") + file, "k=v\n");
+  }
+  const std::unique_ptr<XlateManager> manager =
+      BuildXlateManager(tree.Path("resources").c_str());
+
+  struct Entry {
+    const char* bundle;
+    const char* locale;
+    const char* entry;  // as Describe gives it
+  };
+  for (const Entry& c : {
+           Entry{"Alone", "", "ref default Alone_en.properties"},
+           Entry{"Both", "", "file default Both.properties"},
+           Entry{"Both", "EN", "file Both_en.properties"},
+           Entry{"Under", "", "file default Under_.properties"},
+           Entry{"Twice", "", "ref default Twice_EN.properties"},
+           Entry{"Twice", "en", "file Twice_EN.properties"},
+           Entry{"Split", "", "file default Split.PROPERTIES"},
+           Entry{"Split", "en", "file Split_en.properties"},
+           Entry{"Split2", "", "file default Split2.properties"},
+           Entry{"Split2", "en", "file Split2_en.properties"},
+           Entry{"Dash", "", "ref default Dash_en.properties"},
+           Entry{"Dash", "-x", "file Dash_-x.properties"},
+           Entry{"Region", "", "-"},
+           Entry{"Region", "en-US", "ref Region_en_US.properties"},
+           Entry{"", "", "ref default _en.properties"},
+           Entry{"Ab", "", "ref default Ab_en.properties"},
+           Entry{"Ab-c", "", "file default Ab-c.properties"},
+           Entry{"Ab-c", "en", "file Ab-c_en.properties"},
+       }) {
+    EXPECT_EQ(Describe(*manager, c.bundle, c.locale), c.entry)
+        << c.bundle << " / " << c.locale;
+  }
 }
 
 TEST(LookupTest, NoCatalogueServesNothing) {
