@@ -508,6 +508,32 @@ TEST(GateUnreachableTest, AHyphenSpellingThatReachesAnotherFileIsNamed) {
       tool.Run({"get", "--resources", "res", "App", "fil-PH", "Which"}).out,
       "Which=fil-PH\n");
   EXPECT_EQ(unreachable().count("App_fil_PH.properties"), 0u);
+
+  // A dictionary directory no locale string reads: named with the directory
+  // a host asking its spelling reads; the directories locales read are not.
+  tree.WriteFile("res/FR/Dict.lang", "Long Name F\n\nKey Which\nValue FR\n");
+  tree.WriteFile("res/FR-CA/Dict.lang",
+                 "Long Name F\n\nKey Which\nValue FR-CA\n");
+  tree.WriteFile("res/FR-CAN/Dict.lang",
+                 "Long Name F\n\nKey Which\nValue FR-CAN\n");
+  tree.WriteFile("res/ZH-HANT-TW/Dict.lang",
+                 "Long Name Z\n\nKey Which\nValue ZH-HANT-TW\n");
+  const std::map<std::string, std::string> dictionaries = unreachable();
+  for (const auto& [file, says] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"FR-CAN/Dict.lang", "a host asking 'fr-CAN' reads 'FR'"},
+           {"ZH-HANT-TW/Dict.lang",
+            "a host asking 'zh-HANT-TW' reads 'ZH-TW'"}}) {
+    const auto it = dictionaries.find(file);
+    ASSERT_NE(it, dictionaries.end()) << file;
+    EXPECT_NE(it->second.find(says), std::string::npos) << it->second;
+  }
+  EXPECT_EQ(dictionaries.count("FR/Dict.lang") +
+                dictionaries.count("FR-CA/Dict.lang"),
+            0u);
+  EXPECT_EQ(
+      tool.Run({"get", "--resources", "res", "Dict", "fr-CAN", "Which"}).out,
+      "Which=FR\n");
 }
 
 TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
