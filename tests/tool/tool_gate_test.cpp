@@ -403,6 +403,21 @@ TEST_F(GateTextEdgesTest, SummaryCountsPerCodeAndLocale) {
   EXPECT_EQ(tool.Run({"check", "--resources", "res", "--summary", "--strict"})
                 .exitCode,
             1);
+  // A locale's bundle and dictionary files count together, under the
+  // spelling a host asks it by.
+  tree.WriteFile("res/EN/Dict.lang",
+                 "Long Name E\n\nKey A\nValue a\nKey B\nValue b\n");
+  tree.WriteFile("res/FR/Dict.lang", "Long Name F\n\nKey A\nValue a\n");
+  tree.WriteFile("res/FR-CA/Dict.lang", "Long Name F\n\nKey A\nValue a\n");
+  tree.WriteFile("res/App_fr_CA.properties", "Untranslated=u\n");
+  const ChildResult both = tool.Run(
+      {"check", "--resources", "res", "--summary", "--json", "--disable",
+       "newline-mismatch,whitespace-mismatch,replacement-character"});
+  // fr: App_fr and FR/ lack one key each; fr-CA: App_fr_CA lacks seven,
+  // FR-CA/ one.
+  EXPECT_EQ(json::parse(both.out)["locales"],
+            json::parse(R"({"fr": 2, "fr-CA": 8})"))
+      << both.out;
 }
 
 // An application with no reference locale cannot be compared: check says so
@@ -711,7 +726,7 @@ TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {
                                     {"placeholder-missing", 2},
                                     {"unicode-escape", 68}}));
   EXPECT_EQ(summary["locales"],
-            json({{"es", 27}, {"fr", 23}, {"ja", 31}, {"zh_CN", 27}}));
+            json({{"es", 27}, {"fr", 23}, {"ja", 31}, {"zh-CN", 27}}));
   for (const char* code :
        {"newline-mismatch", "whitespace-mismatch", "replacement-character"})
     EXPECT_EQ(summary["codes"].count(code), 0u) << code;
