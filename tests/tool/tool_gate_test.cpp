@@ -403,6 +403,21 @@ TEST_F(GateTextEdgesTest, SummaryCountsPerCodeAndLocale) {
   EXPECT_EQ(tool.Run({"check", "--resources", "res", "--summary", "--strict"})
                 .exitCode,
             1);
+  // A locale's bundle and dictionary files count together, under the
+  // spelling a host asks it by.
+  tree.WriteFile("res/EN/Dict.lang",
+                 "Long Name E\n\nKey A\nValue a\nKey B\nValue b\n");
+  tree.WriteFile("res/FR/Dict.lang", "Long Name F\n\nKey A\nValue a\n");
+  tree.WriteFile("res/FR-CA/Dict.lang", "Long Name F\n\nKey A\nValue a\n");
+  tree.WriteFile("res/App_fr_CA.properties", "Untranslated=u\n");
+  const ChildResult both = tool.Run(
+      {"check", "--resources", "res", "--summary", "--json", "--disable",
+       "newline-mismatch,whitespace-mismatch,replacement-character"});
+  // fr: App_fr and FR/ lack one key each; fr-CA: App_fr_CA lacks seven,
+  // FR-CA/ one.
+  EXPECT_EQ(json::parse(both.out)["locales"],
+            json::parse(R"({"fr": 2, "fr-CA": 8})"))
+      << both.out;
 }
 
 // An application with no reference locale cannot be compared: check says so
@@ -508,6 +523,32 @@ TEST(GateUnreachableTest, AHyphenSpellingThatReachesAnotherFileIsNamed) {
       tool.Run({"get", "--resources", "res", "App", "fil-PH", "Which"}).out,
       "Which=fil-PH\n");
   EXPECT_EQ(unreachable().count("App_fil_PH.properties"), 0u);
+
+  // A dictionary directory no locale string reads: named with the directory
+  // a host asking its spelling reads; the directories locales read are not.
+  tree.WriteFile("res/FR/Dict.lang", "Long Name F\n\nKey Which\nValue FR\n");
+  tree.WriteFile("res/FR-CA/Dict.lang",
+                 "Long Name F\n\nKey Which\nValue FR-CA\n");
+  tree.WriteFile("res/FR-CAN/Dict.lang",
+                 "Long Name F\n\nKey Which\nValue FR-CAN\n");
+  tree.WriteFile("res/ZH-HANT-TW/Dict.lang",
+                 "Long Name Z\n\nKey Which\nValue ZH-HANT-TW\n");
+  const std::map<std::string, std::string> dictionaries = unreachable();
+  for (const auto& [file, says] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"FR-CAN/Dict.lang", "a host asking 'fr-CAN' reads 'FR'"},
+           {"ZH-HANT-TW/Dict.lang",
+            "a host asking 'zh-HANT-TW' reads 'ZH-TW'"}}) {
+    const auto it = dictionaries.find(file);
+    ASSERT_NE(it, dictionaries.end()) << file;
+    EXPECT_NE(it->second.find(says), std::string::npos) << it->second;
+  }
+  EXPECT_EQ(dictionaries.count("FR/Dict.lang") +
+                dictionaries.count("FR-CA/Dict.lang"),
+            0u);
+  EXPECT_EQ(
+      tool.Run({"get", "--resources", "res", "Dict", "fr-CAN", "Which"}).out,
+      "Which=FR\n");
 }
 
 TEST(GatePluralTest, AFormTheLocalesRulesNeedIsMissing) {
@@ -685,7 +726,7 @@ TEST(GateRealDataTest, TomcatBundlesShowEscapesAndTheirStatistics) {
                                     {"placeholder-missing", 2},
                                     {"unicode-escape", 68}}));
   EXPECT_EQ(summary["locales"],
-            json({{"es", 27}, {"fr", 23}, {"ja", 31}, {"zh_CN", 27}}));
+            json({{"es", 27}, {"fr", 23}, {"ja", 31}, {"zh-CN", 27}}));
   for (const char* code :
        {"newline-mismatch", "whitespace-mismatch", "replacement-character"})
     EXPECT_EQ(summary["codes"].count(code), 0u) << code;

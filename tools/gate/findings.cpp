@@ -59,7 +59,10 @@ void PrintFindings(std::ostream& out, const std::vector<Finding>& findings,
 
 namespace {
 
-// The locale a finding's file serves, for the summary.
+// The locale a finding's file serves, for the summary, in the spelling a
+// host asks it by, so that a bundle and a dictionary directory of one locale
+// count together ("fr" for App_fr and FR/, "fr-CA" for App_fr_CA and FR-CA/);
+// a directory no locale string reads keeps its name.
 std::string LocaleOfFile(const std::string& file) {
   const std::size_t slash = file.rfind('/');
   const std::string name =
@@ -67,12 +70,17 @@ std::string LocaleOfFile(const std::string& file) {
   if (ryx::AsciiEndsWith(name, ryx::kDictionarySuffix)) {
     if (slash == std::string::npos || slash == 0) return file;
     const std::size_t before = file.rfind('/', slash - 1);
-    return file.substr(before == std::string::npos ? 0 : before + 1,
-                       slash - (before == std::string::npos ? 0 : before + 1));
+    const std::string directory =
+        file.substr(before == std::string::npos ? 0 : before + 1,
+                    slash - (before == std::string::npos ? 0 : before + 1));
+    const std::string locale = ryx::DictionaryDirectoryLocale(directory);
+    return locale.empty() ? directory : locale;
   }
   const auto bundle = ryx::ParseBundleFileName(name);
   if (!bundle) return file;
-  return bundle->locale.empty() ? "(default)" : bundle->locale;
+  if (bundle->locale.empty()) return "(default)";
+  const std::string alias = ryx::BundleLocaleAlias(bundle->locale);
+  return alias.empty() ? bundle->locale : alias;
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ const std::vector<GateCode>& GateCodes() {
        "a plural form key[category] that the locale's CLDR rules need"},
       {"locale-unreachable",
        "a bundle file whose locale, written with \"-\" for every \"_\", "
-       "reaches another file"},
+       "reaches another file, or a dictionary directory no locale string "
+       "reads"},
       {"no-reference", "an application without a reference locale"},
       {"newline-mismatch",
        "one text starts or ends with a line feed and the other does not"},

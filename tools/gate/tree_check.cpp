@@ -337,6 +337,22 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
     }
   }
 
+  // Dictionary directories no locale string reads.
+  for (const std::string& app : applications) {
+    for (const UnreachableDirectory& u :
+         UnreachableDirectories(options.resources, app)) {
+      findings.push_back(
+          {u.file, 0, Severity::kWarning, "locale-unreachable",
+           "no locale string reads the directory " + Quoted(u.directory) +
+               ": a host asking " + Quoted(u.spelling) + " reads " +
+               Quoted(u.servedBy) +
+               ", and only one passing the language and the country apart "
+               "to GetLanguage reads this file; stats and export leave it "
+               "out",
+           ""});
+    }
+  }
+
   std::vector<Finding> layered;
   LayeredDiagnostics layeredSink(layered);
   Comparison comparison(options, files, findings);

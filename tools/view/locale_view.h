@@ -170,6 +170,21 @@ struct UnreachableSpelling {
 std::vector<UnreachableSpelling> UnreachableSpellings(
     const std::string& resources, const std::string& application);
 
+// A dictionary directory holding APP.lang that no locale string reads
+// ("FR-CAN": the split of a locale string drops a country of three letters),
+// so that only a host passing the language and the country apart to
+// GetLanguage reads it, and the tool's rows leave it out.
+struct UnreachableDirectory {
+  std::string file;       // path of its APP.lang
+  std::string directory;  // "FR-CAN"
+  std::string spelling;   // the locale string that names it: "fr-CAN"
+  std::string servedBy;   // the directory a host asking `spelling` reads
+};
+
+// Those directories of `application`, in listing order.
+std::vector<UnreachableDirectory> UnreachableDirectories(
+    const std::string& resources, const std::string& application);
+
 }  // namespace ryxtool
 
 #endif  // RYXLATE_TOOLS_LOCALE_VIEW_H_
