@@ -177,10 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StringPoolOrderTest,
     testing::Combine(testing::ValuesIn(ryx::test::StoredOrderCases()),
                      testing::Bool()),
-    [](const auto& p) {
-      return std::string(std::get<0>(p.param).name) +
-             (std::get<1>(p.param) ? "TryingTheNext" : "SearchingOnly");
-    });
+    ryx::test::StoredOrderTestName);
 
 TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
   Dictionary dictionary;

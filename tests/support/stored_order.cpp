@@ -31,4 +31,10 @@ std::vector<StoredOrderCase> StoredOrderCases() {
   };
 }
 
+std::string StoredOrderTestName(
+    const testing::TestParamInfo<std::tuple<StoredOrderCase, bool>>& info) {
+  return std::string(std::get<0>(info.param).name) +
+         (std::get<1>(info.param) ? "TryingTheNext" : "SearchingOnly");
+}
+
 }  // namespace ryx::test

@@ -4,8 +4,11 @@
 #ifndef RYXLATE_TESTS_SUPPORT_STORED_ORDER_H_
 #define RYXLATE_TESTS_SUPPORT_STORED_ORDER_H_
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ryx::test {
@@ -25,6 +28,11 @@ inline void PrintTo(const StoredOrderCase& c, std::ostream* out) {
 // alone, and more texts than one block of a TextArena holds (so that some
 // text is the last of its block).
 std::vector<StoredOrderCase> StoredOrderCases();
+
+// The name of a test of a case with the look at the next stored text (true)
+// or the search alone (false).
+std::string StoredOrderTestName(
+    const testing::TestParamInfo<std::tuple<StoredOrderCase, bool>>& info);
 
 }  // namespace ryx::test
 
