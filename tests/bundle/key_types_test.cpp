@@ -163,7 +163,9 @@ class InternOrderTest : public testing::TestWithParam<
 };
 
 TEST_P(InternOrderTest, ASetGivesEachTextTheCopyItGotFirst) {
-  const auto& [c, tryNext] = GetParam();
+  // Not a structured binding: the lambdas below capture it.
+  const ryx::test::StoredOrderCase& c = std::get<0>(GetParam());
+  const bool tryNext = std::get<1>(GetParam());
   auto placed = [](const std::string& text) {
     return PlacedText{text.c_str(), text.size(),
                       CharPtrTextHash<true>::OfText(text.c_str(), text.size())};
