@@ -93,16 +93,30 @@ class CharPtrHashSet {
     return found != m_Set.end() ? *found : nullptr;
   }
   // The held text equal to `text`, copied in first when there is none.
-  // Throws std::bad_alloc, leaving the set as it was.
-  const char* Intern(const PlacedText& text) {
-    if (const char* held = Find(text)) return held;
-    return ryx::StoreAndInsert(m_Texts, m_Set,
-                               std::string_view(text.text, text.length));
+  // With `tryNext`, the text stored right after the one interned last is
+  // compared with `text` (its bytes) before the search: texts interned in
+  // the order first seen and asked for in that order again (a file read
+  // again) are found there. The answer is the same either way. Throws
+  // std::bad_alloc, leaving the set as it was.
+  const char* Intern(const PlacedText& text, bool tryNext = true) {
+    const std::string_view bytes(text.text, text.length);
+    // Every text of the store is an element, so one of the same bytes is
+    // the one the search would find, whatever `CaseSensitive` says.
+    if (tryNext) {
+      if (const char* next = m_Last.Match(m_Texts, bytes)) {
+        return m_Last.HandOut(next, text.length);
+      }
+    }
+    // A held text equal by ASCII case alone has the same length.
+    if (const char* held = Find(text)) return m_Last.HandOut(held, text.length);
+    return m_Last.HandOut(ryx::StoreAndInsert(m_Texts, m_Set, bytes),
+                          text.length);
   }
 
  private:
   Set m_Set;
   ryx::TextArena m_Texts;
+  ryx::NextStoredText m_Last;  // the text interned last
 };
 
 #endif  // RYXLATE_BUNDLE_CHAR_PTR_HASH_SET_H_

@@ -26,4 +26,12 @@ const char* getCachedKey(const char* key);
 // holds s_keys_lock (and so may intern many keys under one hold of it).
 const char* getCachedKeyLocked(const PlacedText& key) RYX_REQUIRES(s_keys_lock);
 
+namespace ryx::internal {
+// Whether interning compares a key with the text stored after the key
+// interned last before it searches (true, the default), or only searches
+// (false). The answers are the same either way; tests and fuzz targets
+// switch it to compare the two. Thread-safe (an atomic flag).
+void TryNextInternedKey(bool use) noexcept;
+}  // namespace ryx::internal
+
 #endif  // RYXLATE_BUNDLE_INTERNED_KEYS_H_

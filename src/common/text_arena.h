@@ -78,6 +78,41 @@ class TextArena {
   std::size_t m_SharedBlockSize = 0;  // of the newest block shared by texts
 };
 
+// The text of an arena handed out last, and a look at the one stored right
+// after it. A set whose texts are stored in the order first asked for, and
+// which is then asked for them in that order again (a file read again), finds
+// most texts there, one comparison instead of a search. Holds no text of its
+// own; the owner guards it as it guards its set.
+class NextStoredText {
+ public:
+  // The text of `arena` stored right after the one handed out last, when its
+  // bytes are those of `text` (which holds no NUL byte); null when there is
+  // none or it differs. Never throws.
+  const char* Match(const TextArena& arena,
+                    std::string_view text) const noexcept {
+    if (m_Text == nullptr) return nullptr;
+    const char* next = arena.After(m_Text, m_Length);
+    // `text` has no NUL, so the comparison stops at `next`'s end when that
+    // is shorter.
+    if (next != nullptr && std::strncmp(next, text.data(), text.size()) == 0 &&
+        next[text.size()] == 0) {
+      return next;
+    }
+    return nullptr;
+  }
+  // Remembers `text`, a copy in the arena whose bytes number `length`, as
+  // the one handed out last, and returns it. Never throws.
+  const char* HandOut(const char* text, std::size_t length) noexcept {
+    m_Text = text;
+    m_Length = length;
+    return text;
+  }
+
+ private:
+  const char* m_Text = nullptr;
+  std::size_t m_Length = 0;
+};
+
 // Stores a copy of `text` in `arena` and inserts the copy into `set`, a set
 // of const char* that holds no equal text yet; returns the copy. Throws
 // std::bad_alloc, leaving the set as it was and giving the copy's bytes back.

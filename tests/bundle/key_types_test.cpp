@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bundle/char_ptr_hash_set.h"
 #include "bundle/char_ptr_with_hash.h"
 #include "bundle/interned_keys.h"
+#include "support/stored_order.h"
 
 namespace {
 
@@ -120,6 +123,90 @@ TEST(CharPtrHashSetTest, KeepsOneCopyOfEachTextAndFindsItByLength) {
   EXPECT_EQ(set.Find(placed("onerous", 3)), one);
   EXPECT_EQ(set.Find(placed("onerous", 4)), nullptr);
 }
+
+// `text` with its ASCII letters in lower case.
+std::string Folded(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Interning tries the text stored after the one interned last before it
+// searches; either way a text gets the copy its first spelling got, and only
+// new texts are stored.
+class InternOrderTest : public testing::TestWithParam<
+                            std::tuple<ryx::test::StoredOrderCase, bool>> {
+ protected:
+  void TearDown() override { ryx::internal::TryNextInternedKey(true); }
+
+  // Runs the case through `intern` (a text to its interned copy): every
+  // answer holds the text's bytes (or, with `caseSensitive` false, its first
+  // spelling) and is the copy that spelling got first.
+  template <class Intern>
+  static void ExpectFirstCopies(const ryx::test::StoredOrderCase& c,
+                                bool caseSensitive, Intern intern) {
+    std::map<std::string, const char*> copies;  // by the folded text
+    auto ask = [&](const std::string& text) {
+      const char* got = intern(text);
+      const auto [at, isNew] =
+          copies.emplace(caseSensitive ? text : Folded(text), got);
+      if (isNew) {
+        EXPECT_EQ(text, got);
+      } else {
+        EXPECT_EQ(got, at->second) << text;
+      }
+    };
+    for (const std::string& text : c.stored) ask(text);
+    for (const std::string& text : c.asked) ask(text);
+  }
+};
+
+TEST_P(InternOrderTest, ASetGivesEachTextTheCopyItGotFirst) {
+  // Not a structured binding: the lambdas below capture it.
+  const ryx::test::StoredOrderCase& c = std::get<0>(GetParam());
+  const bool tryNext = std::get<1>(GetParam());
+  auto placed = [](const std::string& text) {
+    return PlacedText{text.c_str(), text.size(),
+                      CharPtrTextHash<true>::OfText(text.c_str(), text.size())};
+  };
+  CharPtrHashSet<true, '\0'> sensitive;
+  ExpectFirstCopies(c, true, [&](const std::string& text) {
+    return sensitive.Intern(placed(text), tryNext);
+  });
+  CharPtrHashSet<false, '\0'> insensitive;
+  ExpectFirstCopies(c, false, [&](const std::string& text) {
+    return insensitive.Intern(placed(text), tryNext);
+  });
+  std::map<std::string, int> distinct, folded;
+  for (const auto* texts : {&c.stored, &c.asked}) {
+    for (const std::string& text : *texts) {
+      distinct[text];
+      folded[Folded(text)];
+    }
+  }
+  EXPECT_EQ(sensitive.size(), distinct.size());
+  EXPECT_EQ(insensitive.size(), folded.size());
+}
+
+TEST_P(InternOrderTest, TheInternedKeysGiveEachKeyTheCopyItGotFirst) {
+  const auto& [c, tryNext] = GetParam();
+  ryx::internal::TryNextInternedKey(tryNext);
+  // Keys of their own among the process's interned keys.
+  const std::string prefix =
+      std::string(c.name) + (tryNext ? "/next/" : "/search/");
+  ExpectFirstCopies(c, true, [&](const std::string& text) {
+    const char* key = getCachedKey((prefix + text).c_str());
+    EXPECT_EQ(key, prefix + text);
+    return key + prefix.size();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InternOrderTest,
+    testing::Combine(testing::ValuesIn(ryx::test::StoredOrderCases()),
+                     testing::Bool()),
+    ryx::test::StoredOrderTestName);
 
 TEST(InternedKeysTest, OneCopyPerDistinctTextForTheProcess) {
   std::string text = "Greeting";

@@ -15,6 +15,7 @@
 
 #include "dictionary/dictionary.h"
 #include "dictionary/string_pool.h"
+#include "support/stored_order.h"
 
 namespace {
 
@@ -140,26 +141,8 @@ TEST(StringPoolTest, EqualTextsShareOneCopy) {
 
 // The pool tries the text stored after the one it handed out last before
 // it searches; either way a text gets the copy it got first.
-struct PoolOrderCase {
-  const char* name;
-  std::vector<std::string> stored;  // pooled first, in order
-  std::vector<std::string> asked;   // then asked for, in order
-};
-
-void PrintTo(const PoolOrderCase& c, std::ostream* out) { *out << c.name; }
-
-std::vector<std::string> ManyTexts() {
-  // More than a block of the pool's texts holds, so that some text is the
-  // last of its block.
-  std::vector<std::string> texts;
-  for (int i = 0; i < 6000; ++i) {
-    texts.push_back("text " + std::to_string(i) + std::string(i % 90, '.'));
-  }
-  return texts;
-}
-
-class StringPoolOrderTest
-    : public testing::TestWithParam<std::tuple<PoolOrderCase, bool>> {
+class StringPoolOrderTest : public testing::TestWithParam<
+                                std::tuple<ryx::test::StoredOrderCase, bool>> {
  protected:
   void TearDown() override { ryx::internal::TryNextPooledText(true); }
 };
@@ -192,24 +175,9 @@ TEST_P(StringPoolOrderTest, EveryTextGetsTheCopyItGotFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringPoolOrderTest,
-    testing::Combine(
-        testing::Values(
-            PoolOrderCase{"InStoredOrder", {"a", "b", "c"}, {"a", "b", "c"}},
-            PoolOrderCase{"Backwards", {"a", "b", "c"}, {"c", "b", "a"}},
-            PoolOrderCase{"Repeated", {"a", "b"}, {"a", "a", "b", "b", "a"}},
-            // The next text begins with the one asked for, or is its start.
-            PoolOrderCase{"PrefixOfTheNext",
-                          {"pre", "prefix"},
-                          {"pre", "prefi", "pre", "prefix", "pre", "prefixes"}},
-            PoolOrderCase{"NewTextsBetween",
-                          {"a", "b", "c"},
-                          {"a", "new 1", "b", "new 2", "c", "b", "c"}},
-            PoolOrderCase{"AcrossBlocks", ManyTexts(), ManyTexts()}),
-        testing::Bool()),
-    [](const auto& p) {
-      return std::string(std::get<0>(p.param).name) +
-             (std::get<1>(p.param) ? "TryingTheNext" : "SearchingOnly");
-    });
+    testing::Combine(testing::ValuesIn(ryx::test::StoredOrderCases()),
+                     testing::Bool()),
+    ryx::test::StoredOrderTestName);
 
 TEST(DictionaryStoreTest, FindsEveryKeyInAnyCase) {
   Dictionary dictionary;
