@@ -138,7 +138,7 @@ _ryxlate() {
   _ryxlate_arguments "$command" "$cur"
 }
 
-# Files that check reads: ".lang" and ".properties" ones, every file once
+# Files that check reads: dictionary and bundle files, every file once
 # --as names the kind, and directories to descend into.
 _ryxlate_files() {
   local word extglob

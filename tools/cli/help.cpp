@@ -5,6 +5,10 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+
+#include "rules/bundle_names.h"
+#include "rules/dictionary_names.h"
 
 namespace ryxtool {
 
@@ -318,7 +322,7 @@ _ryxlate() {
   _ryxlate_arguments "$command" "$cur"
 }
 
-# Files that check reads: ".lang" and ".properties" ones, every file once
+# Files that check reads: dictionary and bundle files, every file once
 # --as names the kind, and directories to descend into.
 _ryxlate_files() {
   local word extglob
@@ -331,7 +335,10 @@ _ryxlate_files() {
   done
   extglob=$(shopt -p extglob)
   shopt -s extglob
-  mapfile -t COMPREPLY < <(compgen -f -X '!*.@(lang|properties)' -- "$1"; compgen -d -- "$1")
+  mapfile -t COMPREPLY < <(compgen -f -X '!*.@()sh" +
+         std::string(ryx::kDictionarySuffix.substr(1)) + "|" +
+         std::string(ryx::kBundleSuffix.substr(1)) +
+         R"sh()' -- "$1"; compgen -d -- "$1")
   eval "$extglob"
   compopt -o filenames 2>/dev/null
   return 0
