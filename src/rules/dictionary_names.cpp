@@ -84,7 +84,12 @@ std::optional<DictionaryDirectoryName> ParseDictionaryDirectory(
   return parsed;
 }
 
-std::string DictionaryDirectoryLocale(std::string_view name) {
+std::string LocaleDirectory(const std::string& locale) {
+  const DictionaryRequest request = DictionaryRequestOf(locale);
+  return RequestDirectory(request.language.c_str(), request.country.c_str());
+}
+
+std::string DictionaryDirectorySpelling(std::string_view name) {
   const std::optional<DictionaryDirectoryName> parsed =
       ParseDictionaryDirectory(name);
   if (!parsed) return std::string();
@@ -96,11 +101,12 @@ std::string DictionaryDirectoryLocale(std::string_view name) {
     locale += '-';
     locale += parsed->country;
   }
-  const DictionaryRequest request = DictionaryRequestOf(locale);
-  if (RequestDirectory(request.language.c_str(), request.country.c_str()) !=
-      name) {
-    return std::string();
-  }
+  return locale;
+}
+
+std::string DictionaryDirectoryLocale(std::string_view name) {
+  std::string locale = DictionaryDirectorySpelling(name);
+  if (locale.empty() || LocaleDirectory(locale) != name) return std::string();
   return locale;
 }
 

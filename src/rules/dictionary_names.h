@@ -57,6 +57,21 @@ struct DictionaryDirectoryName {
 std::optional<DictionaryDirectoryName> ParseDictionaryDirectory(
     std::string_view name);
 
+// The directory the most specific layer of the request CRyXlate::GetBundle
+// makes for `locale` lies in (when no bundle serves it): RequestDirectory of
+// DictionaryRequestOf. Throws std::bad_alloc.
+//
+//   "fr_CA" -> "FR-CA"   "fr-CAN" -> "FR"   "zh-Hant-TW" -> "ZH-TW"
+std::string LocaleDirectory(const std::string& locale);
+
+// The locale string that spells the directory `name`: the language in ASCII
+// lower case, then "-" and the country; "" when ParseDictionaryDirectory
+// fails. Whether that locale reads `name` is DictionaryDirectoryLocale's
+// answer.
+//
+//   "FR-CA" -> "fr-CA"   "FR-CAN" -> "fr-CAN"   "fr" -> ""
+std::string DictionaryDirectorySpelling(std::string_view name);
+
 // The locale string that makes CRyXlate::GetBundle read the directory `name`
 // (when no bundle serves it): the language in ASCII lower case, then "-" and
 // the country. "" when no locale string reads it: ParseDictionaryDirectory

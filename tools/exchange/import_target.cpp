@@ -71,9 +71,7 @@ bool DictionaryDestination(const std::string& resources, const std::string& app,
     error = "the locale '' names no language";
     return false;
   }
-  const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(locale);
-  const std::string directory =
-      ryx::RequestDirectory(request.language.c_str(), request.country.c_str());
+  const std::string directory = ryx::LocaleDirectory(locale);
   const std::string appFile = ryx::DictionaryFileName(directory, app);
   const std::string commonFile = ryx::DictionaryFileName(directory, "");
   if (appFile.empty()) {

@@ -317,10 +317,7 @@ bool CheckTree(const TreeCheckOptions& options, std::vector<Finding>& findings,
   for (const std::string& app : applications) {
     for (const UnreachableSpelling& u :
          UnreachableSpellings(options.resources, app)) {
-      const ryx::DictionaryRequest request =
-          ryx::DictionaryRequestOf(u.spelling);
-      const std::string dictionary = ryx::RequestDirectory(
-          request.language.c_str(), request.country.c_str());
+      const std::string dictionary = ryx::LocaleDirectory(u.spelling);
       findings.push_back(
           {u.file, 0, Severity::kWarning, "locale-unreachable",
            "serves " + Quoted(u.locale) + " but not " + Quoted(u.spelling) +

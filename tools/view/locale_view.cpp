@@ -505,21 +505,13 @@ std::vector<UnreachableDirectory> UnreachableDirectories(
   for (const std::size_t at : own->second) {
     const DirectoryScan& directory = tree.directories[at];
     if (!directory.locale.empty()) continue;
-    const std::optional<ryx::DictionaryDirectoryName> name =
-        ryx::ParseDictionaryDirectory(directory.name);
-    if (!name) continue;
     UnreachableDirectory u;
+    u.spelling = ryx::DictionaryDirectorySpelling(directory.name);
+    if (u.spelling.empty()) continue;
     u.file =
         Join(resources, ryx::DictionaryFileName(directory.name, application));
     u.directory = directory.name;
-    for (const char c : name->iso) {
-      u.spelling +=
-          static_cast<char>(ryx::AsciiLower(static_cast<unsigned char>(c)));
-    }
-    if (!name->country.empty()) u.spelling += "-" + name->country;
-    const ryx::DictionaryRequest request = ryx::DictionaryRequestOf(u.spelling);
-    u.servedBy = ryx::RequestDirectory(request.language.c_str(),
-                                       request.country.c_str());
+    u.servedBy = ryx::LocaleDirectory(u.spelling);
     found.push_back(std::move(u));
   }
   return found;
