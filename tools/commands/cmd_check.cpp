@@ -34,18 +34,11 @@ namespace {
 // of the gate nor "all": a misspelt code would leave its findings in
 // without a word.
 bool Choice(const Invocation& in, CodeChoice& choice, std::string& unknown) {
-  const auto known = [](const std::string& code) {
-    if (code == "all") return true;
-    for (const GateCode& c : GateCodes()) {
-      if (code == c.code) return true;
-    }
-    return false;
-  };
   for (const bool enable : {false, true}) {
     for (const std::string& list :
          in.Values(enable ? "--enable" : "--disable")) {
       for (std::string& code : SplitCodes(list)) {
-        if (!known(code)) {
+        if (!IsGateCode(code)) {
           unknown = code;
           return false;
         }

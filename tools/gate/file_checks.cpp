@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <optional>
 
 #include "gate/reports.h"
 #include "rules/ascii_case.h"
@@ -57,44 +58,42 @@ void ReportDuplicates(const std::string& file, const FileContents& contents,
   }
 }
 
-// Reads "ryxlate: NAME=VALUE" from a comment whose marker ("#", ";" or
-// "//") has been skipped; false when the comment is no such directive.
-bool Directive(std::string_view comment, std::string_view name,
-               std::string& value) {
-  constexpr std::string_view kPrefix = "ryxlate:";
-  const auto skipBlanks = [&comment] {
-    while (!comment.empty() &&
-           (comment.front() == ' ' || comment.front() == '\t')) {
-      comment.remove_prefix(1);
-    }
-  };
-  skipBlanks();
-  if (comment.substr(0, kPrefix.size()) != kPrefix) return false;
-  comment.remove_prefix(kPrefix.size());
-  skipBlanks();
-  if (comment.substr(0, name.size()) != name) return false;
-  comment.remove_prefix(name.size());
-  skipBlanks();
-  if (comment.empty() || comment.front() != '=') return false;
-  comment.remove_prefix(1);
-  skipBlanks();
-  while (!comment.empty() && (comment.back() == ' ' || comment.back() == '\t' ||
-                              comment.back() == '\r')) {
-    comment.remove_suffix(1);
-  }
-  value = std::string(comment);
-  return true;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 
-// Whether `code` is a code of the gate or "all".
-bool KnownCode(std::string_view code) {
-  if (code == "all") return true;
-  for (const GateCode& c : GateCodes()) {
-    if (code == c.code) return true;
+// A "ryxlate:" comment (its marker, "#", ";" or "//", skipped), split as
+// "ryxlate: NAME=VALUE" with the blanks around each part dropped. `text` is
+// all after "ryxlate:", its end trimmed; `name` is empty when no "=" follows
+// a name.
+struct DirectiveText {
+  std::string_view text;
+  std::string_view name;
+  std::string_view value;
+};
+
+std::optional<DirectiveText> ReadDirective(std::string_view comment) {
+  constexpr std::string_view kPrefix = "ryxlate:";
+  const auto front = [](std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+      t.remove_prefix(1);
+    return t;
+  };
+  const auto back = [](std::string_view t) {
+    while (!t.empty() &&
+           (t.back() == ' ' || t.back() == '\t' || t.back() == '\r'))
+      t.remove_suffix(1);
+    return t;
+  };
+  comment = front(comment);
+  if (comment.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  DirectiveText d;
+  d.text = back(comment.substr(kPrefix.size()));
+  const std::string_view rest = front(d.text);
+  const std::size_t equals = rest.find('=');
+  if (equals != std::string_view::npos) {
+    d.name = back(rest.substr(0, equals));
+    d.value = front(rest.substr(equals + 1));
   }
-  return false;
+  return d;
 }
 
 // The directives of one comment: a typed form, or codes switched off or on.
@@ -104,36 +103,30 @@ bool KnownCode(std::string_view code) {
 void NoteDirectives(std::string_view comment, unsigned long line,
                     const std::string& file, FileCheck& check,
                     std::vector<Finding>& findings) {
-  std::string value;
+  const std::optional<DirectiveText> d = ReadDirective(comment);
+  if (!d) return;
   const auto unknown = [&](const std::string& what) {
     findings.push_back({file, line, Severity::kWarning, "directive-unknown",
                         what + "; ignored", ""});
   };
-  for (const bool enabled : {false, true}) {
-    if (!Directive(comment, enabled ? "enable" : "disable", value)) continue;
-    for (const std::string& code : SplitCodes(value)) {
-      if (KnownCode(code)) {
+  if (d->name == "enable" || d->name == "disable") {
+    const bool enabled = d->name == "enable";
+    for (const std::string& code : SplitCodes(d->value)) {
+      if (IsGateCode(code)) {
         check.codeSwitches.push_back({line, code, enabled});
       } else {
-        unknown(std::string(enabled ? "enable" : "disable") + " names " +
-                Quoted(code) + ", which is no code of the gate");
+        unknown(std::string(d->name) + " names " + Quoted(code) +
+                ", which is no code of the gate");
       }
     }
     return;
   }
-  if (!Directive(comment, "typed-form", value)) {
-    std::string_view rest = comment;
-    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
-    constexpr std::string_view kPrefix = "ryxlate:";
-    if (rest.substr(0, kPrefix.size()) == kPrefix) {
-      rest.remove_prefix(kPrefix.size());
-      while (!rest.empty() && (IsBlank(rest.back()) || rest.back() == '\r'))
-        rest.remove_suffix(1);
-      unknown(Quoted(std::string(kPrefix) + std::string(rest)) +
-              " is no directive (enable=, disable= or typed-form=)");
-    }
+  if (d->name != "typed-form") {
+    unknown(Quoted("ryxlate:" + std::string(d->text)) +
+            " is no directive (enable=, disable= or typed-form=)");
     return;
   }
+  const std::string value(d->value);
   TypedFormMark mark{line, TypedForm::kUnknown};
   if (!ParseTypedForm(value, mark.form)) {
     findings.push_back(

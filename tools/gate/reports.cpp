@@ -138,6 +138,14 @@ const std::vector<GateCode>& GateCodes() {
   return codes;
 }
 
+bool IsGateCode(std::string_view code) {
+  if (code == "all") return true;
+  for (const GateCode& c : GateCodes()) {
+    if (code == c.code) return true;
+  }
+  return false;
+}
+
 bool ParseReportFormat(std::string_view name, ReportFormat& format) {
   static const std::pair<std::string_view, ReportFormat> kNames[] = {
       {"text", ReportFormat::kText},

@@ -24,6 +24,10 @@ struct GateCode {
 // Every code check can report, in the documentation's order.
 const std::vector<GateCode>& GateCodes();
 
+// Whether `code` is one of GateCodes() or "all", as --disable, --enable and
+// the "ryxlate:" comments may name.
+bool IsGateCode(std::string_view code);
+
 // The forms check prints its findings in.
 enum class ReportFormat { kText, kJson, kSarif, kGithub };
 
